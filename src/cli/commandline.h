@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+class Database;
+
+// vordex-cli: the core's rules for scripts and administrators. Prints plain UTF-8 text; exits 0
+// on success, and with the system's message on stderr and a non-zero code otherwise.
+class CommandLine
+{
+public:
+    CommandLine();
+    int run(const QStringList &arguments);
+
+private:
+    int usage(int code);
+    int init();
+    int info();
+    int pinyin(const QStringList &args);
+    int format(const QStringList &args);
+    int param(const QStringList &args);
+    int logTail(const QStringList &args);
+
+    // Opens the data folder's database (creating or migrating it) and logs the user in.
+    void openDatabase(Database &db, bool login);
+    void requirePermission(Database &db, int number);
+
+    QTextStream m_out;
+    QTextStream m_err;
+    QString m_home;
+    QString m_user;
+    QString m_appFolder;
+};

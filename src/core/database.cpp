@@ -1,0 +1,188 @@
+#include "database.h"
+
+#include "databaseerror.h"
+#include "inifile.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+} // namespace
+
+DatabaseConfig DatabaseConfig::fromSettings(const QString &appFolder)
+{
+    const QString ini = appFolder + QStringLiteral("setting.ini");
+    DatabaseConfig config;
+    const QString driver = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("DRIVER"), QStringLiteral("sqlite")).trimmed().toLower();
+    if (driver == QLatin1String("postgresql") || driver == QLatin1String("postgres") || driver == QLatin1String("psql")) {
+        config.backend = SqlDialect::PostgreSQL;
+        config.host = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("HOST"), QString()).trimmed();
+        config.port = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("PORT"), QStringLiteral("0")).trimmed().toInt();
+        config.name = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("NAME"), QStringLiteral("vordex")).trimmed();
+        config.user = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("USER"), QString()).trimmed();
+        config.schema = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("SCHEMA"), QString()).trimmed();
+    } else {
+        config.sqlitePath = appFolder + QStringLiteral("data/vordex.db");
+    }
+    return config;
+}
+
+QString DatabaseConfig::location() const
+{
+    if (backend == SqlDialect::SQLite)
+        return QDir::toNativeSeparators(sqlitePath);
+    QString text = QStringLiteral("postgresql://");
+    if (!user.isEmpty())
+        text += user + QLatin1Char('@');
+    text += host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (port > 0)
+        text += QLatin1Char(':') + QString::number(port);
+    text += QLatin1Char('/') + name;
+    if (!schema.isEmpty())
+        text += QStringLiteral(" (schema ") + schema + QLatin1Char(')');
+    return text;
+}
+
+Database::Database()
+{
+    static QAtomicInt counter;
+    m_connectionName = QStringLiteral("vordex-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::open(const DatabaseConfig &config)
+{
+    close();
+    m_config = config;
+    m_dialect = SqlDialect(config.backend);
+    QSqlDatabase::removeDatabase(m_connectionName);
+
+    const bool pg = config.backend == SqlDialect::PostgreSQL;
+    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connectionName);
+    if (!db.isValid())
+        throw DatabaseError(QStringLiteral("database driver %1 is not available").arg(pg ? "QPSQL" : "QSQLITE"));
+    if (pg) {
+        db.setDatabaseName(config.name);
+        if (!config.host.isEmpty())
+            db.setHostName(config.host);
+        if (config.port > 0)
+            db.setPort(config.port);
+        if (!config.user.isEmpty())
+            db.setUserName(config.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    } else {
+        QDir().mkpath(QFileInfo(config.sqlitePath).absolutePath());
+        db.setDatabaseName(config.sqlitePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!db.open())
+        throw DatabaseError(errorText(db.lastError()));
+
+    if (pg) {
+        exec(QStringLiteral("SET client_min_messages TO warning"));
+        if (!config.schema.isEmpty()) {
+            static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+            if (!identifier.match(config.schema).hasMatch())
+                throw DatabaseError(QStringLiteral("not a valid schema name: %1").arg(config.schema));
+            exec(QStringLiteral("SET search_path TO %1").arg(config.schema));
+        }
+    } else {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
+}
+
+void Database::reopen()
+{
+    const DatabaseConfig config = m_config;
+    open(config);
+}
+
+void Database::close()
+{
+    m_transactionDepth = 0;
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlQuery Database::query() const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    return q;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
+{
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("the database is not open"));
+    QSqlQuery q = query();
+    if (!q.prepare(sql))
+        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    return q;
+}
+
+void Database::transaction(const std::function<void()> &work)
+{
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
+        try {
+            work();
+        } catch (...) {
+            --m_transactionDepth;
+            throw;
+        }
+        --m_transactionDepth;
+        return;
+    }
+    for (const QString &statement : m_dialect.beginWrite())
+        exec(statement).finish();
+    m_transactionDepth = 1;
+    try {
+        work();
+        exec(QStringLiteral("COMMIT")).finish();
+        m_transactionDepth = 0;
+    } catch (...) {
+        m_transactionDepth = 0;
+        try {
+            exec(QStringLiteral("ROLLBACK")).finish();
+        } catch (const DatabaseError &) {
+            // The connection may be gone; the original error is the one worth reporting.
+        }
+        throw;
+    }
+}

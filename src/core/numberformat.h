@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Renders value with a number pattern such as "#0", "#0.00", "#,##0.000" or "0.00": '0' a
+// digit always shown, '#' a digit shown when needed, ',' in the integer part turns on
+// thousands grouping. Rounds half away from zero on the decimal value as written (to 15
+// significant digits first), so 1.005 with "0.00" gives "1.01" and -2.5 with "#0" gives "-3".
+QString NumberFormat(const QString &pattern, double value);
+
+// Reads a grid cell as a number: trim, drop every ",", read with '.' as decimal separator.
+// *ok is false for an empty or non-numeric text, which then reads as 0.
+double ReadNumber(const QString &text, bool *ok = nullptr);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The few places where SQLite and PostgreSQL need different SQL: column types in DDL, keys the
+// database numbers itself, and the lock that serialises writers. Everything else is written in
+// the SQL both accept.
+// NowText: a date-time text the database fills with the current local time when left out.
+enum class ColumnKind { WholeNumber, Number, Text, Date, Bytes, Key, NowText };
+
+class SqlDialect
+{
+public:
+    enum Backend { SQLite, PostgreSQL };
+
+    explicit SqlDialect(Backend backend = SQLite) : m_backend(backend) {}
+    Backend backend() const { return m_backend; }
+    bool isPostgres() const { return m_backend == PostgreSQL; }
+
+    // Column definition for CREATE TABLE (name, type, default).
+    QString columnDefinition(const QString &column, ColumnKind kind) const;
+    // Statements to run after a table with a key column is created (PostgreSQL keeps its
+    // sequence ahead of explicitly inserted keys so both ways of numbering can be mixed).
+    QStringList afterCreateKeyedTable(const QString &table, const QString &keyColumn) const;
+    // Statements shared by all tables, run once before the first table.
+    QStringList prologue() const;
+    // Starts a transaction that no other writer can enter until it ends.
+    QStringList beginWrite() const;
+    // Type name for CAST(NULL AS ...) of a kind.
+    QString castType(ColumnKind kind) const;
+    // Default expression for a "yyyy-MM-dd HH:mm:ss" text filled with the current local time.
+    QString nowText() const;
+
+private:
+    Backend m_backend;
+};
