@@ -147,11 +147,18 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
     if (!isOpen())
         throw DatabaseError(QStringLiteral("the database is not open"));
     QSqlQuery q = query();
-    if (!q.prepare(sql))
-        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
+    // PostgreSQL prepares on the server, which only takes queries and data changes; a
+    // statement without values (DDL, SET, BEGIN) runs directly.
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok)
         throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
     return q;
 }

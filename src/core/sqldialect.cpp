@@ -39,7 +39,7 @@ QStringList SqlDialect::prologue() const
         "  IF k IS NULL THEN\n"
         "    NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[1], nextval(TG_ARGV[0]::regclass)));\n"
         "  ELSE\n"
-        "    EXECUTE format('SELECT last_value FROM %s', TG_ARGV[0]) INTO last;\n"
+        "    EXECUTE format('SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM %s', TG_ARGV[0]) INTO last;\n"
         "    IF k > last THEN PERFORM setval(TG_ARGV[0]::regclass, k); END IF;\n"
         "  END IF;\n"
         "  RETURN NEW;\n"

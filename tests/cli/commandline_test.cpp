@@ -1,0 +1,98 @@
+#include "core/queryhelpers.h"
+#include "testkit/testkit.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+struct CliRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+// Runs the real vordex-cli binary.
+CliRun cli(const QStringList &args, const QString &password = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VORDEX_HOME");
+    if (password.isNull())
+        env.remove("VORDEX_PASSWORD");
+    else
+        env.insert("VORDEX_PASSWORD", password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VORDEX_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class CommandLineTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+    QStringList at(QStringList args) const { return QStringList{"--home", home.path()} + args; }
+};
+
+TEST_F(CommandLineTest, InitCreatesThenReusesTheDatabase)
+{
+    const CliRun first = cli(at({"init"}));
+    EXPECT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out.trimmed(), home.path() + "/data/vordex.db");
+    EXPECT_EQ(cli(at({"init"})).code, 0);
+
+    const CliRun info = cli(at({"info"}));
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("backend: sqlite"));
+    EXPECT_TRUE(info.out.contains("schema version: 3"));
+    EXPECT_TRUE(info.out.contains("bills: 0"));
+}
+
+TEST_F(CommandLineTest, ParametersAndTheLog)
+{
+    EXPECT_EQ(cli(at({"param", "get", "数量精度"})).out, "#0.00\n");
+    const CliRun set = cli(at({"param", "set", "数量精度", "#0.000"}));
+    EXPECT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_EQ(cli(at({"param", "get", "数量精度"})).out, "#0.000\n");
+    const CliRun log = cli(at({"log", "tail", "5"}));
+    EXPECT_EQ(log.code, 0);
+    EXPECT_TRUE(log.out.contains("系统管理员\t系统参数\t修改\t数量精度=#0.000")) << log.out.toStdString();
+
+    const CliRun unknown = cli(at({"param", "get", "没有的参数"}));
+    EXPECT_NE(unknown.code, 0);
+    EXPECT_FALSE(unknown.err.isEmpty());
+}
+
+TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
+{
+    const CliRun wrong = cli(at({"info"}), "guess");
+    EXPECT_NE(wrong.code, 0);
+    EXPECT_EQ(wrong.err.trimmed(), "用户名或密码不正确！");
+    EXPECT_TRUE(wrong.out.isEmpty());
+
+    {
+        // A clerk may read but not change parameters.
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    }
+    EXPECT_EQ(cli(at({"--user", "张三", "param", "get", "显示大写"})).out, "1\n");
+    const CliRun refused = cli(at({"--user", "张三", "param", "set", "显示大写", "0"}));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
+}
+
+TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
+{
+    EXPECT_EQ(cli({"pinyin", "中国A4纸"}).out, "ZGA4Z\n");
+    EXPECT_EQ(cli({"format", "#,##0.00", "1234.565"}).out, "1,234.57\n");
+    const CliRun bad = cli({"format", "#0.00", "12x"});
+    EXPECT_NE(bad.code, 0);
+    EXPECT_FALSE(bad.err.isEmpty());
+    EXPECT_NE(cli({"no-such-command"}).code, 0);
+}

@@ -1,0 +1,61 @@
+#include "core/numberformat.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberFormat, Patterns)
+{
+    const struct
+    {
+        const char *pattern;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"0.00", 1.005, "1.01"},        // half away from zero on the value as written
+        {"#0", -2.5, "-3"},
+        {"#0", 2.5, "3"},
+        {"#0", 2.4999, "2"},
+        {"#0.00", 0, "0.00"},
+        {"#0.00", -0.004, "0.00"},      // no minus sign on a zero result
+        {"#0.00", 0.005, "0.01"},
+        {"#0.00", 0.05, "0.05"},
+        {"#0.0", 9.96, "10.0"},
+        {"#0.000", 2.0005, "2.001"},
+        {"#0.0000", 1.23456789, "1.2346"},
+        {"#,##0", 1234567.5, "1,234,568"},
+        {"#,##0.00", -1234.565, "-1,234.57"},
+        {"#,##0.000", 999.9995, "1,000.000"},
+        {"#,##0.0000", 12, "12.0000"},
+        {"#,##0.00", 123, "123.00"},
+        {"#,##0.00", 1e15, "1,000,000,000,000,000.00"},
+        {"#0.00", 123456789012.345, "123456789012.35"},
+        {"#0.##", 1.5, "1.5"},
+        {"#0.##", 2, "2"},
+        {"0.00", 0.1 + 0.2, "0.30"},
+        {"#0.00", 4.35 * 100 / 100, "4.35"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberFormat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+}
+
+TEST(ReadNumber, Cells)
+{
+    const struct
+    {
+        const char *text;
+        double value;
+        bool ok;
+    } cases[] = {
+        {" 1,234.50 ", 1234.5, true},
+        {"-3", -3, true},
+        {"", 0, false},
+        {"12a", 0, false},
+        {"1,2,3", 123, true},
+        {"  ", 0, false},
+        {".5", 0.5, true},
+    };
+    for (const auto &c : cases) {
+        bool ok = !c.ok;
+        EXPECT_DOUBLE_EQ(ReadNumber(c.text, &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
