@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "inifile.h"
+#include "settings.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -27,9 +28,9 @@ QString errorText(const QSqlError &error)
 
 DatabaseConfig DatabaseConfig::fromSettings(const QString &appFolder)
 {
-    const QString ini = appFolder + QStringLiteral("setting.ini");
+    const QString ini = SettingsFilePath(appFolder);
     DatabaseConfig config;
-    const QString driver = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("DRIVER"), QStringLiteral("sqlite")).trimmed().toLower();
+    const QString driver = ReadSetting(appFolder, Setting::DatabaseDriver).trimmed().toLower();
     if (driver == QLatin1String("postgresql") || driver == QLatin1String("postgres") || driver == QLatin1String("psql")) {
         config.backend = SqlDialect::PostgreSQL;
         config.host = IniRead(ini, QStringLiteral("DATABASE"), QStringLiteral("HOST"), QString()).trimmed();

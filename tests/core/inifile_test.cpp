@@ -1,4 +1,5 @@
 #include "core/inifile.h"
+#include "core/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,4 +57,15 @@ TEST_F(IniFileTest, ValueCannotInjectALine)
 {
     ASSERT_TRUE(IniWrite(file(), "DATA", "USERNAME", "a\n[DATABASE]\nDRIVER=postgresql"));
     EXPECT_EQ(IniRead(file(), "DATABASE", "DRIVER", "sqlite"), "sqlite");
+}
+
+TEST_F(IniFileTest, SettingsReadTheirDefaultsUntilWritten)
+{
+    const QString folder = dir.path() + "/";
+    EXPECT_EQ(ReadSetting(folder, Setting::UserName), "系统管理员");
+    EXPECT_EQ(ReadSetting(folder, Setting::UpdateDate), "21/03/2014");
+    EXPECT_EQ(ReadSetting(folder, Setting::PrintTemplateName), "");
+    ASSERT_TRUE(WriteSetting(folder, Setting::UserName, "张三"));
+    EXPECT_EQ(ReadSetting(folder, Setting::UserName), "张三");
+    EXPECT_EQ(IniRead(file(), "DATA", "USERNAME", ""), "张三");
 }
