@@ -194,3 +194,25 @@ void Database::transaction(const std::function<void()> &work)
         throw;
     }
 }
+
+bool Database::tryWork(const std::function<void()> &work)
+{
+    if (m_transactionDepth == 0) {
+        try {
+            transaction(work);
+            return true;
+        } catch (const DatabaseError &) {
+            return false;
+        }
+    }
+    exec(QStringLiteral("SAVEPOINT vordex_try")).finish();
+    try {
+        work();
+        exec(QStringLiteral("RELEASE SAVEPOINT vordex_try")).finish();
+        return true;
+    } catch (const DatabaseError &) {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT vordex_try")).finish();
+        exec(QStringLiteral("RELEASE SAVEPOINT vordex_try")).finish();
+        return false;
+    }
+}

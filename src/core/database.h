@@ -56,6 +56,10 @@ public:
     // back and rethrows when it throws. Nested calls join the outer transaction.
     void transaction(const std::function<void()> &work);
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Runs work so that a failure undoes only its own changes and leaves an outer transaction
+    // usable (a savepoint); returns false when it failed. For side steps whose failure the
+    // caller may ignore.
+    bool tryWork(const std::function<void()> &work);
 
     const CurrentUser &currentUser() const { return m_user; }
     void setCurrentUser(const CurrentUser &user) { m_user = user; }

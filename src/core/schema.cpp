@@ -225,6 +225,13 @@ const QList<SchemaIndex> &Schema::indexes()
         {QStringLiteral("ix_modulepermission"), QStringLiteral("cq_ModulePermission"), QStringLiteral("FModuleID, FIndex")},
         {QStringLiteral("ix_template_name"), QStringLiteral("cq_doc_template"), QStringLiteral("FName"), true},
         {QStringLiteral("ix_photo_name"), QStringLiteral("cq_doc_photo"), QStringLiteral("upper(FName)"), true},
+        // The look-ups of bill entry: bill heads by number, last prices of a product, products by
+        // their exact name or code, customers by name.
+        {QStringLiteral("ix_salebill_head"), QStringLiteral("cqsalebill"), QStringLiteral("fbillno%C, FInterID"), false, QStringLiteral("FEntryID = 1"), 4},
+        {QStringLiteral("ix_salebill_product"), QStringLiteral("cqsalebill"), QStringLiteral("upper(fxinghao), upper(fguige), FInterID"), false, {}, 4},
+        {QStringLiteral("ix_product_exact"), QStringLiteral("cqproduct"), QStringLiteral("FXinghao, FGuige"), false, {}, 4},
+        {QStringLiteral("ix_product_code_upper"), QStringLiteral("cqproduct"), QStringLiteral("upper(FBianma)"), false, {}, 4},
+        {QStringLiteral("ix_customer_fname"), QStringLiteral("picuslink"), QStringLiteral("FName"), false, {}, 4},
     };
     return all;
 }
@@ -293,12 +300,18 @@ QStringList Schema::createTableStatements(const SqlDialect &dialect)
     return out;
 }
 
-QStringList Schema::createIndexStatements()
+QStringList Schema::createIndexStatements(const SqlDialect &dialect, int version)
 {
     QStringList out;
-    for (const SchemaIndex &i : indexes())
-        out.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                       .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, i.columns));
+    for (const SchemaIndex &i : indexes()) {
+        if (i.version != version)
+            continue;
+        QString columns = i.columns;
+        columns.replace(QStringLiteral("%C"), dialect.binaryCollation());
+        out.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                       .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, i.table, columns,
+                            i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where));
+    }
     return out;
 }
 

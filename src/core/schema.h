@@ -18,8 +18,10 @@ struct SchemaIndex
 {
     QString name;
     QString table;
-    QString columns;  // column list or expressions, as written in CREATE INDEX
+    QString columns;  // column list or expressions, as written in CREATE INDEX; %C = binary collation
     bool unique = false;
+    QString where;    // a partial index's condition
+    int version = 1;  // the schema version that creates it
 };
 
 struct SchemaTable
@@ -50,6 +52,6 @@ public:
 
     // DDL for one dialect.
     static QStringList createTableStatements(const SqlDialect &dialect);
-    static QStringList createIndexStatements();
+    static QStringList createIndexStatements(const SqlDialect &dialect, int version);
     static QStringList createViewStatements(const SqlDialect &dialect);
 };

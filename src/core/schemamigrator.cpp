@@ -27,10 +27,11 @@ const QList<Migration> &migrations()
     static const QList<Migration> all = {
         {1, [](Database &db) {
              run(db, Schema::createTableStatements(db.dialect()));
-             run(db, Schema::createIndexStatements());
+             run(db, Schema::createIndexStatements(db.dialect(), 1));
          }},
         {2, [](Database &db) { run(db, Schema::createViewStatements(db.dialect())); }},
         {3, [](Database &db) { SeedDatabase(db); }},
+        {4, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 4)); }},
     };
     return all;
 }

@@ -29,6 +29,8 @@ public:
     QStringList beginWrite() const;
     // Type name for CAST(NULL AS ...) of a kind.
     QString castType(ColumnKind kind) const;
+    // Collation that orders text by code point, so that a prefix is one range of an index.
+    QString binaryCollation() const { return isPostgres() ? QStringLiteral(" COLLATE \"C\"") : QString(); }
     // Default expression for a "yyyy-MM-dd HH:mm:ss" text filled with the current local time.
     QString nowText() const;
 

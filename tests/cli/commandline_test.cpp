@@ -1,4 +1,5 @@
 #include "core/queryhelpers.h"
+#include "core/schemamigrator.h"
 #include "testkit/testkit.h"
 
 #include <QProcess>
@@ -48,7 +49,7 @@ TEST_F(CommandLineTest, InitCreatesThenReusesTheDatabase)
     const CliRun info = cli(at({"info"}));
     EXPECT_EQ(info.code, 0) << info.err.toStdString();
     EXPECT_TRUE(info.out.contains("backend: sqlite"));
-    EXPECT_TRUE(info.out.contains("schema version: 3"));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("schema version: %1").arg(SchemaMigrator::latestVersion())));
     EXPECT_TRUE(info.out.contains("bills: 0"));
 }
 

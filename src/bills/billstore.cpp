@@ -1,0 +1,400 @@
+#include "billstore.h"
+
+#include "billdocument.h"
+#include "billnumbering.h"
+#include "billtotals.h"
+#include "productrecords.h"
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/datetext.h"
+#include "core/numberformat.h"
+#include "core/permissions.h"
+#include "core/pinyin.h"
+#include "core/queryhelpers.h"
+#include "core/schema.h"
+#include "core/systemparameters.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kNotPrinted = QStringLiteral("未打印");
+const QString kPrinted = QStringLiteral("已打印");
+const QString kSignedBack = QStringLiteral("已签回");
+const QString kVoid = QStringLiteral("已作废");
+
+// Header columns of the insert with the document's header keys, in statement order.
+const char *const kHeaderColumns[] = {
+    "fbillno", "fzbbillno", "FDate", "fcs", "FCSPYM", "faddress", "fzhidan", "fyewuyuan", "fmemo", "fcsaddress", "fcsphone",
+    "fcsfax", "fcslinker", "fcslinkerphone", "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fsiji", "fchepai",
+    "fdayin", "FBillStatus", "fzhidantime", "fcsbianma", "FMemo2", "FMemo3", "FMemo4", "FMemo5"};
+
+// Line cells stored as numbers: trimmed, commas removed, 0 when empty.
+const QSet<QString> kNumericFields = {
+    QStringLiteral("FQTY"), QStringLiteral("FPRICE"), QStringLiteral("FQTY2"), QStringLiteral("FPRICE2"),
+    QStringLiteral("FTDQTY1"), QStringLiteral("FTDQTY2"), QStringLiteral("FTDQTY3"), QStringLiteral("FTDQTY4"),
+    QStringLiteral("FAMOUNT"), QStringLiteral("FWEIGHT"), QStringLiteral("FJIANQTY"), QStringLiteral("FZHEKOU"),
+    QStringLiteral("FZHEKOUAMOUNT"), QStringLiteral("FAMOUNTBEFORE"), QStringLiteral("FGRCB"), QStringLiteral("FSHUILV")};
+const QSet<QString> kWholeFields = {QStringLiteral("FQUOTEINTERID"), QStringLiteral("FQUOTEENTRYID")};
+
+QString numericText(const QString &cell)
+{
+    QString t = cell.trimmed();
+    t.remove(QLatin1Char(','));
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// Does the row hold a line, by the rule of "名称型号规格"? An unknown rule counts nothing.
+bool rowCounts(const BillDocument &bill, int row, const QString &rule)
+{
+    const bool name = !bill.cell(row, QStringLiteral("FXINGHAO")).trimmed().isEmpty();
+    const bool spec = !bill.cell(row, QStringLiteral("FGUIGE")).trimmed().isEmpty();
+    const bool description = !bill.cell(row, QStringLiteral("FNAME")).trimmed().isEmpty();
+    if (rule == QLatin1String("1"))
+        return name || spec;
+    if (rule == QLatin1String("2"))
+        return name && spec;
+    if (rule == QLatin1String("3"))
+        return description || name || spec;
+    return false;
+}
+
+struct Refusal
+{
+    SaveResult result;
+};
+
+Refusal refuse(const QString &message, const QString &focus = QString(), MessageIcon icon = MessageIcon::Information)
+{
+    SaveResult r;
+    r.message = message;
+    r.focus = focus;
+    r.icon = icon;
+    return {r};
+}
+
+} // namespace
+
+BillStore::BillStore(Database &db, const SystemParameters &params)
+    : m_db(db), m_params(params)
+{
+}
+
+QString BillStore::status(const QString &interId)
+{
+    return SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("FBillStatus"),
+                       Where(QStringLiteral("FInterID=? order by FEntryID"), {interId.toLongLong()})).trimmed();
+}
+
+SaveResult BillStore::SaveBill(BillDocument &bill)
+{
+    const QString caption = m_params.deliveryNoteCaption();
+    const BillDocument before = bill;
+    try {
+        if (bill.isSaved() && status(bill.interId()) == kVoid)
+            throw refuse(QStringLiteral("本单在【已作废】状态，不能再次编辑并保存！"));
+        const QString customer = bill.header(QStringLiteral("fcs")).trimmed();
+        if (customer.isEmpty())
+            throw refuse(QStringLiteral("必须输入【客户名称】！"), QStringLiteral("edcs"));
+        if (bill.header(QStringLiteral("fbillno")).trimmed().isEmpty())
+            throw refuse(QStringLiteral("必须输入【单号】！"), QStringLiteral("edBillNo"));
+        const QDate date = QDate::fromString(bill.header(QStringLiteral("fdate")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            throw refuse(QStringLiteral("必须输入【送货日期】！"), QStringLiteral("eddate"));
+
+        SaveResult result;
+        m_db.transaction([&] {
+            // Number, ID and duplicate test are taken under the writers' lock.
+            QString keptPrinter, keptPrintTime;
+            if (!bill.isSaved()) {
+                const QString code = SelectValue(m_db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
+                                                 Where(QStringLiteral("FName=?"), {customer}));
+                bill.setHeader(QStringLiteral("fbillno"), BillNumbering(m_db, m_params).NextBillNumber(103, code));
+                bill.setHeader(QStringLiteral("fzhidantime"), DateTimeText(QDateTime::currentDateTime()));
+                bill.setHeader(QStringLiteral("fbillstatus"), kNotPrinted);
+            } else {
+                QSqlQuery stored = m_db.exec(QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? "
+                                                            "order by FEntryID limit 1"), {bill.interId().toLongLong()});
+                if (stored.next()) {
+                    bill.setHeader(QStringLiteral("fzhidantime"), stored.value(0).toString());
+                    keptPrinter = stored.value(1).toString();
+                    keptPrintTime = stored.value(2).toString();
+                }
+            }
+            const QString billNo = bill.header(QStringLiteral("fbillno")).trimmed();
+            const Where duplicate = bill.isSaved()
+                ? Where(QStringLiteral("FBillNo=? and FInterID<>?"), {billNo, bill.interId().toLongLong()})
+                : Where(QStringLiteral("FBillNo=?"), {billNo});
+            if (CountRows(m_db, QStringLiteral("cqsalebill"), QStringLiteral("FBillNo"), duplicate) >= 1)
+                throw refuse(QStringLiteral("单号已被使用。单号不允许重复，请更改！"), QStringLiteral("edzbbillno"));
+
+            const QString rule = m_params[QStringLiteral("名称型号规格")];
+            bool any = false;
+            for (int r = 0; r < bill.rowCount() && !any; ++r)
+                any = rowCounts(bill, r, rule);
+            if (!any)
+                throw refuse(QStringLiteral("必须在表格至少录入一个产品！"));
+            for (int r = bill.rowCount() - 1; r >= 0; --r) {
+                if (rowCounts(bill, r, rule))
+                    continue;
+                bill.clearRow(r);
+                if (bill.rowCount() >= 3)
+                    bill.removeRow(r);
+            }
+
+            QString failing;
+            for (const TCols &c : bill.columns()) {
+                if (!c.isRequired())
+                    continue;
+                for (int r = 0; r < bill.rowCount(); ++r) {
+                    const QString text = bill.cell(r, c.ffieldname);
+                    const bool missing = c.FEDITORTYPE == QLatin1String("edFloat")
+                        ? text.trimmed().isEmpty() || ReadNumber(text) == 0
+                        : text.isEmpty();
+                    if (missing)
+                        failing = c.fshowname;
+                }
+            }
+            if (!failing.isEmpty())
+                throw refuse(QStringLiteral("【") + failing + QStringLiteral("】列数据录入不完整，请检查！"), QString(), MessageIcon::Warning);
+
+            if (!bill.isSaved())
+                bill.setInterId(NextNumber(m_db, QStringLiteral("cqsalebill"), QStringLiteral("FInterID")));
+            else
+                m_db.exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {bill.interId().toLongLong()});
+
+            // Line columns the save writes: each once, and only real columns of the table.
+            QStringList lineFields;
+            QSet<QString> seen = {QStringLiteral("FINTERID"), QStringLiteral("FENTRYID"), QStringLiteral("FTYPE")};
+            for (const char *h : kHeaderColumns)
+                seen.insert(QString::fromLatin1(h).toUpper());
+            for (const QString &f : bill.SavedColumns()) {
+                if (seen.contains(f.toUpper()) || !Schema::find(QStringLiteral("cqsalebill"))->column(f))
+                    continue;
+                seen.insert(f.toUpper());
+                lineFields.append(f);
+            }
+            QStringList columns = {QStringLiteral("FInterID"), QStringLiteral("FEntryID"), QStringLiteral("ftype")};
+            for (const char *h : kHeaderColumns)
+                columns.append(QString::fromLatin1(h));
+            columns += lineFields;
+            const QString insertSql = QStringLiteral("insert into cqsalebill(%1) values(%2)")
+                                          .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+
+            QVariantList header;
+            for (const char *h : kHeaderColumns) {
+                const QString key = QString::fromLatin1(h).toLower();
+                if (key == QLatin1String("fdate"))
+                    header.append(date);
+                else if (key == QLatin1String("fcspym"))
+                    header.append(PinyinInitials(customer));
+                else if (key == QLatin1String("fbillstatus") || key == QLatin1String("fzhidantime"))
+                    header.append(bill.header(key));
+                else
+                    header.append(bill.header(key).trimmed());
+            }
+
+            const bool fillCost = m_params[QStringLiteral("送货单自动填写个人成本")] == QLatin1String("1");
+            const bool recordProducts = m_params[QStringLiteral("自动记录产品资料到产品库中")] == QLatin1String("1");
+            const bool saveCost = m_params[QStringLiteral("自动保存送货单成本价")] == QLatin1String("1");
+            const qint64 interId = bill.interId().toLongLong();
+            QSqlQuery insert = m_db.query();
+            if (!insert.prepare(insertSql))
+                throw DatabaseError(insert.lastError().text());
+            for (int r = 0; r < bill.rowCount(); ++r) {
+                QString cost = numericText(bill.cell(r, QStringLiteral("FGRCB")));
+                if (fillCost && ReadNumber(cost) == 0) {
+                    cost = numericText(bill.cell(r, QStringLiteral("FPRICE")));
+                    bill.setCell(r, QStringLiteral("FGRCB"), cost);
+                }
+                QVariantList values = {interId, r + 1, 1};
+                values += header;
+                for (const QString &f : lineFields) {
+                    const QString key = f.toUpper();
+                    const QString text = key == QLatin1String("FGRCB") ? cost : bill.cell(r, f);
+                    if (kNumericFields.contains(key) || kWholeFields.contains(key)) {
+                        const QString t = numericText(text);
+                        bool ok = false;
+                        const QVariant v = kWholeFields.contains(key) ? QVariant(t.toLongLong(&ok)) : QVariant(t.toDouble(&ok));
+                        if (!ok)
+                            throw refuse(QStringLiteral("【%1】列第%2行的“%3”不是数字，请检查！").arg(bill.column(f)->fshowname).arg(r + 1).arg(text.trimmed()),
+                                         QString(), MessageIcon::Warning);
+                        values.append(v);
+                    } else if (key == QLatin1String("FXINGHAOPYM")) {
+                        values.append(PinyinInitials(bill.cell(r, QStringLiteral("FXINGHAO")).trimmed()));
+                    } else {
+                        values.append(text);
+                    }
+                }
+                for (const QVariant &v : values)
+                    insert.addBindValue(v);
+                if (!insert.exec())
+                    throw DatabaseError(insert.lastError().text());
+                bill.setCell(r, QStringLiteral("FINTERID"), bill.interId());
+                bill.setCell(r, QStringLiteral("FENTRYID"), QString::number(r + 1));
+
+                const QString name = bill.cell(r, QStringLiteral("FXINGHAO")).trimmed();
+                const QString spec = bill.cell(r, QStringLiteral("FGUIGE")).trimmed();
+                if (recordProducts)
+                    RecordNewProduct(m_db, bill.cell(r, QStringLiteral("FBIANMA")).trimmed(), bill.cell(r, QStringLiteral("FNAME")).trimmed(),
+                                     name, spec, bill.cell(r, QStringLiteral("FUNIT")).trimmed());
+                bool costOk = false;
+                const double costValue = cost.toDouble(&costOk);
+                if (saveCost && costOk && costValue != 0)
+                    m_db.exec(QStringLiteral("update cqproduct set FCBPrice=? where upper(FXinghao)=? and upper(FGuige)=?"),
+                              {costValue, name.toUpper(), spec.toUpper()});
+            }
+            if (bill.isSaved() && !keptPrintTime.isEmpty() && bill.interId() == before.interId())
+                m_db.exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {keptPrinter, keptPrintTime, interId});
+
+            if (m_params[QStringLiteral("保存成功是否提示")] == QLatin1String("1"))
+                result.message = caption + QStringLiteral("保存成功。");
+            LogOperation(m_db, caption, QStringLiteral("保存"), billNo);
+            result.saved = true;
+        });
+        return result;
+    } catch (const Refusal &r) {
+        // A refusal after the checks began writes nothing; the dropped rows stay dropped.
+        if (bill.interId() != before.interId())
+            bill.setInterId(before.interId());
+        return r.result;
+    } catch (const DatabaseError &e) {
+        bill = before;
+        SaveResult r;
+        r.message = QStringLiteral("保存失败，单据没有改变：\n") + e.text();
+        r.icon = MessageIcon::Error;
+        return r;
+    }
+}
+
+bool BillStore::LoadBill(BillDocument &bill, const QString &interId)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select * from cqsalebill where FInterID=? order by fentryid asc"), {interId.toLongLong()});
+    if (!q.next())
+        return false;
+    const QSqlRecord record = q.record();
+    // Field positions by upper-case name, whatever case the driver reports.
+    QHash<QString, int> at;
+    for (int i = 0; i < record.count(); ++i)
+        at.insert(record.fieldName(i).toUpper(), i);
+    auto text = [&](const QString &column) {
+        const int i = at.value(column.toUpper(), -1);
+        return i < 0 || q.isNull(i) ? QString() : q.value(i).toString();
+    };
+
+    bill.setInterId(interId);
+    for (const char *h : kHeaderColumns)
+        bill.setHeader(QString::fromLatin1(h), text(QString::fromLatin1(h)));
+    bill.setHeader(QStringLiteral("fdate"), DateText(DateFromValue(q.value(at.value(QStringLiteral("FDATE"))))));
+    bill.setHeader(QStringLiteral("fdayintime"), text(QStringLiteral("fdayintime")));
+    bill.setHeader(QStringLiteral("fbillstatus"), text(QStringLiteral("FBillStatus")).trimmed());
+
+    struct Numeric
+    {
+        const char *field;
+        const char *pattern;  // parameter with the number pattern; null: the value's own text
+    };
+    static const Numeric numeric[] = {
+        {"FQTY", "数量精度"}, {"FQTY2", "数量精度"}, {"FTDQTY1", "数量精度"}, {"FTDQTY2", "数量精度"}, {"FTDQTY3", "数量精度"},
+        {"FTDQTY4", "数量精度"}, {"FPRICE", "单价精度"}, {"FPRICE2", "单价精度"}, {"FGRCB", "单价精度"}, {"FAMOUNT", "金额精度"},
+        {"FZHEKOU", "金额精度"}, {"FZHEKOUAMOUNT", "金额精度"}, {"FAMOUNTBEFORE", "金额精度"}, {"FWEIGHT", "重量精度"},
+        {"FSHUILV", nullptr}};
+
+    bill.setRowCount(0);
+    int r = 0;
+    do {
+        bill.setRowCount(r + 1);
+        for (const TCols &c : bill.columns()) {
+            const QString field = c.ffieldname.toUpper();
+            const Numeric *n = nullptr;
+            for (const Numeric &candidate : numeric)
+                if (field == QLatin1String(candidate.field))
+                    n = &candidate;
+            const int i = at.value(field, -1);
+            if (i < 0)
+                continue;  // a column the table does not have stays empty
+            if (!n) {
+                bill.setCell(r, field, text(field));
+                continue;
+            }
+            const double v = q.value(i).toDouble();
+            if (v == 0)
+                continue;
+            bill.setCell(r, field, n->pattern ? NumberFormat(m_params[QString::fromUtf8(n->pattern)], v) : q.value(i).toString());
+        }
+        ++r;
+    } while (q.next());
+    return true;
+}
+
+StatusCheck BillStore::checkStatusChange(BillCommand command, const QString &interId)
+{
+    struct Rule
+    {
+        int permission;
+        const char *notSaved;
+    };
+    static const Rule rules[] = {{110216, "本单还未有保存，不能签回！"}, {110214, "单据还未有保存，不能反审！"}, {110215, "单据还未有保存，不能作废！"}};
+    const Rule &rule = rules[static_cast<int>(command)];
+    StatusCheck check;
+    if (!HasPermission(m_db, rule.permission)) {
+        check.refusal = PermissionRefusal();
+        return check;
+    }
+    if (interId.isEmpty() || interId == QLatin1String("0")) {
+        check.refusal = QString::fromUtf8(rule.notSaved);
+        return check;
+    }
+    const QString current = status(interId);
+    check.billNo = SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"),
+                               Where(QStringLiteral("FInterID=? order by FEntryID"), {interId.toLongLong()}));
+    switch (command) {
+    case BillCommand::SignBack:
+        if (current == kSignedBack)
+            check.refusal = QStringLiteral("本单已经在【已签回】，无须再次签回！");
+        else if (current == kVoid)
+            check.refusal = QStringLiteral("本单在【已作废】状态，不能签回！");
+        break;
+    case BillCommand::Reverse:
+        if (current == kNotPrinted)
+            check.refusal = QStringLiteral("本单还在【未打印】状态，不能反审！");
+        else if (current == kVoid)
+            check.refusal = QStringLiteral("本单已经作废，不能反审！");
+        else
+            check.question = QStringLiteral("确实要要将本单反审到【未打印】状态吗？");
+        break;
+    case BillCommand::Void:
+        if (current == kPrinted)
+            check.refusal = QStringLiteral("本单已在【已打印】状态，不能作废！请先执行反审操作！");
+        else if (current == kSignedBack)
+            check.refusal = QStringLiteral("本单已在【已签回】状态，不能作废！请先执行反审操作！");
+        else if (current == kVoid)
+            check.refusal = QStringLiteral("本单已经作废，不能再次作废！");
+        else
+            check.question = QStringLiteral("确实要要将本单设置为【已作废】状态吗？");
+        break;
+    }
+    return check;
+}
+
+QString BillStore::applyStatusChange(BillCommand command, const QString &interId)
+{
+    static const char *const newStatus[] = {"已签回", "未打印", "已作废"};
+    static const char *const logWord[] = {"签回", "反审", "作废"};
+    const int i = static_cast<int>(command);
+    const QString status = QString::fromUtf8(newStatus[i]);
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("update cqsalebill set FBillStatus=? where FInterID=?"), {status, interId.toLongLong()});
+        const QString billNo = SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"),
+                                           Where(QStringLiteral("FInterID=? order by FEntryID"), {interId.toLongLong()}));
+        LogOperation(m_db, m_params.deliveryNoteCaption(), QString::fromUtf8(logWord[i]), billNo);
+    });
+    return status;
+}
+
+void BillStore::deleteBill(const QString &interId)
+{
+    m_db.transaction([&] { m_db.exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId.toLongLong()}); });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class BillDocument;
+class Database;
+class SystemParameters;
+
+enum class MessageIcon { Information, Warning, Error };
+
+// How a save ended: a refusal (the bill is not written), a failure, or success with the note
+// to show when the parameters ask for one.
+struct SaveResult
+{
+    bool saved = false;
+    QString message;
+    MessageIcon icon = MessageIcon::Information;
+    QString focus;  // the header control a refusal points at ("edcs", "edBillNo", "edzbbillno")
+};
+
+enum class BillCommand { SignBack, Reverse, Void };
+
+// Whether a status command may run on a bill: a refusal, or the question to confirm (empty
+// when none is asked).
+struct StatusCheck
+{
+    QString refusal;
+    QString question;
+    QString billNo;
+};
+
+// Delivery notes in cqsalebill: save (checks, clean-up, one row per line, side effects on
+// products, costs and customers), load, status changes and delete. Every change runs in one
+// transaction under the writers' lock, so two PCs saving at once never share an ID or number.
+class BillStore
+{
+public:
+    BillStore(Database &db, const SystemParameters &params);
+
+    SaveResult SaveBill(BillDocument &bill);
+    // Loads a stored bill into the document (header, formatted lines); false when there is none.
+    bool LoadBill(BillDocument &bill, const QString &interId);
+
+    // The stored status of a bill, trimmed; empty when the bill does not exist.
+    QString status(const QString &interId);
+    StatusCheck checkStatusChange(BillCommand command, const QString &interId);
+    // Sets the new status on every line of the bill and logs it; returns the new status.
+    QString applyStatusChange(BillCommand command, const QString &interId);
+    void deleteBill(const QString &interId);
+
+private:
+    Database &m_db;
+    const SystemParameters &m_params;
+};

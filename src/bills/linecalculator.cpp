@@ -1,0 +1,353 @@
+#include "linecalculator.h"
+
+#include "billdocument.h"
+#include "pricelookup.h"
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/numberformat.h"
+#include "core/queryhelpers.h"
+#include "core/systemparameters.h"
+
+#include <cmath>
+
+namespace {
+
+// Ends a calculation silently, keeping the cells written so far.
+struct Stop
+{
+    QString warning;
+};
+
+QString p(const char *name)
+{
+    return QString::fromUtf8(name);
+}
+
+// Numeric reading of a cell text; empty gives the default, anything unreadable stops.
+double number(const QString &text, double defaultValue = 0.0)
+{
+    if (text.trimmed().isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const double v = ReadNumber(text, &ok);
+    if (!ok)
+        throw Stop{};
+    return v;
+}
+
+const char *const kLinkProperties[] = {"FLINKPROPERTY1", "FLINKPROPERTY2", "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5"};
+
+} // namespace
+
+struct LineCalculator::Context
+{
+    BillDocument &bill;
+    int row;
+    QString field;  // upper case
+    QString value;
+    CellOutcome outcome;
+
+    QString cell(const char *f) const { return bill.cell(row, QString::fromLatin1(f)); }
+    void set(const char *f, const QString &text) { bill.setCell(row, QString::fromLatin1(f), text); }
+};
+
+LineCalculator::LineCalculator(Database &db, const SystemParameters &params)
+    : m_db(db), m_params(params)
+{
+}
+
+CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, const QString &field, const QString &value)
+{
+    Context c{bill, row, field.toUpper(), value, {}};
+    c.outcome.value = value;
+    // The edited column reads the confirmed text while the line is calculated.
+    bill.setCell(row, field, value);
+    try {
+        const QString &f = c.field;
+        if (f == QLatin1String("FQTY") || f == QLatin1String("FPRICE")) {
+            lineAmountRule(c);
+            if (f == QLatin1String("FQTY"))
+                weightRule(c);
+            if (!value.isEmpty())
+                c.outcome.value = NumberFormat(m_params[p(f == QLatin1String("FQTY") ? "数量精度" : "单价精度")], number(value));
+        } else if (f == QLatin1String("FQTY2")) {
+            lineAmountRule(c);
+            weightRule(c);
+        } else if (f == QLatin1String("FPRICE2") || f == QLatin1String("FZHEKOU")) {
+            lineAmountRule(c);
+        } else if (f == QLatin1String("FZHEKOUAMOUNT")) {
+            c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], number(c.cell("FAMOUNTBEFORE")) - number(value)));
+            if (!value.isEmpty())
+                c.outcome.value = NumberFormat(m_params[p("金额精度")], number(value));
+        } else if (f == QLatin1String("FJIANQTY")) {
+            packageCount(c);
+        } else if (f.startsWith(QLatin1String("FTDQTY")) && f.size() == 7 && f[6] >= QLatin1Char('1') && f[6] <= QLatin1Char('4')) {
+            factorQuantity(c);
+        } else if (f == QLatin1String("FXINGHAO") || f == QLatin1String("FGUIGE")) {
+            fillByNameAndSpec(c);
+        } else if (f == QLatin1String("FBIANMA")) {
+            fillByCode(c);
+        }
+        c.outcome.totalsChanged = true;
+    } catch (const Stop &stop) {
+        c.outcome.warning = stop.warning;
+    } catch (const DatabaseError &) {
+        // A failed look-up ends the calculation like a bad number does.
+    }
+    bill.setCell(row, field, c.outcome.value);
+    return c.outcome;
+}
+
+void LineCalculator::lineAmountRule(Context &c)
+{
+    const double q = number(c.cell("FQTY")), pr = number(c.cell("FPRICE"));
+    const double q2 = number(c.cell("FQTY2")), p2 = number(c.cell("FPRICE2"));
+    const double z = number(c.cell("FZHEKOU"), 10.0);
+    const QString amountFormat = m_params[p("金额精度")];
+    c.set("FAMOUNT", NumberFormat(amountFormat, q * pr * z / 10 + q2 * p2));
+    c.set("FAMOUNTBEFORE", NumberFormat(amountFormat, q * pr + q2 * p2));
+    c.set("FZHEKOUAMOUNT", NumberFormat(amountFormat, number(c.cell("FAMOUNTBEFORE")) - number(c.cell("FAMOUNT"))));
+}
+
+void LineCalculator::weightRule(Context &c)
+{
+    const QString w = SelectValue(m_db, QStringLiteral("cqproduct"), QStringLiteral("FWeight"),
+                                  Where(QStringLiteral("fxinghao=? and fguige=?"), {c.cell("FXINGHAO").trimmed(), c.cell("FGUIGE").trimmed()}));
+    if (w.isEmpty()) {
+        c.set("FWEIGHT", QString());
+        return;
+    }
+    bool ok = false;
+    const double weight = ReadNumber(w, &ok);
+    if (ok)
+        c.set("FWEIGHT", NumberFormat(m_params[p("重量精度")], number(c.cell("FQTY")) * weight));
+}
+
+void LineCalculator::packageCount(Context &c)
+{
+    try {
+        QString k = SelectValue(m_db, QStringLiteral("cqproduct"), QStringLiteral("FJIANQTY"),
+                                Where(QStringLiteral("fxinghao=? and fguige=?"), {c.cell("FXINGHAO").trimmed(), c.cell("FGUIGE").trimmed()}));
+        if (k.isEmpty())
+            k = QStringLiteral("0");
+        c.set("FQTY", NumberFormat(m_params[p("数量精度")], number(c.value) * number(k)));
+        lineAmountRule(c);
+        weightRule(c);
+    } catch (...) {
+        for (const char *f : {"FQTY", "FQTY2", "FAMOUNT", "FAMOUNTBEFORE", "FZHEKOUAMOUNT"})
+            c.set(f, QString());
+    }
+}
+
+void LineCalculator::fillByNameAndSpec(Context &c)
+{
+    const QString value = c.value.trimmed();
+    QString name = c.cell("FXINGHAO").trimmed();
+    QString spec = c.cell("FGUIGE").trimmed();
+    const bool autoPrice = m_params[p("自动填充单据单价")] == QLatin1String("1");
+
+    if (!value.isEmpty()) {
+        c.set("FSHUILV", m_params[p("默认税率")]);
+        QSqlQuery q = m_db.exec(QStringLiteral("select funit, funit2, fbianma, FLinkProperty1, FLinkProperty2, FLinkProperty3, "
+                                               "FLinkProperty4, FLinkProperty5 from cqproduct where fxinghao=? and fguige=? "
+                                               "order by FModelID limit 1"),
+                                {name, spec});
+        const bool found = q.next();
+        const char *fill[] = {"FUNIT", "FUNIT2", "FBIANMA"};
+        for (int i = 0; i < 3; ++i) {
+            const QString v = found ? q.value(i).toString() : QString();
+            if (!v.isEmpty())
+                c.set(fill[i], v);
+        }
+        for (int i = 0; i < 5; ++i)
+            c.set(kLinkProperties[i], found ? q.value(3 + i).toString() : QString());
+    }
+
+    if (autoPrice) {
+        PriceFill prices;
+        if (!value.isEmpty()) {
+            prices = PriceLookup(m_db, m_params).fill(name, spec, c.bill.header(QStringLiteral("fcs")).trimmed(), true);
+            if (prices.ended)
+                throw Stop{};
+            if (prices.costFilled)
+                c.set("FGRCB", prices.cost);
+        }
+        c.set("FPRICE", prices.price);
+        c.set("FPRICE2", prices.secondPrice);
+        lineAmountRule(c);
+    }
+
+    if (c.field == QLatin1String("FGUIGE") && m_params[p("根据规格推导计算数量")] == QLatin1String("1"))
+        specQuantity(c);
+}
+
+void LineCalculator::fillByCode(Context &c)
+{
+    const QString code = c.value.trimmed();
+    if (code.isEmpty())
+        throw Stop{};
+    QSqlQuery q = m_db.exec(QStringLiteral("select FName, FXinghao, FGuige, FUnit, FUnit2, FLinkProperty1, FLinkProperty2, "
+                                           "FLinkProperty3, FLinkProperty4, FLinkProperty5, FCBPrice from cqproduct "
+                                           "where FBianma=? limit 2"),
+                            {code});
+    if (!q.next())
+        return;
+    QVariantList product;
+    for (int i = 0; i < 11; ++i)
+        product.append(q.value(i));
+    if (q.next())
+        return;  // the code names more than one product: leave the line alone
+    q.finish();
+
+    const char *fields[] = {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2"};
+    for (int i = 0; i < 5; ++i)
+        c.set(fields[i], product[i].toString());
+    c.set("FSHUILV", m_params[p("默认税率")]);
+    for (int i = 0; i < 5; ++i)
+        c.set(kLinkProperties[i], product[5 + i].toString());
+
+    if (m_params[p("自动填充单据单价")] == QLatin1String("1")) {
+        c.set("FGRCB", product[10].isNull() ? QString() : product[10].toString());
+        const QString name = c.cell("FXINGHAO").trimmed();
+        const QString spec = c.cell("FGUIGE").trimmed();
+        PriceFill prices;
+        if (!name.isEmpty() || !spec.isEmpty()) {
+            prices = PriceLookup(m_db, m_params).fill(name, spec, c.bill.header(QStringLiteral("fcs")).trimmed(), false);
+            if (prices.ended)
+                throw Stop{};
+        }
+        c.set("FPRICE", prices.price);
+        c.set("FPRICE2", prices.secondPrice);
+        lineAmountRule(c);
+    }
+    c.outcome.nextField = QStringLiteral("FQTY");
+}
+
+void LineCalculator::factorQuantity(Context &c)
+{
+    for (const char *f : {"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY", "FQTY2"})
+        c.set(f, QString());
+    const double price = number(c.cell("FPRICE"));
+    const QString formula = m_params[p("推导性数量的算法")];
+    // An empty or unreadable divisor counts as 1, as the specification derivation reads it.
+    bool ok = false;
+    double d = ReadNumber(m_params[p("规格推导计算数量后分母参数")].trimmed(), &ok);
+    if (!ok)
+        d = 1;
+    const double emptyFactor = formula == QLatin1String("0") ? 1.0 : 0.0;
+    double t[4];
+    for (int k = 0; k < 4; ++k) {
+        const QString f = QStringLiteral("FTDQTY%1").arg(k + 1);
+        t[k] = f == c.field ? number(c.value, 0.0) : number(c.bill.cell(c.row, f), emptyFactor);
+    }
+    double quantity;
+    if (formula == QLatin1String("0"))
+        quantity = t[0] * t[1] * t[2] * t[3];
+    else if (formula == QLatin1String("1"))
+        quantity = t[0] + t[1] + t[2] + t[3];
+    else if (formula == QLatin1String("2"))
+        quantity = t[0] - t[1] - t[2] - t[3];
+    else if (formula == QLatin1String("3"))
+        quantity = t[0] + t[1] - t[2] - t[3];
+    else if (formula == QLatin1String("4"))
+        quantity = t[0] * t[1] + t[2] * t[3];
+    else if (formula == QLatin1String("5"))
+        quantity = t[0] * t[1] + t[2] + t[3];
+    else
+        throw Stop{};
+    if (d == 0)
+        throw Stop{};
+    c.set("FQTY", NumberFormat(m_params[p("数量精度")], quantity / d));
+    c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], number(c.cell("FQTY")) * price));
+    if (!c.value.isEmpty())
+        c.outcome.value = NumberFormat(m_params[p("数量精度")], number(c.value));
+}
+
+void LineCalculator::specQuantity(Context &c)
+{
+    for (const char *f : {"FZHEKOU", "FZHEKOUAMOUNT", "FAMOUNT", "FAMOUNTBEFORE", "FQTY"})
+        c.set(f, QString());
+    const QString separator = m_params[p("规格推导计算数量分隔符")];
+    const QString warning = QStringLiteral("规格必须由数字和分隔符号[") + separator + QStringLiteral("]组成！");
+    const QStringList pieces = separator.isEmpty() ? QStringList{c.value.trimmed()} : SplitText(c.value.trimmed(), separator.at(0));
+    double product = 1;
+    for (const QString &piece : pieces) {
+        bool ok = false;
+        QString t = piece.trimmed();
+        const double v = t.isEmpty() ? 0.0 : t.remove(QLatin1Char(',')).toDouble(&ok);
+        if (!ok)
+            throw Stop{warning};
+        product *= v;
+    }
+    bool ok = false;
+    const QString dText = m_params[p("规格推导计算数量后分母参数")].trimmed();
+    double d = dText.isEmpty() ? 1.0 : ReadNumber(dText, &ok);
+    if (!dText.isEmpty() && !ok)
+        d = 1;
+    if (d == 0 || !std::isfinite(product / d))
+        throw Stop{warning};
+    c.set("FQTY", NumberFormat(m_params[p("数量精度")], product / d));
+    const QString price = c.cell("FPRICE").trimmed();
+    if (!price.isEmpty())
+        c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], product / d * number(price)));
+    for (int i = 0; i < pieces.size() && i < 5; ++i)
+        c.bill.setCell(c.row, QStringLiteral("FGUIGE%1").arg(i + 1), pieces[i]);
+}
+
+int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
+{
+    int last = -1;
+    for (int r = 0; r < bill.rowCount(); ++r)
+        if (!bill.cell(r, QStringLiteral("FXINGHAO")).trimmed().isEmpty() || !bill.cell(r, QStringLiteral("FGUIGE")).trimmed().isEmpty())
+            last = r;
+    const int row = last + 1;
+    if (row >= bill.rowCount())
+        bill.setRowCount(row + 1);
+
+    Context c{bill, row, QString(), QString(), {}};
+    QSqlQuery q = m_db.exec(QStringLiteral("select FBianma, FName, FXinghao, FGuige, FUnit, FUnit2, FLinkProperty1, FLinkProperty2, "
+                                           "FLinkProperty3, FLinkProperty4, FLinkProperty5, FXINGHAOPYM, FCBPrice "
+                                           "from cqproduct where FModelID=?"),
+                            {modelId});
+    const bool found = q.next();
+    auto value = [&](int i) { return found && !q.isNull(i) ? q.value(i).toString() : QString(); };
+    const char *fields[] = {"FBIANMA", "FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2", "FLINKPROPERTY1", "FLINKPROPERTY2",
+                            "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5", "FXINGHAOPYM"};
+    for (int i = 0; i < 12; ++i)
+        c.set(fields[i], value(i));
+    const QString cost = value(12);
+    q.finish();
+    c.set("FSHUILV", m_params[p("默认税率")]);
+    for (const char *f : {"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"})
+        c.set(f, QString());
+
+    if (m_params[p("自动填充单据单价")] != QLatin1String("1"))
+        return row;
+    try {
+        c.set("FGRCB", cost);
+        const QString name = c.cell("FXINGHAO").trimmed();
+        const QString spec = c.cell("FGUIGE").trimmed();
+        PriceFill prices;
+        if (!name.isEmpty() || !spec.isEmpty()) {
+            prices = PriceLookup(m_db, m_params).fill(name, spec, bill.header(QStringLiteral("fcs")).trimmed(), false);
+            if (prices.ended)
+                return row;
+        }
+        c.set("FPRICE", prices.price);
+        c.set("FPRICE2", prices.secondPrice);
+        const QString quantity = m_params[p("条码自动输入数量")];
+        if (quantity.isEmpty()) {
+            for (const char *f : {"FQTY", "FAMOUNT", "FAMOUNTBEFORE"})
+                c.set(f, QString());
+        } else {
+            const double n = number(quantity);
+            c.set("FQTY", NumberFormat(m_params[p("数量精度")], n));
+            const QString amount = prices.price.isEmpty() ? QString() : NumberFormat(m_params[p("金额精度")], number(prices.price) * n);
+            c.set("FAMOUNT", amount);
+            c.set("FAMOUNTBEFORE", amount);
+        }
+    } catch (const Stop &) {
+    } catch (const DatabaseError &) {
+    }
+    return row;
+}
