@@ -10,7 +10,8 @@ QString AmountInCapitals(double amount)
 {
     if (!std::isfinite(amount) || std::fabs(amount) > 9999999999999.99)
         return {};
-    const qint64 fen = std::llround(std::fabs(amount) * 100.0);
+    // Whole fen, rounded as the amount pattern rounds ("0.00" on the value as written).
+    const qint64 fen = NumberFormat(QStringLiteral("0.00"), std::fabs(amount)).remove(QLatin1Char('.')).toLongLong();
     if (fen == 0)
         return QStringLiteral("零元");
 

@@ -8,9 +8,9 @@ namespace {
 
 QString priceColumn(const QString &source)
 {
-    if (source == QLatin1String("出厂价"))
+    if (source == QStringLiteral("出厂价"))
         return QStringLiteral("FFactoryPrice");
-    if (source == QLatin1String("成本价"))
+    if (source == QStringLiteral("成本价"))
         return QStringLiteral("FCBPrice");
     for (int i = 1; i <= 5; ++i)
         if (source == QStringLiteral("销售价%1").arg(i))
@@ -40,19 +40,19 @@ QString PriceLookup::priceSubquery(QVariantList &values, const QString &name, co
     const QString NAME = name.toUpper();
     const QString SPEC = spec.toUpper();
     const QString column = priceColumn(source);
-    if (!column.isEmpty() && source != QLatin1String("成本价")) {
+    if (!column.isEmpty() && source != QStringLiteral("成本价")) {
         values << NAME << SPEC;
         return QStringLiteral("(select %1 from cqproduct where upper(FXinghao)=? and upper(FGuige)=? order by FModelID limit 1)").arg(column);
     }
-    if (source == QLatin1String("最近该产品售价")) {
+    if (source == QStringLiteral("最近该产品售价")) {
         values << NAME << SPEC;
         return QString::fromLatin1(kLastLinePrice).arg(QStringLiteral("fprice"), QString());
     }
-    if (source == QLatin1String("最近该客户售价")) {
+    if (source == QStringLiteral("最近该客户售价")) {
         values << NAME << SPEC << customer.toUpper();
         return QString::fromLatin1(kLastLinePrice).arg(QStringLiteral("fprice"), QStringLiteral(" and upper(fcs)=?"));
     }
-    if (source == QLatin1String("客户关联产品价格")) {
+    if (source == QStringLiteral("客户关联产品价格")) {
         // The customer's own price list picks the product column.
         values << customer.toUpper() << NAME << SPEC;
         QString cases;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "bills/billdocument.h"
+#include "core/gridsettings.h"
+#include "core/queryhelpers.h"
+#include "core/systemparameters.h"
+#include "testkit/testkit.h"
+
+// A seeded database with its parameters loaded and a blank bill built from the line grid settings.
+class BillFixture : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        LoadSystemParameters(db(), folder().appFolder(), params);
+        bill = BillDocument(GridColumns(db(), "cqsalebill"));
+        bill.setRowCount(3);
+        bill.setHeader("fdate", "2026-12-12");
+    }
+
+    // A product with the columns the tests care about.
+    void addProduct(int id, const QString &name, const QString &spec, const QVariantMap &more = {})
+    {
+        QVariantMap row{{"FModelID", id}, {"FClassID", 1}, {"FXinghao", name}, {"FGuige", spec}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            row.insert(it.key(), it.value());
+        InsertRow(db(), "cqproduct", row);
+    }
+
+    // An earlier bill line, as a saved bill would have left it.
+    void addLine(int interId, int entryId, const QString &customer, const QString &name, const QString &spec, double price,
+                 double price2 = 0)
+    {
+        InsertRow(db(), "cqsalebill", {{"FInterID", interId}, {"FEntryID", entryId}, {"ftype", 1}, {"fcs", customer},
+                                       {"fxinghao", name}, {"fguige", spec}, {"fprice", price}, {"fprice2", price2},
+                                       {"fbillno", QStringLiteral("OLD%1").arg(interId)}});
+    }
+
+    SystemParameters params;
+    BillDocument bill;
+};

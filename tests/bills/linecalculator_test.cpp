@@ -1,0 +1,258 @@
+#include "bills/linecalculator.h"
+#include "billfixture.h"
+#include "core/numberformat.h"
+
+class LineCalculatorTest : public BillFixture
+{
+protected:
+    CellOutcome type(int row, const char *field, const QString &value)
+    {
+        return LineCalculator(db(), params).advgridCellValidate(bill, row, field, value);
+    }
+    QString cell(int row, const char *field) const { return bill.cell(row, field); }
+};
+VORDEX_INSTANTIATE_BACKENDS(LineCalculatorTest);
+
+TEST_P(LineCalculatorTest, AmountsFollowQuantityPriceAndDiscount)
+{
+    struct Step
+    {
+        const char *field;
+        const char *typed;
+        const char *shown;  // the confirmed cell afterwards
+        const char *amount, *before, *discount;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Step> steps;
+    } cases[] = {
+        {"plain line", {{"FQTY", "3", "3.00", "0.00", "0.00", "0.00"}, {"FPRICE", "2.5", "2.50", "7.50", "7.50", "0.00"}}},
+        {"discount 9 and an undiscounted second price",
+         {{"FZHEKOU", "9", "9", "0.00", "0.00", "0.00"}, {"FQTY", "10", "10.00", "0.00", "0.00", "0.00"},
+          {"FPRICE", "10", "10.00", "90.00", "100.00", "10.00"}, {"FQTY2", "2", "2", "90.00", "100.00", "10.00"},
+          {"FPRICE2", "5", "5", "100.00", "110.00", "10.00"}}},
+        {"discount amount works back on the amount",
+         {{"FQTY", "10", "10.00", "0.00", "0.00", "0.00"}, {"FPRICE", "10", "10.00", "100.00", "100.00", "0.00"},
+          {"FZHEKOUAMOUNT", "15", "15.00", "85.00", "100.00", "15.00"}}},
+        {"thousands separator", {{"FPRICE", "1", "1.00", "0.00", "0.00", "0.00"}, {"FQTY", "1,200", "1200.00", "1200.00", "1200.00", "0.00"}}},
+        {"amount cell typed stays as typed", {{"FQTY", "2", "2.00", "0.00", "0.00", "0.00"}, {"FAMOUNT", "99.999", "99.999", "99.999", "0.00", "0.00"}}},
+    };
+    for (const auto &c : cases) {
+        bill.clearRows();
+        for (const Step &s : c.steps) {
+            const CellOutcome out = type(0, s.field, s.typed);
+            EXPECT_TRUE(out.totalsChanged) << c.name << " " << s.field;
+            EXPECT_EQ(out.value, s.shown) << c.name << " " << s.field;
+            EXPECT_EQ(cell(0, s.field), s.shown) << c.name << " " << s.field;
+            EXPECT_EQ(cell(0, "FAMOUNT"), s.amount) << c.name << " " << s.field;
+            EXPECT_EQ(cell(0, "FAMOUNTBEFORE"), s.before) << c.name << " " << s.field;
+            EXPECT_EQ(cell(0, "FZHEKOUAMOUNT"), s.discount) << c.name << " " << s.field;
+        }
+    }
+}
+
+TEST_P(LineCalculatorTest, AmountUsesTheTypedQuantityNotItsRoundedText)
+{
+    params.setValue("数量精度", "#0");
+    type(0, "FPRICE", "10");
+    const CellOutcome out = type(0, "FQTY", "2.6");
+    EXPECT_EQ(out.value, "3");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "26.00");
+}
+
+TEST_P(LineCalculatorTest, BadNumberEndsSilentlyKeepingEarlierCells)
+{
+    type(0, "FQTY", "2");
+    type(0, "FPRICE", "3");
+    const CellOutcome out = type(0, "FQTY", "2x");
+    EXPECT_FALSE(out.totalsChanged);
+    EXPECT_TRUE(out.warning.isEmpty());
+    EXPECT_EQ(cell(0, "FQTY"), "2x");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "6.00");
+}
+
+TEST_P(LineCalculatorTest, WeightAndPackageCountComeFromTheProduct)
+{
+    addProduct(1, "钢管", "DN25", {{"FWeight", 0.5}, {"FJIANQTY", 12}});
+    bill.setCell(0, "FXINGHAO", "钢管");
+    bill.setCell(0, "FGUIGE", "DN25");
+    type(0, "FPRICE", "2");
+    type(0, "FQTY", "4");
+    EXPECT_EQ(cell(0, "FWEIGHT"), "2.00");
+
+    type(0, "FJIANQTY", "3");
+    EXPECT_EQ(cell(0, "FQTY"), "36.00");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "72.00");
+    EXPECT_EQ(cell(0, "FWEIGHT"), "18.00");
+    EXPECT_EQ(cell(0, "FJIANQTY"), "3");
+
+    // A package count that is no number clears the line's results.
+    const CellOutcome out = type(0, "FJIANQTY", "three");
+    EXPECT_TRUE(out.totalsChanged);
+    EXPECT_EQ(cell(0, "FQTY"), "");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "");
+
+    // A product without a weight clears it.
+    bill.setCell(1, "FXINGHAO", "未知");
+    type(1, "FQTY", "1");
+    EXPECT_EQ(cell(1, "FWEIGHT"), "");
+}
+
+TEST_P(LineCalculatorTest, NameAndSpecFillTheProductAndItsPrice)
+{
+    params.setValue("默认税率", "13");
+    params.setValue("根据规格推导计算数量", "0");
+    addProduct(1, "O'Neil 螺丝", "M6*20", {{"FUnit", "个"}, {"FBianma", "LS-06"}, {"FFactoryPrice", 0.35}, {"FCBPrice", 0.2},
+                                          {"FLinkProperty2", "镀锌"}});
+    bill.setHeader("fcs", "客户甲");
+    type(0, "FQTY", "100");
+    type(0, "FXINGHAO", "O'Neil 螺丝");
+    const CellOutcome out = type(0, "FGUIGE", "M6*20 ");
+    EXPECT_TRUE(out.totalsChanged);
+    EXPECT_EQ(cell(0, "FUNIT"), "个");
+    EXPECT_EQ(cell(0, "FBIANMA"), "LS-06");
+    EXPECT_EQ(cell(0, "FLINKPROPERTY2"), "镀锌");
+    EXPECT_EQ(cell(0, "FSHUILV"), "13");
+    EXPECT_EQ(cell(0, "FPRICE"), "0.35");
+    EXPECT_EQ(cell(0, "FGRCB"), "0.2");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "35.00");
+    EXPECT_TRUE(out.warning.isEmpty());
+}
+
+TEST_P(LineCalculatorTest, EmptyNameClearsThePrices)
+{
+    bill.setCell(0, "FPRICE", "5");
+    bill.setCell(0, "FPRICE2", "1");
+    type(0, "FXINGHAO", "  ");
+    EXPECT_EQ(cell(0, "FPRICE"), "");
+    EXPECT_EQ(cell(0, "FPRICE2"), "");
+}
+
+TEST_P(LineCalculatorTest, CodeFillsOnlyForOneProduct)
+{
+    addProduct(1, "开关", "单控", {{"FBianma", "K1"}, {"FUnit", "只"}, {"FName", "墙壁开关"}, {"FCBPrice", 3}, {"FFactoryPrice", 6}});
+    addProduct(2, "插座", "五孔", {{"FBianma", "DUP"}});
+    addProduct(3, "插座", "三孔", {{"FBianma", "DUP"}});
+
+    CellOutcome out = type(0, "FBIANMA", "K1");
+    EXPECT_EQ(out.nextField, "FQTY");
+    EXPECT_EQ(cell(0, "FXINGHAO"), "开关");
+    EXPECT_EQ(cell(0, "FGUIGE"), "单控");
+    EXPECT_EQ(cell(0, "FNAME"), "墙壁开关");
+    EXPECT_EQ(cell(0, "FGRCB"), "3");
+    EXPECT_EQ(cell(0, "FPRICE"), "6");
+
+    for (const char *code : {"DUP", "NONE"}) {
+        out = type(1, "FBIANMA", code);
+        EXPECT_TRUE(out.nextField.isEmpty()) << code;
+        EXPECT_EQ(cell(1, "FXINGHAO"), "") << code;
+    }
+    EXPECT_FALSE(type(1, "FBIANMA", " ").totalsChanged);
+}
+
+TEST_P(LineCalculatorTest, SpecificationDerivesTheQuantity)
+{
+    params.setValue("规格推导计算数量分隔符", "*");
+    const struct
+    {
+        const char *divisor;
+        const char *spec;
+        const char *price;
+        const char *qty;
+        const char *amount;
+        const char *pieces[5];
+        bool warns;
+    } cases[] = {
+        {"1000", "2000*1500*2", "1.5", "6000.00", "9000.00", {"2000", "1500", "2"}, false},
+        {"", "2*3", "", "6.00", "", {"2", "3"}, false},
+        {"abc", "2*3", "", "6.00", "", {"2", "3"}, false},
+        {"1", "1*2*3*4*5*6", "", "720.00", "", {"1", "2", "3", "4", "5"}, false},
+        {"", "", "", "1.00", "", {}, false},
+        {"1", "2*a*3", "", "", "", {}, true},
+        {"0", "2*3", "", "", "", {"", ""}, true},
+    };
+    for (const auto &c : cases) {
+        bill.clearRows();
+        params.setValue("规格推导计算数量后分母参数", c.divisor);
+        params.setValue("自动填充单据单价", "0");
+        bill.setCell(0, "FPRICE", c.price);
+        const CellOutcome out = type(0, "FGUIGE", c.spec);
+        EXPECT_EQ(cell(0, "FQTY"), c.qty) << c.spec << " / " << c.divisor;
+        EXPECT_EQ(cell(0, "FAMOUNT"), c.amount) << c.spec;
+        EXPECT_EQ(out.warning, c.warns ? "规格必须由数字和分隔符号[*]组成！" : "") << c.spec;
+        EXPECT_EQ(out.totalsChanged, !c.warns) << c.spec;
+        for (int i = 0; i < 5 && c.pieces[i]; ++i)
+            EXPECT_EQ(cell(0, QStringLiteral("FGUIGE%1").arg(i + 1).toLatin1()), c.pieces[i]) << c.spec << " piece " << i;
+    }
+}
+
+TEST_P(LineCalculatorTest, FactorFormulas)
+{
+    const struct
+    {
+        const char *formula;
+        const char *t1, *t2, *t3, *t4;
+        const char *qty;  // empty: the calculation stops after clearing
+    } cases[] = {
+        {"0", "5", "", "", "", "5.00"},
+        {"1", "5", "", "", "", "5.00"},
+        {"0", "2", "3", "", "4", "24.00"},
+        {"2", "10", "3", "2", "", "5.00"},
+        {"3", "10", "3", "2", "1", "10.00"},
+        {"4", "2", "3", "4", "5", "26.00"},
+        {"5", "2", "3", "4", "5", "15.00"},
+        {"7", "2", "3", "", "", ""},
+        {"0", "2", "x", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        bill.clearRows();
+        params.setValue("推导性数量的算法", c.formula);
+        params.setValue("规格推导计算数量后分母参数", "1");
+        bill.setCell(0, "FPRICE", "2");
+        bill.setCell(0, "FZHEKOU", "9");
+        bill.setCell(0, "FTDQTY2", c.t2);
+        bill.setCell(0, "FTDQTY3", c.t3);
+        bill.setCell(0, "FTDQTY4", c.t4);
+        const CellOutcome out = type(0, "FTDQTY1", c.t1);
+        EXPECT_EQ(cell(0, "FQTY"), c.qty) << c.formula << " " << c.t1 << c.t2 << c.t3 << c.t4;
+        EXPECT_EQ(cell(0, "FZHEKOU"), "") << c.formula;
+        EXPECT_EQ(out.totalsChanged, QString(c.qty) != "") << c.formula;
+        if (QString(c.qty) != "") {
+            EXPECT_EQ(cell(0, "FAMOUNT"), NumberFormat("#0.00", ReadNumber(c.qty) * 2)) << c.formula;
+            EXPECT_EQ(out.value, NumberFormat("#0.00", ReadNumber(c.t1))) << c.formula;
+        }
+    }
+    // An empty divisor counts as 1, as for the specification.
+    bill.clearRows();
+    params.setValue("推导性数量的算法", "0");
+    params.setValue("规格推导计算数量后分母参数", "");
+    type(0, "FTDQTY1", "7");
+    EXPECT_EQ(cell(0, "FQTY"), "7.00");
+}
+
+TEST_P(LineCalculatorTest, AddedProductLinesFollowTheLastProduct)
+{
+    params.setValue("条码自动输入数量", "1");
+    params.setValue("数量精度", "#0");
+    addProduct(5, "胶带", "48mm", {{"FFactoryPrice", 12.5}, {"FCBPrice", 9}, {"FXINGHAOPYM", "JD"}, {"FUnit", "卷"}});
+    bill.setCell(0, "FXINGHAO", "已有");
+    LineCalculator calc(db(), params);
+    EXPECT_EQ(calc.AddProductLine(bill, 5), 1);
+    EXPECT_EQ(cell(1, "FXINGHAO"), "胶带");
+    EXPECT_EQ(cell(1, "FXINGHAOPYM"), "JD");
+    EXPECT_EQ(cell(1, "FQTY"), "1");
+    EXPECT_EQ(cell(1, "FPRICE"), "12.5");
+    EXPECT_EQ(cell(1, "FAMOUNT"), "12.50");
+    EXPECT_EQ(cell(1, "FGRCB"), "9");
+    EXPECT_EQ(calc.AddProductLine(bill, 5), 2);
+    EXPECT_EQ(bill.rowCount(), 3);
+    EXPECT_EQ(calc.AddProductLine(bill, 5), 3);  // the last row was used: one is appended
+    EXPECT_EQ(bill.rowCount(), 4);
+    EXPECT_EQ(cell(3, "FUNIT"), "卷");
+
+    params.setValue("条码自动输入数量", "");
+    EXPECT_EQ(calc.AddProductLine(bill, 5), 4);
+    EXPECT_EQ(cell(4, "FQTY"), "");
+    EXPECT_EQ(cell(4, "FAMOUNT"), "");
+}
