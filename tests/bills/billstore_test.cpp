@@ -1,0 +1,223 @@
+#include "bills/billstore.h"
+#include "bills/linecalculator.h"
+#include "billfixture.h"
+
+class BillStoreTest : public BillFixture
+{
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        if (IsSkipped())
+            return;
+        params.setValue("保存成功是否提示", "1");
+        bill.setHeader("fcs", "O'Neil 五金");
+        bill.setHeader("fbillno", "proposed");
+        bill.setHeader("fzhidan", "系统管理员");
+    }
+    void line(int row, const QString &name, const QString &spec, const QString &qty, const QString &price)
+    {
+        bill.setCell(row, "FXINGHAO", name);
+        bill.setCell(row, "FGUIGE", spec);
+        bill.setCell(row, "FQTY", qty);
+        bill.setCell(row, "FPRICE", price);
+    }
+    SaveResult save() { return BillStore(db(), params).SaveBill(bill); }
+    QStringList storedNames(const QString &interId)
+    {
+        QStringList names;
+        QSqlQuery q = db().exec("select fxinghao from cqsalebill where FInterID=? order by FEntryID", {interId.toInt()});
+        while (q.next())
+            names.append(q.value(0).toString());
+        return names;
+    }
+};
+VORDEX_INSTANTIATE_BACKENDS(BillStoreTest);
+
+TEST_P(BillStoreTest, SaveWritesOneRowPerLineAndLoadShowsThem)
+{
+    line(0, "螺丝", "M6", "3", "2.5");
+    line(2, "O'Neil \\ 100%", "", "1,200", "0");  // the middle row is empty
+    bill.setCell(0, "FZHEKOU", "9.5");
+    bill.setCell(0, "FAMOUNT", "7.13");
+    const SaveResult r = save();
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    EXPECT_EQ(r.message, "销售(送货)单保存成功。");
+    EXPECT_EQ(bill.interId(), "1");
+    EXPECT_NE(bill.header("fbillno"), "proposed");
+    EXPECT_EQ(bill.rowCount(), 2);
+    EXPECT_EQ(bill.cell(1, "FENTRYID"), "2");
+    EXPECT_EQ(storedNames("1"), QStringList({"螺丝", "O'Neil \\ 100%"}));
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "FCSPYM", Where("FInterID=?", {1})), "O'Neil WJ");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "FBillStatus", Where("FInterID=?", {1})), "未打印");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "sum(fqty)", Where("FInterID=?", {1})).toDouble(), 1203);
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"保存"})), bill.header("fbillno"));
+
+    BillDocument loaded(bill.columns());
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(loaded, "1"));
+    EXPECT_EQ(loaded.header("fcs"), "O'Neil 五金");
+    EXPECT_EQ(loaded.header("fdate"), "2026-12-12");
+    EXPECT_EQ(loaded.header("fbillno"), bill.header("fbillno"));
+    EXPECT_EQ(loaded.rowCount(), 2);
+    EXPECT_EQ(loaded.cell(0, "FQTY"), "3.00");
+    EXPECT_EQ(loaded.cell(0, "FZHEKOU"), "9.50");
+    EXPECT_EQ(loaded.cell(0, "FAMOUNT"), "7.13");
+    EXPECT_EQ(loaded.cell(1, "FXINGHAO"), "O'Neil \\ 100%");
+    EXPECT_EQ(loaded.cell(1, "FQTY"), "1200.00");
+    EXPECT_EQ(loaded.cell(1, "FPRICE"), "");  // stored 0 shows empty
+    EXPECT_FALSE(BillStore(db(), params).LoadBill(loaded, "99"));
+}
+
+TEST_P(BillStoreTest, LineRules)
+{
+    const struct
+    {
+        const char *rule;
+        bool saves;
+    } cases[] = {{"1", true}, {"2", false}, {"3", true}, {"9", false}};
+    for (const auto &c : cases) {
+        params.setValue("名称型号规格", c.rule);
+        bill.clearRows();
+        bill.setInterId("0");
+        line(0, "只有名称", "", "1", "1");
+        const SaveResult r = save();
+        EXPECT_EQ(r.saved, c.saves) << c.rule;
+        if (!c.saves)
+            EXPECT_EQ(r.message, "必须在表格至少录入一个产品！") << c.rule;
+    }
+}
+
+TEST_P(BillStoreTest, RefusalsWriteNothing)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    bill.setHeader("fcs", " ");
+    EXPECT_EQ(save().message, "必须输入【客户名称】！");
+    bill.setHeader("fcs", "客户");
+    bill.setHeader("fbillno", "");
+    EXPECT_EQ(save().focus, "edBillNo");
+
+    // A required number column must hold a number other than 0.
+    bill.setHeader("fbillno", "x");
+    db().exec("update picxGridsetting set FNULL=-1 where ftablename=? and upper(ffieldname)=?", {"cqsalebill", "FPRICE"});
+    bill = BillDocument(GridColumns(db(), "cqsalebill"));
+    bill.setRowCount(3);
+    bill.setHeader("fcs", "客户");
+    bill.setHeader("fbillno", "x");
+    bill.setHeader("fdate", "2026-12-12");
+    line(0, "螺丝", "M6", "1", "0");
+    const SaveResult r = save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, "【单价】列数据录入不完整，请检查！");
+    EXPECT_EQ(r.icon, MessageIcon::Warning);
+    EXPECT_EQ(bill.interId(), "0");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+}
+
+TEST_P(BillStoreTest, CostFillAndRecordedProducts)
+{
+    params.setValue("送货单自动填写个人成本", "1");
+    params.setValue("自动保存送货单成本价", "1");
+    params.setValue("自动记录产品资料到产品库中", "1");
+    line(0, "新产品", "X1", "2", "8");
+    bill.setCell(0, "FUNIT", "箱");
+    ASSERT_TRUE(save().saved);
+    EXPECT_EQ(bill.cell(0, "FGRCB"), "8");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "FGRCB", Where("FInterID=?", {1})).toDouble(), 8);
+    QSqlQuery q = db().exec("select FUnit, FCBPrice, FXINGHAOPYM from cqproduct where FXinghao=?", {"新产品"});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "箱");
+    EXPECT_EQ(q.value(1).toDouble(), 8);
+    EXPECT_EQ(q.value(2).toString(), "XCP");
+}
+
+TEST_P(BillStoreTest, ResaveKeepsPrintDataAndRefusesDuplicateNumbers)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    ASSERT_TRUE(save().saved);
+    const QString first = bill.header("fbillno");
+    db().exec("update cqsalebill set FBillStatus=?, fdayin=?, fdayintime=? where FInterID=1", {"已打印", "张三", "2026-12-12 10:00:00"});
+    BillStore(db(), params).LoadBill(bill, "1");
+    bill.setCell(0, "FQTY", "5");
+    ASSERT_TRUE(save().saved);
+    QSqlQuery q = db().exec("select FBillStatus, fdayin, fdayintime, fqty, fbillno from cqsalebill where FInterID=1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "已打印");
+    EXPECT_EQ(q.value(1).toString(), "张三");
+    EXPECT_EQ(q.value(2).toString(), "2026-12-12 10:00:00");
+    EXPECT_EQ(q.value(3).toDouble(), 5);
+    EXPECT_EQ(q.value(4).toString(), first);
+
+    BillDocument other(bill.columns());
+    other.setRowCount(2);
+    other.setHeader("fcs", "另一客户");
+    other.setHeader("fbillno", "x");
+    other.setHeader("fdate", "2026-12-12");
+    other.setCell(0, "FXINGHAO", "螺母");
+    ASSERT_TRUE(BillStore(db(), params).SaveBill(other).saved);
+    EXPECT_NE(other.header("fbillno"), first);
+    other.setHeader("fbillno", first);
+    const SaveResult dup = BillStore(db(), params).SaveBill(other);
+    EXPECT_EQ(dup.message, "单号已被使用。单号不允许重复，请更改！");
+    EXPECT_EQ(dup.focus, "edzbbillno");
+}
+
+TEST_P(BillStoreTest, AFailedResaveLeavesTheStoredBillAsItWas)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    line(1, "螺母", "M6", "2", "1");
+    ASSERT_TRUE(save().saved);
+    bill.setCell(1, "FQTY", "两个");
+    const SaveResult r = save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.message.contains("两个")) << r.message.toStdString();
+    EXPECT_EQ(storedNames("1"), QStringList({"螺丝", "螺母"}));
+    EXPECT_EQ(bill.interId(), "1");
+}
+
+TEST_P(BillStoreTest, StatusCommands)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    ASSERT_TRUE(save().saved);
+    BillStore store(db(), params);
+    const struct
+    {
+        const char *from;
+        BillCommand command;
+        const char *refusal;
+        bool asks;
+        const char *to;
+    } cases[] = {
+        {"未打印", BillCommand::SignBack, "", false, "已签回"},
+        {"已打印", BillCommand::SignBack, "", false, "已签回"},
+        {"已签回", BillCommand::SignBack, "本单已经在【已签回】，无须再次签回！", false, ""},
+        {"已作废", BillCommand::SignBack, "本单在【已作废】状态，不能签回！", false, ""},
+        {"未打印", BillCommand::Reverse, "本单还在【未打印】状态，不能反审！", false, ""},
+        {"已打印", BillCommand::Reverse, "", true, "未打印"},
+        {"已签回", BillCommand::Reverse, "", true, "未打印"},
+        {"已作废", BillCommand::Reverse, "本单已经作废，不能反审！", false, ""},
+        {"未打印", BillCommand::Void, "", true, "已作废"},
+        {"已打印", BillCommand::Void, "本单已在【已打印】状态，不能作废！请先执行反审操作！", false, ""},
+        {"已签回", BillCommand::Void, "本单已在【已签回】状态，不能作废！请先执行反审操作！", false, ""},
+        {"已作废", BillCommand::Void, "本单已经作废，不能再次作废！", false, ""},
+    };
+    for (const auto &c : cases) {
+        db().exec("update cqsalebill set FBillStatus=? where FInterID=1", {c.from});
+        const StatusCheck check = store.checkStatusChange(c.command, "1");
+        EXPECT_EQ(check.refusal, c.refusal) << c.from << int(c.command);
+        EXPECT_EQ(!check.question.isEmpty(), c.asks) << c.from << int(c.command);
+        if (check.refusal.isEmpty()) {
+            EXPECT_EQ(store.applyStatusChange(c.command, "1"), c.to);
+            EXPECT_EQ(store.status("1"), c.to);
+        }
+    }
+    EXPECT_EQ(store.checkStatusChange(BillCommand::Void, "0").refusal, "单据还未有保存，不能作废！");
+
+    // A voided bill cannot be saved again.
+    db().exec("update cqsalebill set FBillStatus=? where FInterID=1", {"已作废"});
+    EXPECT_EQ(save().message, "本单在【已作废】状态，不能再次编辑并保存！");
+
+    // A clerk without the grant is refused first.
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"})));
+    EXPECT_EQ(store.checkStatusChange(BillCommand::SignBack, "1").refusal, "您没有权限进行此操作！请咨询系统管理员。");
+}
