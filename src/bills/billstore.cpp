@@ -329,14 +329,15 @@ bool BillStore::LoadBill(BillDocument &bill, const QString &interId)
     return true;
 }
 
-StatusCheck BillStore::checkStatusChange(BillCommand command, const QString &interId)
+StatusCheck BillStore::checkCommand(BillCommand command, const QString &interId)
 {
     struct Rule
     {
         int permission;
         const char *notSaved;
     };
-    static const Rule rules[] = {{110216, "本单还未有保存，不能签回！"}, {110214, "单据还未有保存，不能反审！"}, {110215, "单据还未有保存，不能作废！"}};
+    static const Rule rules[] = {{110216, "本单还未有保存，不能签回！"}, {110214, "单据还未有保存，不能反审！"},
+                                 {110215, "单据还未有保存，不能作废！"}, {110212, "单据还未有保存，不能删除！"}};
     const Rule &rule = rules[static_cast<int>(command)];
     StatusCheck check;
     if (!HasPermission(m_db, rule.permission)) {
@@ -375,26 +376,36 @@ StatusCheck BillStore::checkStatusChange(BillCommand command, const QString &int
         else
             check.question = QStringLiteral("确实要要将本单设置为【已作废】状态吗？");
         break;
+    case BillCommand::Delete:
+        if (current == kPrinted)
+            check.refusal = QStringLiteral("本单已在【已打印】状态，不能删除！请先执行反审操作！");
+        else if (current == kSignedBack)
+            check.refusal = QStringLiteral("本单已在【已签回】状态，不能删除！请先执行反审操作！");
+        else
+            check.question = QStringLiteral("确实要删除") + m_params.deliveryNoteCaption() + QStringLiteral("【") + check.billNo
+                + QLatin1Char('-')
+                + SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fcs"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()}))
+                + QStringLiteral("】吗？");
+        break;
     }
     return check;
 }
 
-QString BillStore::applyStatusChange(BillCommand command, const QString &interId)
+QString BillStore::applyCommand(BillCommand command, const QString &interId)
 {
-    static const char *const newStatus[] = {"已签回", "未打印", "已作废"};
-    static const char *const logWord[] = {"签回", "反审", "作废"};
+    static const char *const newStatus[] = {"已签回", "未打印", "已作废", ""};
+    static const char *const logWord[] = {"签回", "反审", "作废", "删除"};
     const int i = static_cast<int>(command);
     const QString status = QString::fromUtf8(newStatus[i]);
     m_db.transaction([&] {
-        m_db.exec(QStringLiteral("update cqsalebill set FBillStatus=? where FInterID=?"), {status, interId.toLongLong()});
         const QString billNo = SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"),
                                            Where(QStringLiteral("FInterID=? order by FEntryID"), {interId.toLongLong()}));
+        if (command == BillCommand::Delete)
+            m_db.exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId.toLongLong()});
+        else
+            m_db.exec(QStringLiteral("update cqsalebill set FBillStatus=? where FInterID=?"), {status, interId.toLongLong()});
+        // Deletes are logged too: a bill that disappears must leave a trace.
         LogOperation(m_db, m_params.deliveryNoteCaption(), QString::fromUtf8(logWord[i]), billNo);
     });
     return status;
-}
-
-void BillStore::deleteBill(const QString &interId)
-{
-    m_db.transaction([&] { m_db.exec(QStringLiteral("delete from cqsalebill where FInterID=?"), {interId.toLongLong()}); });
 }

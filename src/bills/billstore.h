@@ -18,7 +18,7 @@ struct SaveResult
     QString focus;  // the header control a refusal points at ("edcs", "edBillNo", "edzbbillno")
 };
 
-enum class BillCommand { SignBack, Reverse, Void };
+enum class BillCommand { SignBack, Reverse, Void, Delete };
 
 // Whether a status command may run on a bill: a refusal, or the question to confirm (empty
 // when none is asked).
@@ -43,10 +43,11 @@ public:
 
     // The stored status of a bill, trimmed; empty when the bill does not exist.
     QString status(const QString &interId);
-    StatusCheck checkStatusChange(BillCommand command, const QString &interId);
-    // Sets the new status on every line of the bill and logs it; returns the new status.
-    QString applyStatusChange(BillCommand command, const QString &interId);
-    void deleteBill(const QString &interId);
+    // Permission, saved bill and status rules of a command on a stored bill.
+    StatusCheck checkCommand(BillCommand command, const QString &interId);
+    // Sets the new status on every line of the bill (or deletes all its lines) and logs it;
+    // returns the new status (empty after a delete).
+    QString applyCommand(BillCommand command, const QString &interId);
 
 private:
     Database &m_db;

@@ -1,6 +1,13 @@
 #include "commandline.h"
 
 #include "admin/userlogin.h"
+#include "bills/billdocument.h"
+#include "bills/billnumbering.h"
+#include "bills/billstore.h"
+#include "bills/billtotals.h"
+#include "bills/linecalculator.h"
+#include "core/datetext.h"
+#include "core/gridsettings.h"
 #include "core/appfolder.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -11,6 +18,10 @@
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 
 namespace {
@@ -45,7 +56,13 @@ int CommandLine::usage(int code)
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
-         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n";
+         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
+         "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …}\n"
+         "  bill show ID            a stored bill as JSON\n"
+         "  bill status ID signback|reverse|void\n"
+         "  bill delete ID\n"
+         "  bill next-number [CUSTOMER_CODE]\n"
+         "  capitals NUMBER         an amount in Chinese capital numerals\n";
     return code;
 }
 
@@ -76,6 +93,8 @@ int CommandLine::run(const QStringList &arguments)
             return pinyin(args);
         if (command == QLatin1String("format"))
             return format(args);
+        if (command == QLatin1String("capitals"))
+            return capitals(args);
         m_appFolder = ResolveAppFolder(m_home);
         if (command == QLatin1String("init"))
             return init();
@@ -85,6 +104,8 @@ int CommandLine::run(const QStringList &arguments)
             return param(args);
         if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
             return logTail(args.mid(1));
+        if (command == QLatin1String("bill"))
+            return bill(args);
     } catch (const Refusal &r) {
         m_err << r.message << '\n';
         return r.code;
@@ -216,5 +237,185 @@ int CommandLine::logTail(const QStringList &args)
     }
     for (const QString &line : lines)
         m_out << line << '\n';
+    return 0;
+}
+
+namespace {
+
+// The header values a bill carries, by their column names.
+const char *const kBillHeaderKeys[] = {
+    "fbillno", "fzbbillno", "fdate", "fcs", "fcsbianma", "fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fcslinkerphone",
+    "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fyewuyuan", "fsiji", "fchepai", "faddress", "fmemo", "fmemo2",
+    "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
+
+QString jsonText(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+} // namespace
+
+int CommandLine::capitals(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    bool ok = false;
+    const double value = ReadNumber(args[0], &ok);
+    if (!ok)
+        throw Refusal{QStringLiteral("'%1' is not a number").arg(args[0])};
+    m_out << AmountInCapitals(value) << '\n';
+    return 0;
+}
+
+int CommandLine::bill(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage(2);
+    const QString sub = args[0];
+    Database db;
+    openDatabase(db, true);
+    if (sub == QLatin1String("save") && args.size() == 2)
+        return billSave(db, args[1]);
+    if (sub == QLatin1String("show") && args.size() == 2)
+        return billShow(db, args[1]);
+    if (sub == QLatin1String("status") && args.size() == 3)
+        return billCommand(db, args[1], args[2]);
+    if (sub == QLatin1String("delete") && args.size() == 2)
+        return billCommand(db, args[1], QStringLiteral("delete"));
+    if (sub == QLatin1String("next-number") && args.size() <= 2) {
+        SystemParameters params;
+        LoadSystemParameters(db, m_appFolder, params);
+        m_out << BillNumbering(db, params).NextBillNumber(103, args.value(1)) << '\n';
+        return 0;
+    }
+    return usage(2);
+}
+
+int CommandLine::billSave(Database &db, const QString &file)
+{
+    QFile in;
+    const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(file), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw Refusal{QStringLiteral("cannot read %1").arg(file)};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
+    if (!doc.isObject())
+        throw Refusal{QStringLiteral("not a bill in JSON: %1").arg(error.errorString())};
+    const QJsonObject root = doc.object();
+
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    requirePermission(db, 110211);
+    BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
+    BillStore store(db, params);
+    const QString interId = root.contains(QStringLiteral("interid")) ? jsonText(root.value(QStringLiteral("interid"))) : QString();
+    if (!interId.isEmpty()) {
+        if (!store.LoadBill(bill, interId))
+            throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    } else {
+        bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
+        bill.setHeader(QStringLiteral("fzhidan"), db.currentUser().name);
+    }
+
+    const QJsonObject header = root.value(QStringLiteral("header")).toObject();
+    for (auto it = header.begin(); it != header.end(); ++it) {
+        bool known = false;
+        for (const char *k : kBillHeaderKeys)
+            known = known || it.key() == QLatin1String(k);
+        if (!known)
+            throw Refusal{QStringLiteral("unknown header field: %1").arg(it.key())};
+        bill.setHeader(it.key(), jsonText(it.value()));
+    }
+    if (!bill.isSaved()) {
+        const QString code = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
+                                         Where(QStringLiteral("FName=?"), {bill.header(QStringLiteral("fcs")).trimmed()}));
+        bill.setHeader(QStringLiteral("fbillno"), BillNumbering(db, params).NextBillNumber(103, code));
+    }
+
+    if (root.contains(QStringLiteral("lines"))) {
+        const QJsonArray lines = root.value(QStringLiteral("lines")).toArray();
+        bill.setRowCount(0);
+        bill.setRowCount(std::max<int>(1, lines.size()));
+        LineCalculator calc(db, params);
+        for (int r = 0; r < lines.size(); ++r) {
+            const QJsonObject line = lines[r].toObject();
+            for (auto it = line.begin(); it != line.end(); ++it)
+                if (!bill.hasField(it.key()))
+                    throw Refusal{QStringLiteral("unknown line field: %1").arg(it.key())};
+            // Cells are confirmed in the grid's column order, as a clerk types them.
+            for (const TCols &c : bill.columns()) {
+                const QString key = c.ffieldname.toLower();
+                if (line.contains(key))
+                    calc.advgridCellValidate(bill, r, c.ffieldname, jsonText(line.value(key)));
+            }
+        }
+    }
+
+    const SaveResult result = store.SaveBill(bill);
+    if (!result.saved)
+        throw Refusal{result.message};
+    QJsonObject out{{QStringLiteral("interid"), bill.interId().toLongLong()}, {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))}};
+    m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int CommandLine::billShow(Database &db, const QString &interId)
+{
+    requirePermission(db, 110210);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
+    if (!BillStore(db, params).LoadBill(bill, interId))
+        throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    QJsonObject header;
+    for (const char *k : kBillHeaderKeys)
+        header.insert(QString::fromLatin1(k), bill.header(QString::fromLatin1(k)));
+    QJsonArray lines;
+    for (int r = 0; r < bill.rowCount(); ++r) {
+        QJsonObject line;
+        for (const TCols &c : bill.columns())
+            if (!bill.cell(r, c.ffieldname).isEmpty())
+                line.insert(c.ffieldname.toLower(), bill.cell(r, c.ffieldname));
+        lines.append(line);
+    }
+    const BillTotals totals = UpdateTotals(bill, params);
+    QJsonObject out{{QStringLiteral("interid"), interId.toLongLong()},
+                    {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))},
+                    {QStringLiteral("status"), bill.header(QStringLiteral("fbillstatus"))},
+                    {QStringLiteral("header"), header},
+                    {QStringLiteral("lines"), lines},
+                    {QStringLiteral("totals"), QJsonObject{{QStringLiteral("qty"), totals.qty},
+                                                           {QStringLiteral("amount"), totals.amount},
+                                                           {QStringLiteral("weight"), totals.weight},
+                                                           {QStringLiteral("capitals"), totals.capitals}}}};
+    m_out << QJsonDocument(out).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+int CommandLine::billCommand(Database &db, const QString &interId, const QString &word)
+{
+    static const QHash<QString, BillCommand> commands = {{QStringLiteral("signback"), BillCommand::SignBack},
+                                                         {QStringLiteral("reverse"), BillCommand::Reverse},
+                                                         {QStringLiteral("void"), BillCommand::Void},
+                                                         {QStringLiteral("delete"), BillCommand::Delete}};
+    if (!commands.contains(word))
+        return usage(2);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    BillStore store(db, params);
+    const BillCommand command = commands.value(word);
+    if (store.status(interId).isEmpty())
+        throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    const StatusCheck check = store.checkCommand(command, interId);
+    if (!check.refusal.isEmpty())
+        throw Refusal{check.refusal};
+    // A question of the window counts as answered yes here.
+    const QString status = store.applyCommand(command, interId);
+    if (!status.isEmpty())
+        m_out << status << '\n';
     return 0;
 }

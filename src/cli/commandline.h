@@ -21,6 +21,11 @@ private:
     int format(const QStringList &args);
     int param(const QStringList &args);
     int logTail(const QStringList &args);
+    int bill(const QStringList &args);
+    int billSave(Database &db, const QString &file);
+    int billShow(Database &db, const QString &interId);
+    int billCommand(Database &db, const QString &interId, const QString &word);
+    int capitals(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in.
     void openDatabase(Database &db, bool login);

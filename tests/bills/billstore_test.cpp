@@ -199,25 +199,32 @@ TEST_P(BillStoreTest, StatusCommands)
         {"已打印", BillCommand::Void, "本单已在【已打印】状态，不能作废！请先执行反审操作！", false, ""},
         {"已签回", BillCommand::Void, "本单已在【已签回】状态，不能作废！请先执行反审操作！", false, ""},
         {"已作废", BillCommand::Void, "本单已经作废，不能再次作废！", false, ""},
+        {"已打印", BillCommand::Delete, "本单已在【已打印】状态，不能删除！请先执行反审操作！", false, ""},
+        {"已签回", BillCommand::Delete, "本单已在【已签回】状态，不能删除！请先执行反审操作！", false, ""},
     };
     for (const auto &c : cases) {
         db().exec("update cqsalebill set FBillStatus=? where FInterID=1", {c.from});
-        const StatusCheck check = store.checkStatusChange(c.command, "1");
+        const StatusCheck check = store.checkCommand(c.command, "1");
         EXPECT_EQ(check.refusal, c.refusal) << c.from << int(c.command);
         EXPECT_EQ(!check.question.isEmpty(), c.asks) << c.from << int(c.command);
         if (check.refusal.isEmpty()) {
-            EXPECT_EQ(store.applyStatusChange(c.command, "1"), c.to);
+            EXPECT_EQ(store.applyCommand(c.command, "1"), c.to);
             EXPECT_EQ(store.status("1"), c.to);
         }
     }
-    EXPECT_EQ(store.checkStatusChange(BillCommand::Void, "0").refusal, "单据还未有保存，不能作废！");
+    EXPECT_EQ(store.checkCommand(BillCommand::Void, "0").refusal, "单据还未有保存，不能作废！");
 
-    // A voided bill cannot be saved again.
+    // A voided bill cannot be saved again, but it can be deleted.
     db().exec("update cqsalebill set FBillStatus=? where FInterID=1", {"已作废"});
     EXPECT_EQ(save().message, "本单在【已作废】状态，不能再次编辑并保存！");
+    const StatusCheck del = store.checkCommand(BillCommand::Delete, "1");
+    EXPECT_EQ(del.question, "确实要删除销售(送货)单【" + bill.header("fbillno") + "-O'Neil 五金】吗？");
+    store.applyCommand(BillCommand::Delete, "1");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"删除"})), bill.header("fbillno"));
 
     // A clerk without the grant is refused first.
     InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
     folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"})));
-    EXPECT_EQ(store.checkStatusChange(BillCommand::SignBack, "1").refusal, "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_EQ(store.checkCommand(BillCommand::SignBack, "1").refusal, "您没有权限进行此操作！请咨询系统管理员。");
 }

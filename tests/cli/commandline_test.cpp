@@ -2,6 +2,9 @@
 #include "core/schemamigrator.h"
 #include "testkit/testkit.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -15,7 +18,7 @@ struct CliRun
 };
 
 // Runs the real vordex-cli binary.
-CliRun cli(const QStringList &args, const QString &password = QString())
+CliRun cli(const QStringList &args, const QString &password = QString(), const QByteArray &input = QByteArray())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -26,6 +29,8 @@ CliRun cli(const QStringList &args, const QString &password = QString())
         env.insert("VORDEX_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VORDEX_CLI_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -96,4 +101,42 @@ TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
     EXPECT_NE(bad.code, 0);
     EXPECT_FALSE(bad.err.isEmpty());
     EXPECT_NE(cli({"no-such-command"}).code, 0);
+}
+
+TEST_F(CommandLineTest, BillsAreSavedShownAndMovedThroughTheirStatuses)
+{
+    const QByteArray bill = R"({"header": {"fcs": "O'Neil 五金", "fdate": "2026-12-01"},
+        "lines": [{"fxinghao": "螺丝", "fguige": "M6", "fqty": "1,200", "fprice": 0.35},
+                  {"fxinghao": "螺母", "fqty": 3, "fprice": "2.5", "fzhekou": 9}]})";
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(), bill);
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QJsonObject ids = QJsonDocument::fromJson(saved.out.toUtf8()).object();
+    const QString id = QString::number(ids.value("interid").toInt());
+    EXPECT_EQ(id, "1");
+
+    const CliRun shown = cli(at({"bill", "show", id}));
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    const QJsonObject b = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    EXPECT_EQ(b.value("billno").toString(), ids.value("billno").toString());
+    EXPECT_EQ(b.value("status").toString(), "未打印");
+    EXPECT_EQ(b.value("header").toObject().value("fdate").toString(), "2026-12-01");
+    const QJsonArray lines = b.value("lines").toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject().value("famount").toString(), "420.00");
+    EXPECT_EQ(lines[1].toObject().value("famount").toString(), "6.75");  // 3 × 2.5 at 90 %
+    const QJsonObject totals = b.value("totals").toObject();
+    EXPECT_EQ(totals.value("amount").toString(), "426.75");
+    EXPECT_EQ(totals.value("capitals").toString(), "肆佰贰拾陆元柒角伍分");
+
+    EXPECT_EQ(cli(at({"bill", "status", id, "void"})).out, "已作废\n");
+    const CliRun refused = cli(at({"bill", "status", id, "signback"}));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(refused.err.trimmed(), "本单在【已作废】状态，不能签回！");
+    EXPECT_EQ(cli(at({"bill", "delete", id})).code, 0);
+    EXPECT_NE(cli(at({"bill", "show", id})).code, 0);
+
+    const CliRun bad = cli(at({"bill", "save", "-"}), QString(), R"({"header": {"fcs": "x"}, "lines": [{"nosuchfield": 1}]})");
+    EXPECT_NE(bad.code, 0);
+    EXPECT_TRUE(bad.err.contains("nosuchfield"));
+    EXPECT_EQ(cli({"capitals", "100010000"}).out, "壹亿零壹万元整\n");
 }
