@@ -24,7 +24,7 @@ CustomerFillResult CustomerFill::fill(const QString &customerText) const
     r.customerCode = known ? record.value(0).toString() : QString();
 
     const QString source = m_params.value(QStringLiteral("自动填充的客户资料来源"));
-    if (source == QLatin1String("客户资料")) {
+    if (source == QStringLiteral("客户资料")) {
         r.edcsaddress = known ? record.value(1).toString() : QString();
         r.edcsphone = known ? record.value(2).toString() : QString();
         r.edcsfax = known ? record.value(3).toString() : QString();
@@ -41,7 +41,7 @@ CustomerFillResult CustomerFill::fill(const QString &customerText) const
         };
         r.edpaystyle = latest("fpaystyle");
         r.edyewuyuan = latest("fyewuyuan");
-    } else if (source == QLatin1String("最近单据")) {
+    } else if (source == QStringLiteral("最近单据")) {
         QSqlQuery bill = m_db.exec(QStringLiteral("select fcsaddress, fcsphone, fcsfax, fcslinker, fcslinkerphone, fpaystyle, fyewuyuan, fcsbianma "
                                                   "from cqsalebill where fcs=? order by FInterID desc, FEntryID limit 1"),
                                    {customer});
