@@ -10,6 +10,7 @@ class Database;
 // A new customer's contact phone is not stored. False when nothing was recorded: no customer
 // class, or a statement failed. Runs under a savepoint, so inside the save's transaction a
 // failure undoes only this step and the save can go on (on PostgreSQL a failed statement
-// would otherwise abort the whole transaction). Throws only when even that undo fails.
+// would otherwise abort the whole transaction). Throws DatabaseError only when the database
+// cannot even undo the step (the connection is gone): then the save must fail as well.
 bool RecordNewCustomer(Database &db, const QString &name, const QString &code, const QString &address, const QString &phone,
                        const QString &fax, const QString &contact, const QString &contactPhone);
