@@ -1,7 +1,6 @@
 #include "quickentryfill.h"
 
 #include "core/database.h"
-#include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
 QuickEntryFill::QuickEntryFill(Database &db, const SystemParameters &params) : m_db(db), m_params(params) {}
@@ -15,8 +14,13 @@ std::optional<QuickEntryRowFill> QuickEntryFill::select(const QuickEntryItem &it
         const QString spec = item.FGUIGE.trimmed();
         if (name.isEmpty() && spec.isEmpty())
             return std::nullopt;
-        id = SelectValue(m_db, QStringLiteral("cqproduct"), QStringLiteral("min(FModelID)"),
-                         Where(QStringLiteral("FXinghao=? and FGuige=?"), {name, spec}));
+        // The name index narrows by upper case; the product must match exactly.
+        QSqlQuery candidates = m_db.exec(QStringLiteral("select FModelID, FXinghao, FGuige from cqproduct "
+                                                        "where upper(FXinghao)=upper(?) and upper(FGuige)=upper(?) order by FModelID"),
+                                         {name, spec});
+        while (id.isEmpty() && candidates.next())
+            if (candidates.value(1).toString() == name && candidates.value(2).toString() == spec)
+                id = candidates.value(0).toString();
     }
     bool isNumber = false;
     const qint64 productId = id.toLongLong(&isNumber);

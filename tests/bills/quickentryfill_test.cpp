@@ -14,6 +14,8 @@ protected:
         InsertRow(db(), "cqproduct", {{"FModelID", 7}, {"FBianma", "P7"}, {"FName", "O'Neil 工具"}, {"FXinghao", "O'Neil 扳手"},
                                       {"FGuige", "10寸"}, {"FUnit", "把"}, {"FUnit2", "箱"}, {"FXINGHAOPYM", "BS"}, {"FCBPrice", 12.5},
                                       {"FLinkProperty1", "铬钒钢"}, {"FLinkProperty5", "进口"}});
+        // Differs from product 7 only in letter case: another product.
+        InsertRow(db(), "cqproduct", {{"FModelID", 6}, {"FXinghao", "o'neil 扳手"}, {"FGuige", "10寸"}});
         InsertRow(db(), "cqproduct", {{"FModelID", 8}, {"FBianma", "P8"}, {"FXinghao", ""}, {"FGuige", ""}, {"FCBPrice", 3}});
         m_params.setValue("默认税率", "13");
     }
@@ -60,6 +62,7 @@ TEST_P(QuickEntryFillTest, ItemsFromBillsAreFoundByNameAndSpecification)
         std::optional<qint64> productId;
     } cases[] = {
         {{"", "", "BS", "", " O'Neil 扳手 ", "10寸"}, 7},
+        {{"", "", "BS", "", "o'neil 扳手", "10寸"}, 6},
         {{"", "", "BS", "", "O'Neil 扳手", "12寸"}, std::nullopt},  // not on record
         {{"  ", "P8", "", "", "", ""}, std::nullopt},             // neither name nor specification
         {{"99", "P99", "", "", "", ""}, std::nullopt},            // deleted since the list was read
