@@ -1,0 +1,56 @@
+#include "recordnewcustomer.h"
+
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/pinyin.h"
+#include "core/queryhelpers.h"
+
+namespace {
+
+bool record(Database &db, const QString &name, const QString &code, const QString &address, const QString &phone, const QString &fax,
+            const QString &contact, const QString &contactPhone)
+{
+    const Where customer(QStringLiteral("FParentID<>0 and FName=?"), {name});
+    if (CountRows(db, QStringLiteral("picuslink"), QStringLiteral("FName"), customer) <= 0) {
+        const qint64 firstClass = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("min(FItemID)"), Where(QStringLiteral("FParentID=0"))).toLongLong();
+        if (firstClass <= 0)
+            return false;
+        const QString index = NextNumber(db, QStringLiteral("picuslink"), QStringLiteral("FIndex"), Where(QStringLiteral("FParentID=?"), {firstClass}));
+        InsertRow(db, QStringLiteral("picuslink"),
+                  {{QStringLiteral("FParentID"), firstClass},
+                   {QStringLiteral("FName"), name},
+                   {QStringLiteral("FCSPYM"), PinyinInitials(name)},
+                   {QStringLiteral("fbianma"), code},
+                   {QStringLiteral("faddress"), address},
+                   {QStringLiteral("fphone"), phone},
+                   {QStringLiteral("ffax"), fax},
+                   {QStringLiteral("flinker"), contact},
+                   {QStringLiteral("FHide"), 0},
+                   {QStringLiteral("FIndex"), index.toLongLong()}});
+        return true;
+    }
+    const QString id = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("min(FItemID)"), customer);
+    db.exec(QStringLiteral("update picuslink set faddress=?, fphone=?, ffax=?, flinker=?, flinkerphone=? where FItemID=?"),
+            {address, phone, fax, contact, contactPhone, id.toLongLong()});
+    return true;
+}
+
+} // namespace
+
+bool RecordNewCustomer(Database &db, const QString &name, const QString &code, const QString &address, const QString &phone,
+                       const QString &fax, const QString &contact, const QString &contactPhone)
+{
+    bool recorded = false;
+    // Joins the save's transaction; on its own it takes the writers' lock for the new FIndex.
+    db.transaction([&] {
+        db.exec(QStringLiteral("SAVEPOINT record_customer"));
+        try {
+            recorded = record(db, name, code, address, phone, fax, contact, contactPhone);
+        } catch (const DatabaseError &) {
+            db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT record_customer"));
+            recorded = false;
+        }
+        db.exec(QStringLiteral("RELEASE SAVEPOINT record_customer"));
+    });
+    return recorded;
+}
