@@ -4,6 +4,7 @@
 #include "billnumbering.h"
 #include "billtotals.h"
 #include "productrecords.h"
+#include "recordnewcustomer.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
@@ -110,7 +111,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             QString keptPrinter, keptPrintTime;
             if (!bill.isSaved()) {
                 const QString code = SelectValue(m_db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
-                                                 Where(QStringLiteral("FName=?"), {customer}));
+                                                 Where(QStringLiteral("FParentID<>0 and FName=? order by FItemID"), {customer}));
                 bill.setHeader(QStringLiteral("fbillno"), BillNumbering(m_db, m_params).NextBillNumber(103, code));
                 bill.setHeader(QStringLiteral("fzhidantime"), DateTimeText(QDateTime::currentDateTime()));
                 bill.setHeader(QStringLiteral("fbillstatus"), kNotPrinted);
@@ -249,6 +250,11 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             if (bill.isSaved() && !keptPrintTime.isEmpty() && bill.interId() == before.interId())
                 m_db.exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {keptPrinter, keptPrintTime, interId});
 
+            if (m_params[QStringLiteral("自动记录客户信息到客户资料库中")] == QLatin1String("1"))
+                RecordNewCustomer(m_db, customer, bill.header(QStringLiteral("fcsbianma")).trimmed(),
+                                  bill.header(QStringLiteral("fcsaddress")).trimmed(), bill.header(QStringLiteral("fcsphone")).trimmed(),
+                                  bill.header(QStringLiteral("fcsfax")).trimmed(), bill.header(QStringLiteral("fcslinker")).trimmed(),
+                                  bill.header(QStringLiteral("fcslinkerphone")).trimmed());
             if (m_params[QStringLiteral("保存成功是否提示")] == QLatin1String("1"))
                 result.message = caption + QStringLiteral("保存成功。");
             LogOperation(m_db, caption, QStringLiteral("保存"), billNo);

@@ -1,7 +1,6 @@
 #include "recordnewcustomer.h"
 
 #include "core/database.h"
-#include "core/databaseerror.h"
 #include "core/pinyin.h"
 #include "core/queryhelpers.h"
 
@@ -41,16 +40,5 @@ bool RecordNewCustomer(Database &db, const QString &name, const QString &code, c
                        const QString &fax, const QString &contact, const QString &contactPhone)
 {
     bool recorded = false;
-    // Joins the save's transaction; on its own it takes the writers' lock for the new FIndex.
-    db.transaction([&] {
-        db.exec(QStringLiteral("SAVEPOINT record_customer"));
-        try {
-            recorded = record(db, name, code, address, phone, fax, contact, contactPhone);
-        } catch (const DatabaseError &) {
-            db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT record_customer"));
-            recorded = false;
-        }
-        db.exec(QStringLiteral("RELEASE SAVEPOINT record_customer"));
-    });
-    return recorded;
+    return db.tryWork([&] { recorded = record(db, name, code, address, phone, fax, contact, contactPhone); }) && recorded;
 }

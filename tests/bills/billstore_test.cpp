@@ -130,6 +130,20 @@ TEST_P(BillStoreTest, CostFillAndRecordedProducts)
     EXPECT_EQ(q.value(2).toString(), "XCP");
 }
 
+TEST_P(BillStoreTest, SaveRecordsTheCustomer)
+{
+    params.setValue("自动记录客户信息到客户资料库中", "1");
+    bill.setHeader("fcsaddress", "深圳市南山区");
+    bill.setHeader("fcsphone", "0755-1234");
+    line(0, "螺丝", "M6", "1", "1");
+    ASSERT_TRUE(save().saved);
+    EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", Where("FParentID<>0 and FName=?", {"O'Neil 五金"})), "深圳市南山区");
+    bill.setHeader("fcsaddress", "广州");
+    ASSERT_TRUE(save().saved);
+    EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", Where("FParentID<>0 and FName=?", {"O'Neil 五金"})), "广州");
+    EXPECT_EQ(CountRows(db(), "picuslink", "FItemID", Where("FParentID<>0")), 1);
+}
+
 TEST_P(BillStoreTest, ResaveKeepsPrintDataAndRefusesDuplicateNumbers)
 {
     line(0, "螺丝", "M6", "1", "1");
