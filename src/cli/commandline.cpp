@@ -2,6 +2,7 @@
 
 #include "admin/userlogin.h"
 #include "core/appfolder.h"
+#include "core/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
@@ -11,6 +12,7 @@
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -45,7 +47,10 @@ int CommandLine::usage(int code)
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
-         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n";
+         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
+         "  dev generate [--products N] [--customers N] [--bills N]\n"
+         "                          fill a database without bills with made-up data for benchmarks\n"
+         "                          (default 20000, 2000, 200000; administrators)\n";
     return code;
 }
 
@@ -85,6 +90,8 @@ int CommandLine::run(const QStringList &arguments)
             return param(args);
         if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
             return logTail(args.mid(1));
+        if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
+            return devGenerate(args.mid(1));
     } catch (const Refusal &r) {
         m_err << r.message << '\n';
         return r.code;
@@ -216,5 +223,38 @@ int CommandLine::logTail(const QStringList &args)
     }
     for (const QString &line : lines)
         m_out << line << '\n';
+    return 0;
+}
+
+int CommandLine::devGenerate(const QStringList &args)
+{
+    BenchDataSize size;
+    for (int i = 0; i < args.size(); i += 2) {
+        int *target = args[i] == QLatin1String("--products")    ? &size.products
+                      : args[i] == QLatin1String("--customers") ? &size.customers
+                      : args[i] == QLatin1String("--bills")     ? &size.bills
+                                                                : nullptr;
+        if (!target || i + 1 >= args.size())
+            return usage(2);
+        bool ok = false;
+        *target = args[i + 1].toInt(&ok);
+        if (!ok || *target < 1)
+            throw Refusal{QStringLiteral("'%1' is not a positive whole number").arg(args[i + 1])};
+    }
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 lines = BenchDataGenerator(db).generate(size, [this](int percent) {
+        if (percent % 10 == 0)
+            m_err << percent << "%\n" << Qt::flush;
+    });
+    m_out << "location: " << db.config().location() << '\n'
+          << "products: " << size.products << '\n'
+          << "customers: " << size.customers << '\n'
+          << "bills: " << size.bills << '\n'
+          << "lines: " << lines << '\n'
+          << "seconds: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << '\n';
     return 0;
 }

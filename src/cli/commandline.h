@@ -21,6 +21,7 @@ private:
     int format(const QStringList &args);
     int param(const QStringList &args);
     int logTail(const QStringList &args);
+    int devGenerate(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in.
     void openDatabase(Database &db, bool login);
