@@ -286,47 +286,6 @@ private:
     QSqlQuery m_query;
 };
 
-// SQLite: no syncing and a big page cache while the one large transaction runs (the data is
-// made up; after a crash it is simply made again). The connection's own settings come back.
-class SqliteBulkMode
-{
-public:
-    explicit SqliteBulkMode(Database &db) : m_db(db)
-    {
-        if (db.dialect().isPostgres())
-            return;
-        m_synchronous = pragma("synchronous");
-        m_cacheSize = pragma("cache_size");
-        m_db.exec(QStringLiteral("PRAGMA synchronous=OFF")).finish();
-        m_db.exec(QStringLiteral("PRAGMA cache_size=-262144")).finish();
-        m_active = true;
-    }
-    ~SqliteBulkMode()
-    {
-        if (!m_active)
-            return;
-        // PRAGMA takes no bound values; these are the numbers SQLite itself reported.
-        try {
-            m_db.exec(QStringLiteral("PRAGMA synchronous=%1").arg(m_synchronous)).finish();
-            m_db.exec(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheSize)).finish();
-        } catch (const DatabaseError &) {
-            // A closed connection starts with its defaults anyway.
-        }
-    }
-
-private:
-    qint64 pragma(const char *name)
-    {
-        QSqlQuery q = m_db.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
-        return q.next() ? q.value(0).toLongLong() : 0;
-    }
-
-    Database &m_db;
-    qint64 m_synchronous = 1;
-    qint64 m_cacheSize = -2000;
-    bool m_active = false;
-};
-
 // The work of one generate(): what has been made so far, so bills can refer to it.
 class ShopMaker
 {
@@ -749,7 +708,6 @@ BenchDataGenerator::BenchDataGenerator(Database &db)
 
 qint64 BenchDataGenerator::generate(const BenchDataSize &size, const std::function<void(int percent)> &progress)
 {
-    SqliteBulkMode bulk(m_db);
     qint64 lines = 0;
     m_db.transaction([&] {
         // Made-up bills must never mix with a shop's real ones.
