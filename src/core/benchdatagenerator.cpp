@@ -66,7 +66,7 @@ double money(double value)
     return NumberFormat(QStringLiteral("#0.00"), value).toDouble();
 }
 
-// The catalogue: ten major classes of five minor classes each. Names, specifications and units
+// The catalogue: ten major classes of five minor classes each. Names, sizes (FGuige) and units
 // are patterns for Dice::expand; cost in yuan per unit, weight in kg per unit.
 struct MinorClass
 {
@@ -320,6 +320,16 @@ private:
     }
 
     QString personName() { return m_dice.expand(kSurnames) + m_dice.expand(kGivenNames); }
+    // Employees and users are told apart by name, so no two share one.
+    QString staffName()
+    {
+        QString name;
+        do
+            name = personName();
+        while (m_staff.contains(name));
+        m_staff.insert(name);
+        return name;
+    }
     QString mobile()
     {
         return m_dice.expand("1{3|5|8|7|9}{0|1|2|3|5|6|7|8|9}") + QStringLiteral("%1").arg(m_dice.below(100000000), 8, 10, QLatin1Char('0'));
@@ -362,8 +372,8 @@ private:
             const MinorClass &minor = major.minors[n];
             const int number = ++serial[m][n];
 
-            // Name and specification together must be new; when the patterns run short, a
-            // variant word and at last the product code keep them apart.
+            // Name and size together must be new; when the patterns run short, a
+            // variant word and at last the product's number keep them apart.
             Product p;
             for (int attempt = 0;; ++attempt) {
                 p.name = m_dice.expand(major.qualities) + m_dice.expand(minor.items);
@@ -427,7 +437,7 @@ private:
         }
 
         for (int k = 0; k < 8; ++k)
-            m_salespeople.append(personName());
+            m_salespeople.append(staffName());
         RowWriter customers(m_db, QStringLiteral("picuslink"),
                             {QStringLiteral("FParentID"), QStringLiteral("FName"), QStringLiteral("FCSPYM"),
                              QStringLiteral("fbianma"), QStringLiteral("faddress"), QStringLiteral("fcity"),
@@ -497,7 +507,7 @@ private:
             employees.write({salesId, name, m_dice.expand("{男|女}"), mobile(), sales, QStringLiteral("业务员"), 0, ++index});
         index = 0;
         for (int k = 0; k < 6; ++k) {
-            const Driver d{personName(), QStringLiteral("粤B") + m_dice.expand("{0|1|2|3|5|6|7|8|9|D|F|K}")
+            const Driver d{staffName(), QStringLiteral("粤B") + m_dice.expand("{0|1|2|3|5|6|7|8|9|D|F|K}")
                                              + QStringLiteral("%1").arg(m_dice.below(10000), 4, 10, QLatin1Char('0'))};
             employees.write({transportId, d.name, QStringLiteral("男"), mobile(), transport, QStringLiteral("司机"), 0, ++index});
             m_drivers.append(d);
@@ -511,7 +521,7 @@ private:
         const QString password = HashPassword(QString());
         const int firstCode = nextKey("cq_user", "FUserID");
         for (int k = 0; k < 4; ++k) {
-            const QString name = personName();
+            const QString name = staffName();
             users.write({QStringLiteral("%1").arg(firstCode + k, 3, 10, QLatin1Char('0')), name, password, 1, 0,
                          QStringLiteral("开单员")});
             m_makers.append(name);
@@ -697,6 +707,7 @@ private:
     QStringList m_salespeople;
     QList<Driver> m_drivers;
     QStringList m_makers;
+    QSet<QString> m_staff;
 };
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_P(BenchDataGeneratorTest, EveryBillIsWholeAndLooksReal)
     const BenchDataSize size = smallShop();
     BenchDataGenerator(db()).generate(size);
 
-    QHash<int, QVariantList> products;  // code, name, initials, specification, unit, cost
+    QHash<int, QVariantList> products;  // code, name, initials, size, unit, cost
     QSqlQuery p = db().exec("select FModelID, FBianma, FXinghao, FXINGHAOPYM, FGuige, FUnit, FCBPrice from cqproduct");
     while (p.next())
         products.insert(p.value(0).toInt(), {p.value(1), p.value(2), p.value(3), p.value(4), p.value(5), p.value(6).toDouble()});
