@@ -72,7 +72,7 @@ struct MinorClass
 {
     const char *name;
     const char *items;
-    const char *spec;
+    const char *guige;
     const char *units;
     double costLow, costHigh;
     double weightLow, weightHigh;
@@ -235,7 +235,7 @@ const char *const kMemos = "{急件|请当天送达|货到付款|送至仓库|�
 struct Product
 {
     int id;
-    QString code, name, initials, spec, unit;
+    QString code, name, initials, guige, unit;
     double salePrice[5];
     double cost;
     double weight;
@@ -361,7 +361,7 @@ private:
                             QStringLiteral("FWeight"), QStringLiteral("FJIANQTY"), QStringLiteral("ftiaoma"),
                             QStringLiteral("FHide"), QStringLiteral("FIndex")});
         const int firstId = nextKey("cqproduct", "FModelID");
-        QSet<QString> nameAndSpec;
+        QSet<QString> nameAndGuige;
         int serial[kMajorCount][kMinorCount] = {};
         m_productsByMajor.resize(kMajorCount);
         m_products.reserve(m_size.products);
@@ -377,15 +377,15 @@ private:
             Product p;
             for (int attempt = 0;; ++attempt) {
                 p.name = m_dice.expand(major.qualities) + m_dice.expand(minor.items);
-                p.spec = m_dice.expand(minor.spec);
+                p.guige = m_dice.expand(minor.guige);
                 if (attempt >= 16)
-                    p.spec += m_dice.expand("{ A型| B型| C型| 新款| 加强型| 经济型}");
+                    p.guige += m_dice.expand("{ A型| B型| C型| 新款| 加强型| 经济型}");
                 if (attempt >= 32)
-                    p.spec += QStringLiteral(" %1").arg(i + 1);
-                if (!nameAndSpec.contains(p.name + QChar(0x1f) + p.spec))
+                    p.guige += QStringLiteral(" %1").arg(i + 1);
+                if (!nameAndGuige.contains(p.name + QChar(0x1f) + p.guige))
                     break;
             }
-            nameAndSpec.insert(p.name + QChar(0x1f) + p.spec);
+            nameAndGuige.insert(p.name + QChar(0x1f) + p.guige);
             p.id = firstId + i;
             p.code = QStringLiteral("%1%2-%3")
                          .arg(m + 1, 2, 10, QLatin1Char('0'))
@@ -406,7 +406,7 @@ private:
                 sum += barcode.at(d).digitValue() * (d % 2 ? 3 : 1);
             barcode += QString::number((10 - sum % 10) % 10);
 
-            products.write({p.id, minorClassIds[m][n], p.code, p.name, p.initials, p.spec, p.unit,
+            products.write({p.id, minorClassIds[m][n], p.code, p.name, p.initials, p.guige, p.unit,
                             minor.perPackage > 1 ? QStringLiteral("箱") : QString(), money(p.cost * 1.1),
                             p.salePrice[0], p.salePrice[1], p.salePrice[2], p.salePrice[3], p.salePrice[4], p.cost,
                             p.weight, minor.perPackage, barcode, 0, number});
@@ -541,7 +541,7 @@ private:
         enum Column {
             InterID, EntryID, Type, BillNo, Date, Status, Cs, CsInitials, CsCode, CsAddress, CsPhone, CsLinker,
             CsLinkerPhone, Address, Maker, MadeAt, Salesperson, DriverName, Plate, PayStyle, PrintedBy, PrintedAt, Memo,
-            ModelID, Code, Name, NameInitials, Spec, Unit, Qty, Price, Amount, AmountBefore, Discount, Weight, Cost
+            ModelID, Code, Name, NameInitials, Guige, Unit, Qty, Price, Amount, AmountBefore, Discount, Weight, Cost
         };
         RowWriter lines(m_db, QStringLiteral("cqsalebill"),
                         {QStringLiteral("FInterID"), QStringLiteral("FEntryID"), QStringLiteral("ftype"),
@@ -660,7 +660,7 @@ private:
                     lines.set(Code, p.code);
                     lines.set(Name, p.name);
                     lines.set(NameInitials, p.initials);
-                    lines.set(Spec, p.spec);
+                    lines.set(Guige, p.guige);
                     lines.set(Unit, p.unit);
                     lines.set(Qty, qty);
                     lines.set(Price, price);

@@ -125,7 +125,7 @@ TEST_P(BenchDataGeneratorTest, EveryBillIsWholeAndLooksReal)
     enum {
         InterID, Type, BillNo, Date, Status, Cs, CsInitials, CsCode, CsAddress, CsPhone, CsLinker, CsLinkerPhone, Address,
         Maker, MadeAt, Salesperson, DriverName, Plate, PayStyle, PrintedBy, PrintedAt, Memo, HeaderCount,
-        Entry = HeaderCount, ModelID, Code, Name, NameInitials, Spec, Unit, Cost, Qty, Price, Amount, AmountBefore, Discount
+        Entry = HeaderCount, ModelID, Code, Name, NameInitials, Guige, Unit, Cost, Qty, Price, Amount, AmountBefore, Discount
     };
     QSqlQuery q = db().exec(QStringLiteral("select %1, FEntryID, FModelID, FBIANMA, fxinghao, FXINGHAOPYM, fguige, funit, FGRCB, "
                                            "fqty, fprice, famount, FAmountBefore, FZhekou from cqsalebill "
