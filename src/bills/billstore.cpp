@@ -16,7 +16,6 @@
 #include "core/systemparameters.h"
 
 #include <QSet>
-#include <QSqlError>
 #include <QSqlRecord>
 
 namespace {
@@ -201,9 +200,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             const bool recordProducts = m_params[QStringLiteral("自动记录产品资料到产品库中")] == QLatin1String("1");
             const bool saveCost = m_params[QStringLiteral("自动保存送货单成本价")] == QLatin1String("1");
             const qint64 interId = bill.interId().toLongLong();
-            QSqlQuery insert = m_db.query();
-            if (!insert.prepare(insertSql))
-                throw DatabaseError(insert.lastError().text());
+            QSqlQuery insert = m_db.prepare(insertSql);
             for (int r = 0; r < bill.rowCount(); ++r) {
                 QString cost = numericText(bill.cell(r, QStringLiteral("FGRCB")));
                 if (fillCost && ReadNumber(cost) == 0) {
@@ -229,10 +226,9 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                         values.append(text);
                     }
                 }
-                for (const QVariant &v : values)
-                    insert.addBindValue(v);
-                if (!insert.exec())
-                    throw DatabaseError(insert.lastError().text());
+                for (int i = 0; i < values.size(); ++i)
+                    insert.bindValue(i, values[i]);
+                m_db.execPrepared(insert);
                 bill.setCell(r, QStringLiteral("FINTERID"), bill.interId());
                 bill.setCell(r, QStringLiteral("FENTRYID"), QString::number(r + 1));
 

@@ -9,6 +9,7 @@
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
+#include "core/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -62,7 +64,11 @@ int CommandLine::usage(int code)
          "  bill status ID signback|reverse|void\n"
          "  bill delete ID\n"
          "  bill next-number [CUSTOMER_CODE]\n"
-         "  capitals NUMBER         an amount in Chinese capital numerals\n";
+         "  capitals NUMBER         an amount in Chinese capital numerals\n"
+
+         "  dev generate [--products N] [--customers N] [--bills N]\n"
+         "                          fill a database without bills with made-up data for benchmarks\n"
+         "                          (default 20000, 2000, 200000; administrators)\n";
     return code;
 }
 
@@ -106,6 +112,8 @@ int CommandLine::run(const QStringList &arguments)
             return logTail(args.mid(1));
         if (command == QLatin1String("bill"))
             return bill(args);
+        if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
+            return devGenerate(args.mid(1));
     } catch (const Refusal &r) {
         m_err << r.message << '\n';
         return r.code;
@@ -417,5 +425,38 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
     const QString status = store.applyCommand(command, interId);
     if (!status.isEmpty())
         m_out << status << '\n';
+    return 0;
+}
+
+int CommandLine::devGenerate(const QStringList &args)
+{
+    BenchDataSize size;
+    for (int i = 0; i < args.size(); i += 2) {
+        int *target = args[i] == QLatin1String("--products")    ? &size.products
+                      : args[i] == QLatin1String("--customers") ? &size.customers
+                      : args[i] == QLatin1String("--bills")     ? &size.bills
+                                                                : nullptr;
+        if (!target || i + 1 >= args.size())
+            return usage(2);
+        bool ok = false;
+        *target = args[i + 1].toInt(&ok);
+        if (!ok || *target < 1)
+            throw Refusal{QStringLiteral("'%1' is not a positive whole number").arg(args[i + 1])};
+    }
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 lines = BenchDataGenerator(db).generate(size, [this](int percent) {
+        if (percent % 10 == 0)
+            m_err << percent << "%\n" << Qt::flush;
+    });
+    m_out << "location: " << db.config().location() << '\n'
+          << "products: " << size.products << '\n'
+          << "customers: " << size.customers << '\n'
+          << "bills: " << size.bills << '\n'
+          << "lines: " << lines << '\n'
+          << "seconds: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << '\n';
     return 0;
 }

@@ -164,6 +164,22 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
     return q;
 }
 
+QSqlQuery Database::prepare(const QString &sql) const
+{
+    if (!isOpen())
+        throw DatabaseError(QStringLiteral("the database is not open"));
+    QSqlQuery q = query();
+    if (!q.prepare(sql))
+        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    return q;
+}
+
+void Database::execPrepared(QSqlQuery &query) const
+{
+    if (!query.exec())
+        throw DatabaseError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
+}
+
 void Database::transaction(const std::function<void()> &work)
 {
     if (m_transactionDepth > 0) {

@@ -51,6 +51,10 @@ public:
     // Prepares sql, binds the values to its ? placeholders in order and runs it. Throws
     // DatabaseError with the driver's text and the statement on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}) const;
+    // For a statement run many times (bulk writes): prepare once, then bindValue and
+    // execPrepared per row. Both throw DatabaseError with the driver's text and the statement.
+    QSqlQuery prepare(const QString &sql) const;
+    void execPrepared(QSqlQuery &query) const;
 
     // Runs work in one transaction that serialises writers: commits when it returns, rolls
     // back and rethrows when it throws. Nested calls join the outer transaction.

@@ -140,3 +140,34 @@ TEST_F(CommandLineTest, BillsAreSavedShownAndMovedThroughTheirStatuses)
     EXPECT_TRUE(bad.err.contains("nosuchfield"));
     EXPECT_EQ(cli({"capitals", "100010000"}).out, "壹亿零壹万元整\n");
 }
+
+TEST_F(CommandLineTest, DevGenerateFillsADatabaseWithoutBillsForAdministratorsOnly)
+{
+    const QStringList generate{"dev", "generate", "--products", "20", "--customers", "5", "--bills", "30"};
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    }
+    const CliRun clerk = cli(at(QStringList{"--user", "张三"} + generate));
+    EXPECT_NE(clerk.code, 0);
+    EXPECT_EQ(clerk.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+
+    const CliRun made = cli(at(generate));
+    EXPECT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.contains("bills: 30\n")) << made.out.toStdString();
+    const QString counts = cli(at({"info"})).out;
+    for (const char *line : {"bills: 30\n", "products: 20\n", "customers: 5\n"})
+        EXPECT_TRUE(counts.contains(line)) << counts.toStdString();
+
+    // A database with bills is never filled again.
+    const CliRun again = cli(at(generate));
+    EXPECT_NE(again.code, 0);
+    EXPECT_TRUE(again.err.contains("已有送货单")) << again.err.toStdString();
+    EXPECT_TRUE(cli(at({"info"})).out.contains("bills: 30\n"));
+
+    for (const QStringList &bad : {QStringList{"dev", "generate", "--bills", "0"}, QStringList{"dev", "generate", "--bills"},
+                                   QStringList{"dev", "generate", "--shops", "3"}})
+        EXPECT_NE(cli(at(bad)).code, 0) << bad.join(' ').toStdString();
+}
