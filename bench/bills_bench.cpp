@@ -7,6 +7,7 @@
 #include "bills/linecalculator.h"
 #include "core/database.h"
 #include "core/gridsettings.h"
+#include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
 #include <QPair>
@@ -77,7 +78,8 @@ void BM_NextBillNumber(benchmark::State &state)
 }
 BENCHMARK(BM_NextBillNumber)->Arg(1)->Arg(3)->Arg(6)->Arg(9)->Repetitions(5)->ReportAggregatesOnly();
 
-// Saving a new bill of 100 typed lines (the database grows by one bill per iteration).
+// Saving a new bill of 100 typed lines. The bills (and the customer recorded with the first)
+// are removed afterwards, so the shop stays the same for the next run.
 void BM_SaveBill100Lines(benchmark::State &state)
 {
     params().setValue(QStringLiteral("保存成功是否提示"), QStringLiteral("0"));
@@ -89,12 +91,20 @@ void BM_SaveBill100Lines(benchmark::State &state)
         calc.advgridCellValidate(typed, r, QStringLiteral("FGUIGE"), p.second);
         calc.advgridCellValidate(typed, r, QStringLiteral("FQTY"), QStringLiteral("3"));
     }
-    BillStore store(BenchDatabase(), params());
+    Database &db = BenchDatabase();
+    const QString lastBill = SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("max(FInterID)"));
+    const QString lastCustomer = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("max(FItemID)"));
+    BillStore store(db, params());
     for (auto _ : state) {
         BillDocument bill = typed;
         if (!store.SaveBill(bill).saved)
             state.SkipWithError("the bill was not saved");
     }
+    db.transaction([&] {
+        db.exec(QStringLiteral("delete from cqsalebill where FInterID>?"), {lastBill.toLongLong()});
+        db.exec(QStringLiteral("delete from picuslink where FItemID>?"), {lastCustomer.toLongLong()});
+        db.exec(QStringLiteral("delete from piOperation where FFunction=?"), {QStringLiteral("保存")});
+    });
 }
 BENCHMARK(BM_SaveBill100Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
