@@ -39,14 +39,6 @@ QList<TCols> GridColumns(Database &db, const QString &gridName)
     return columns;
 }
 
-int FindColumn(const QList<TCols> &columns, const QString &field)
-{
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].ffieldname.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 QString GridSettingList(Database &db, const QString &gridName, const QString &column)
 {
     QSqlQuery q = db.exec(QStringLiteral("select %1 from picxGridsetting where ftablename=? and fhide=0 order by findex asc, FItemID asc")

@@ -32,8 +32,6 @@ struct TCols
 
 // The visible column settings of a grid (fhide = 0) in findex order.
 QList<TCols> GridColumns(Database &db, const QString &gridName);
-// Index (from 0) of the first column whose field matches without regard to case; -1 when none.
-int FindColumn(const QList<TCols> &columns, const QString &field);
 // One column of the visible settings joined with "," (e.g. the field list of a master-data query).
 QString GridSettingList(Database &db, const QString &gridName, const QString &column);
 // Stores the grid's current column order and widths: (FItemID, width) in display order.

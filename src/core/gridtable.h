@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gridsettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A table of text cells whose columns are grid column settings: the data every grid shows.
+// Columns are found by field name without regard to case; a field the settings leave out
+// reads as empty and writes nowhere. Rows count from 0.
+class GridTable
+{
+public:
+    explicit GridTable(const QList<TCols> &columns = {});
+
+    const QList<TCols> &columns() const { return m_columns; }
+    int columnCount() const { return m_columns.size(); }
+    // Index of the column showing field, or -1.
+    int columnOf(const QString &field) const { return m_indexByField.value(field.toUpper(), -1); }
+    bool hasField(const QString &field) const { return columnOf(field) >= 0; }
+    const TCols *column(const QString &field) const;
+
+    int rowCount() const { return m_rows.size(); }
+    void setRowCount(int count);
+    void insertRow(int at);
+    void removeRow(int row);
+    void moveRow(int from, int to);
+    void clearRow(int row);
+    void clearRows();
+
+    QString cell(int row, const QString &field) const { return cellAt(row, columnOf(field)); }
+    void setCell(int row, const QString &field, const QString &text) { setCellAt(row, columnOf(field), text); }
+    QString cellAt(int row, int column) const;
+    void setCellAt(int row, int column, const QString &text);
+
+private:
+    QList<TCols> m_columns;
+    QHash<QString, int> m_indexByField;  // upper-case field name → column
+    QList<QStringList> m_rows;
+};
