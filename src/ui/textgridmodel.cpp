@@ -1,0 +1,172 @@
+#include "textgridmodel.h"
+
+#include <QFont>
+
+TextGridModel::TextGridModel(GridTable *table, QObject *parent)
+    : QAbstractTableModel(parent), m_table(table)
+{
+}
+
+void TextGridModel::setTable(GridTable *table)
+{
+    beginResetModel();
+    m_table = table;
+    m_rowColours.clear();
+    endResetModel();
+}
+
+void TextGridModel::setCheckColumn(int column, bool check)
+{
+    if (check)
+        m_checkColumns.insert(column);
+    else
+        m_checkColumns.remove(column);
+}
+
+void TextGridModel::setRowColour(int row, const QColor &colour)
+{
+    m_rowColours.insert(row, colour);
+    refreshRows(row, row);
+}
+
+void TextGridModel::setFooter(const QStringList &cells)
+{
+    const bool had = !m_footer.isEmpty();
+    const bool has = !cells.isEmpty();
+    const int row = m_table->rowCount();
+    if (had && !has)
+        beginRemoveRows({}, row, row);
+    else if (!had && has)
+        beginInsertRows({}, row, row);
+    m_footer = cells;
+    if (had && !has)
+        endRemoveRows();
+    else if (!had && has)
+        endInsertRows();
+    else if (has)
+        refreshRows(row, row);
+}
+
+void TextGridModel::refreshRows(int first, int last)
+{
+    if (first > last || columnCount() == 0)
+        return;
+    Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void TextGridModel::refreshAll()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int TextGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_table)
+        return 0;
+    return m_table->rowCount() + (m_footer.isEmpty() ? 0 : 1);
+}
+
+int TextGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_table ? 0 : m_table->columnCount();
+}
+
+QVariant TextGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    const TCols &setting = m_table->columns()[column];
+    if (isFooterRow(row)) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_footer.value(column);
+        case Qt::FontRole: {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole:
+            return QColor(0xF4, 0xC6, 0xD8);  // the footer colour of the lists
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+    const QString text = m_table->cellAt(row, column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_checkColumns.contains(column) ? QVariant() : QVariant(text);
+    case Qt::EditRole:
+        return text;
+    case Qt::ToolTipRole:
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    case Qt::CheckStateRole:
+        if (!m_checkColumns.contains(column))
+            return {};
+        return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment h = setting.falign == 0 ? Qt::AlignHCenter : setting.falign == 1 ? Qt::AlignRight : Qt::AlignLeft;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole:
+        if (m_rowColours.contains(row))
+            return m_rowColours.value(row);
+        if (m_paintReadOnly && !setting.isEditable())
+            return readOnlyColour();
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TextGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || isFooterRow(index.row()))
+        return false;
+    QString text;
+    if (role == Qt::CheckStateRole && m_checkColumns.contains(index.column()))
+        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    else if (role == Qt::EditRole)
+        text = value.toString();
+    else
+        return false;
+    if (m_validator)
+        text = m_validator(index.row(), index.column(), text);
+    m_table->setCellAt(index.row(), index.column(), text);
+    // A confirmed cell may have rewritten its whole line.
+    refreshRows(index.row(), index.row());
+    return true;
+}
+
+QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return isFooterRow(section) ? QVariant() : QVariant(section + 1);
+        return {};
+    }
+    if (section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_table->columns()[section].fshowname;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags TextGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isFooterRow(index.row()))
+        return f;
+    const bool editable = m_editable && m_table->columns()[index.column()].isEditable();
+    if (m_checkColumns.contains(index.column()))
+        return editable ? f | Qt::ItemIsUserCheckable : f;
+    return editable ? f | Qt::ItemIsEditable : f;
+}

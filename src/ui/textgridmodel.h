@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/gridtable.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+// The model of every grid: text cells of a GridTable, captions and alignment from the column
+// settings, per-row colours, check-box columns ("1"/"0"), read-only columns painted grey, a
+// footer row with sums, and the full cell text as the hint. The table is not owned.
+class TextGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Called when a cell is confirmed: may rewrite other cells of the table and returns the
+    // text the cell keeps. Without it the text is stored as typed.
+    using CellValidator = std::function<QString(int row, int column, const QString &text)>;
+
+    explicit TextGridModel(GridTable *table, QObject *parent = nullptr);
+
+    GridTable *table() const { return m_table; }
+    void setTable(GridTable *table);  // a new table (or new columns): the views rebuild
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+    void setCellValidator(CellValidator validator) { m_validator = std::move(validator); }
+    void setPaintReadOnly(bool paint) { m_paintReadOnly = paint; }
+    void setCheckColumn(int column, bool check);
+    void setRowColour(int row, const QColor &colour);
+    void clearRowColours() { m_rowColours.clear(); }
+    // The footer row under the data rows; an empty list removes it.
+    void setFooter(const QStringList &cells);
+    bool isFooterRow(int row) const { return !m_footer.isEmpty() && row == m_table->rowCount(); }
+
+    // Tell the views that rows of the table changed outside the model.
+    void refreshRows(int first, int last);
+    void refreshAll();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Read-only cells are painted in this grey (the classic button face of the original).
+    static QColor readOnlyColour() { return QColor(0xE9, 0xEC, 0xED); }
+
+private:
+    GridTable *m_table;
+    bool m_editable = false;
+    bool m_paintReadOnly = false;
+    CellValidator m_validator;
+    QSet<int> m_checkColumns;
+    QHash<int, QColor> m_rowColours;
+    QStringList m_footer;
+};

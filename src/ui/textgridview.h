@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPair>
+#include <QTableView>
+
+class TextGridModel;
+
+// The view of every grid: column widths from the settings (0 hides a column), columns the user
+// may move and size, and the current order and widths for saving them back.
+class TextGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TextGridView(QWidget *parent = nullptr);
+
+    TextGridModel *gridModel() const;
+    // Widths from the column settings, columns back in setting order.
+    void applyColumnSettings();
+    // (FItemID, width) of every column in the order shown, for SaveGridOrderAndWidths.
+    QList<QPair<int, int>> columnsInDisplayOrder() const;
+    // The visual column of a field, or -1.
+    int columnOf(const QString &field) const;
+};
