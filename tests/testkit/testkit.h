@@ -33,6 +33,9 @@ private:
     Database m_db;
 };
 
+// Readable failure messages for Qt's texts.
+void PrintTo(const QString &text, std::ostream *os);
+
 // Whether the tests have a PostgreSQL server (VORDEX_TEST_PGHOST and friends).
 bool HavePostgres();
 
