@@ -107,9 +107,13 @@ void drawIcon(QPainter &p, Artwork::Button button, const QRectF &r, const QColor
         for (int i = 1; i < 4; ++i)
             p.drawLine(QPointF(table.left(), table.top() + i * table.height() / 4), QPointF(table.right(), table.top() + i * table.height() / 4));
         p.drawLine(QPointF(table.center().x(), table.top()), QPointF(table.center().x(), table.bottom()));
-        p.setFont(font(22, true));
+        const QPointF coin(r.right() - 14, r.bottom() - 14);
+        p.setPen(QPen(paper, 3));
+        p.setBrush(ink);
+        p.drawEllipse(coin, 15, 15);
+        p.setFont(font(18, true));
         p.setPen(paper);
-        p.drawText(QRectF(r.right() - 30, r.bottom() - 30, 32, 32), Qt::AlignCenter, QStringLiteral("¥"));
+        p.drawText(QRectF(coin.x() - 15, coin.y() - 15, 30, 30), Qt::AlignCenter, QStringLiteral("¥"));
         break;
     }
     case Artwork::BatchPrint: {

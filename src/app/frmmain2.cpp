@@ -335,6 +335,7 @@ void TfrmMain2::setUp()
 {
     Database &db = m_session.db;
     m_panels[3]->setText(db.config().location());
+    m_panels[3]->setToolTip(db.config().location());
     try {
         LoadSystemParameters(db, m_session.appFolder, m_session.params);
     } catch (const DatabaseError &e) {
