@@ -9,10 +9,14 @@
 #include "core/schemamigrator.h"
 #include "core/settings.h"
 #include "testkit/testkit.h"
+#include "testkit/testwebserver.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -175,6 +179,16 @@ TEST_F(MainWindowTest, OpenOrActivateKeepsOneWindowAndLogsEveryTime)
     const LogRow picture{"系统管理员", "", "进入功能"};
     const LogRow products{"系统管理员", "产品资料", "进入功能"};
     EXPECT_EQ(log(), QList<LogRow>({picture, picture, picture, products, products}));
+
+    // The window menu lists the open child windows and activates the one chosen.
+    auto *nwindows = window->findChild<QMenu *>("nwindows");
+    Q_EMIT nwindows->aboutToShow();
+    QStringList entries;
+    for (QAction *a : nwindows->actions())
+        entries.append(a->text());
+    EXPECT_EQ(entries.mid(entries.size() - 2), QStringList({"&1 单据列表", "&2 产品资料"}));
+    nwindows->actions().at(entries.size() - 2)->trigger();
+    EXPECT_EQ(window->mdiArea()->currentSubWindow(), first);
 }
 
 TEST_F(MainWindowTest, HomePanelReturnsAfterTheLastChildWindowCloses)
@@ -286,6 +300,97 @@ TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)
     EXPECT_EQ(shown[1].text, "确实要清空客户列表吗？\n注意：所有客户资料被删除后将不可恢复，谨慎操作，建议先备份！");
     EXPECT_NE(CountRows(db, "cqproduct", "*") + CountRows(db, "cqproductclass", "*"), 0);
     EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "清空内置数据(初始化)", "进入功能"}}));
+}
+
+TEST_F(MainWindowTest, LogoChangeIsForAdministratorsAndShowsAtTheNextStart)
+{
+    QTemporaryDir pictures;
+    const QString png = pictures.filePath("logo.PNG");
+    QImage logo(220, 80, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(png, "PNG"));
+    auto doubleClick = [&] { QTest::mouseDClick(window->findChild<QLabel *>("ilogo"), Qt::LeftButton); };
+
+    start("张三", "pw");
+    FileDialog::startScript({png});
+    doubleClick();
+    EXPECT_EQ(Msg::takeShown().value(0).text, "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_EQ(CountRows(db, "cq_doc_photo", "FName"), 0);
+    window.reset();
+
+    db.close();
+    start();
+    EXPECT_TRUE(window->findChild<QLabel *>("ilogo")->pixmap().isNull());  // nothing stored yet: empty
+    FileDialog::startScript({png});
+    doubleClick();
+    EXPECT_TRUE(Msg::shown().isEmpty());
+    EXPECT_FALSE(window->findChild<QLabel *>("ilogo")->pixmap().isNull());
+    EXPECT_EQ(SelectValue(db, "cq_doc_photo", "FName"), "mainlogo.PNG");
+    window.reset();
+
+    db.close();
+    start();
+    EXPECT_FALSE(window->findChild<QLabel *>("ilogo")->pixmap().isNull());
+}
+
+TEST_F(MainWindowTest, OnlineUpgradeDownloadsVerifiesAndOnlyThenStoresTheDate)
+{
+    TestWebServer web;
+    const QByteArray program = "new version";
+    const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex();
+    web.serve("/vordex-1.4.tar.gz", program);
+    web.serve("/good.inf", "DATE=15/06/2024\nURL=" + web.url("/vordex-1.4.tar.gz").toUtf8() + "\nSHA256=" + hash + "\n");
+    web.serve("/bad.inf", "DATE=16/06/2024\nURL=" + web.url("/vordex-1.4.tar.gz").toUtf8() + "\nSHA256=" + QByteArray(64, '0') + "\n");
+    start();
+    const QString downloaded = folder->appFolder() + "tmp/vordex-1.4.tar.gz";
+
+    // A download that fails its check leaves nothing and keeps the date.
+    db.exec("update pisysparameter set fparameter=? where fname=?", {web.url("/bad.inf"), "inf文件的互联网路径"});
+    session.params.setValue("inf文件的互联网路径", web.url("/bad.inf"));
+    Msg::startScript({true});
+    action("NUPDATE")->trigger();
+    QList<Msg::Shown> shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, Msg::Question);
+    EXPECT_EQ(shown[1].kind, Msg::Error);
+    EXPECT_FALSE(QFile::exists(downloaded));
+    EXPECT_EQ(ReadSetting(folder->appFolder(), Setting::UpdateDate), "21/03/2014");
+
+    session.params.setValue("inf文件的互联网路径", web.url("/good.inf"));
+    Msg::startScript({true});
+    action("NUPDATE")->trigger();
+    shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.contains("2024-06-15"));
+    EXPECT_EQ(shown[1].kind, Msg::Information);
+    EXPECT_TRUE(shown[1].text.contains("vordex-1.4.tar.gz"));
+    QFile file(downloaded);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), program);
+    EXPECT_EQ(ReadSetting(folder->appFolder(), Setting::UpdateDate), "15/06/2024");
+
+    // Now up to date: nothing more is offered.
+    action("NUPDATE")->trigger();
+    shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Information);
+    EXPECT_EQ(shown[0].text, "您使用的已是最新版本，无需升级。");
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTitleAndVersion)
+{
+    start();
+    QString title, version;
+    QTimer::singleShot(0, [&] {
+        QWidget *about = QApplication::activeModalWidget();
+        ASSERT_TRUE(about);
+        title = about->findChild<QLabel *>("ltitle")->text();
+        version = about->findChild<QLabel *>("lversion")->text();
+        about->close();
+    });
+    action("nabout")->trigger();
+    EXPECT_EQ(title, "岚舟送货单管理软件-启程版");
+    EXPECT_EQ(version, "版本 V1.3");
 }
 
 #include "frmmain2_test.moc"

@@ -1,50 +1,14 @@
 #include "core/upgradecheck.h"
+#include "testkit/testwebserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A small HTTP server on 127.0.0.1: fixed answers by path, 404 for anything else.
-class WebServer : public QObject
-{
-public:
-    WebServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_request += socket->readAll();
-                    if (!m_request.contains("\r\n\r\n"))
-                        return;
-                    const QByteArray path = m_request.split(' ').value(1);
-                    m_request.clear();
-                    const bool found = m_files.contains(path);
-                    const QByteArray body = found ? m_files.value(path) : QByteArray("not found");
-                    socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-                                  + QByteArray("Content-Length: ") + QByteArray::number(body.size())
-                                  + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    void serve(const QByteArray &path, const QByteArray &body) { m_files.insert(path, body); }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path); }
-
-private:
-    QTcpServer m_server;
-    QHash<QByteArray, QByteArray> m_files;
-    QByteArray m_request;
-};
 
 QByteArray sha256Hex(const QByteArray &data)
 {
@@ -127,7 +91,7 @@ TEST(UpgradeInfoTest, DownloadNameIsAPlainFileName)
 class UpgradeCheckTest : public ::testing::Test
 {
 protected:
-    WebServer web;
+    TestWebServer web;
     QTemporaryDir folder;
     UpgradeCheck check;
     QSignalSpy infoReady{&check, &UpgradeCheck::infoReady};
