@@ -301,6 +301,9 @@ void DataBackup::restoreFromFile(const QString &file)
         throw DatabaseError(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
     try {
         checkBackupFile(staging);
+        // Reading a file kept in write-ahead-log mode leaves empty log files behind.
+        QFile::remove(staging + QStringLiteral("-wal"));
+        QFile::remove(staging + QStringLiteral("-shm"));
         writeCopy(beforeRestorePath(), true);
         m_db.close();
         // The last connection to close removes the write-ahead log; a log left behind means

@@ -450,8 +450,11 @@ QWidget *TfrmMain2::openOrActivate(const CommandRegistry::Command &command)
     }
     QWidget *window = command.create(m_session, this);
     MarkFunctionWindow(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself (Esc in a list) takes its frame with it.
+    connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     return window;

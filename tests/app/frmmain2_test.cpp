@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, HomePanelReturnsAfterTheLastChildWindowCloses)
     QTest::qWait(700);                   // two timer rounds: one window is still open
     EXPECT_TRUE(homePanel()->isHidden());
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
-    window->mdiArea()->subWindowList().first()->close();
+    window->mdiArea()->subWindowList().first()->widget()->close();  // the window closes itself
     EXPECT_TRUE(QTest::qWaitFor([&] { return !homePanel()->isHidden(); }, 5000));
     EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
 }
