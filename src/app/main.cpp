@@ -13,18 +13,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vordex"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
 
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Folder that holds setting.ini and data/."), QStringLiteral("DIR"));
+    parser.addOption(home);
+    parser.process(app);
+
     // A second start hands over to the running copy and ends before anything shows.
     SingleInstance instance(SingleInstance::keyForCurrentUser());
     if (!instance.claim()) {
         instance.handOver();
         return 0;
     }
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Folder that holds setting.ini and data/."), QStringLiteral("DIR"));
-    parser.addOption(home);
-    parser.process(app);
 
     Database db;
     Session session{db, ResolveAppFolder(parser.value(home)), {}, {}};
