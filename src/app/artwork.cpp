@@ -225,7 +225,7 @@ QPixmap Artwork::bannerTile(int height)
     return pm;
 }
 
-QPixmap Artwork::loginBanner(int width, int height)
+QPixmap Artwork::smallBanner(int width, int height, const QString &subtitle)
 {
     QPixmap pm(width, height);
     QPainter p(&pm);
@@ -238,7 +238,7 @@ QPixmap Artwork::loginBanner(int width, int height)
     p.drawText(QRect(96, 6, width - 100, height / 2 + 6), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("岚舟送货单管理软件"));
     p.setPen(QColor(0xd6, 0xe9, 0xfa));
     p.setFont(font(12, false));
-    p.drawText(QRect(98, height / 2 + 14, width - 100, height / 2 - 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("登录系统 · 启程版"));
+    p.drawText(QRect(98, height / 2 + 14, width - 100, height / 2 - 16), Qt::AlignLeft | Qt::AlignTop, subtitle);
     return pm;
 }
 

@@ -11,7 +11,8 @@ public:
 
     static QPixmap banner(int width, int height);      // left part, with the product name
     static QPixmap bannerTile(int height);             // repeated to the right of it
-    static QPixmap loginBanner(int width, int height);
+    // The banner of the login and the about box, with a line of its own under the name.
+    static QPixmap smallBanner(int width, int height, const QString &subtitle);
     static QPixmap pictureButton(Button button, int size);
     static QString buttonText(Button button);
 };

@@ -17,7 +17,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     auto *banner = new QLabel(this);
-    banner->setPixmap(Artwork::loginBanner(420, 64));
+    banner->setPixmap(Artwork::smallBanner(420, 64, QStringLiteral("VORDEX 送货单管理")));
     layout->addWidget(banner);
     auto *title = new QLabel(QStringLiteral("岚舟送货单管理软件-启程版"), this);
     title->setObjectName(QStringLiteral("ltitle"));

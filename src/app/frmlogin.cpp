@@ -35,7 +35,7 @@ TfrmLogin::TfrmLogin(Session &session, QWidget *parent)
     auto *Image1 = new QLabel(AdvPanel2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 420, 64);
-    Image1->setPixmap(Artwork::loginBanner(420, 64));
+    Image1->setPixmap(Artwork::smallBanner(420, 64, QStringLiteral("登录系统 · 启程版")));
 
     auto *Label7 = new QLabel(QStringLiteral("用户名称 :"), this);
     Label7->setObjectName(QStringLiteral("Label7"));
