@@ -294,6 +294,9 @@ void DataBackup::restoreFromFile(const QString &file)
     }
 
     const QString live = m_db.config().sqlitePath;
+    // The live file alone is not the data: part of it may still sit in its write-ahead log.
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+        throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库，不能用它恢复。请选择备份文件。"));
     // The file is checked as copied next to the database, so what is checked is what goes in.
     const QString staging = live + QStringLiteral(".restoring");
     QFile::remove(staging);

@@ -203,7 +203,7 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         d.exec("create table notes(x text)");
         d.exec("PRAGMA journal_mode=DELETE");
     }
-    const QStringList refused = {
+    QStringList refused = {
         write("text.vordex", "这不是数据库\n"),
         write("empty.vordex", QByteArray()),
         plainSqlite,
@@ -212,8 +212,12 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         write("lastpage.vordex", lastPageBroken),
         out.filePath("missing.vordex"),
     };
+    if (GetParam() == SqlDialect::SQLite)
+        refused.append(folder().config().sqlitePath);  // the database in use
     for (const QString &file : refused) {
-        EXPECT_THROW(DataBackup::checkBackupFile(file), DatabaseError) << file.toStdString();
+        if (file != folder().config().sqlitePath) {
+            EXPECT_THROW(DataBackup::checkBackupFile(file), DatabaseError) << file.toStdString();
+        }
         try {
             backup().restoreFromFile(file);
             ADD_FAILURE() << "restored from " << file.toStdString();
