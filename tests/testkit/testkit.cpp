@@ -21,11 +21,6 @@ QString newSchemaName()
 
 } // namespace
 
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 bool HavePostgres()
 {
     return !env("VORDEX_TEST_PGHOST").isEmpty();

@@ -5,6 +5,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A fresh data folder with a real database for one test: SQLite in a temporary folder, or a
 // schema of its own on the throwaway PostgreSQL server that scripts/test starts.
@@ -32,9 +39,6 @@ private:
     DatabaseConfig m_config;
     Database m_db;
 };
-
-// Readable failure messages for Qt's texts.
-void PrintTo(const QString &text, std::ostream *os);
 
 // Whether the tests have a PostgreSQL server (VORDEX_TEST_PGHOST and friends).
 bool HavePostgres();
