@@ -13,7 +13,6 @@
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
 
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -44,15 +43,15 @@ int CommandLine::usage(int code)
          "commands:\n"
          "  init                    create or migrate the data folder's database; prints its location\n"
          "  info                    backend, location, schema version and counts\n"
+         "  backup FILE             back the data up into FILE (.vordex); an existing file is refused (administrators)\n"
+         "  restore FILE            replace the data by a backup's, keeping the old data as data/vordex.db.before-restore\n"
+         "                          (administrators)\n"
+         "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
-         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
-         "  backup FILE             back the data up into FILE (.vordex); an existing file is refused (administrators)\n"
-         "  restore FILE            replace the data by a backup's, keeping the old data as data/vordex.db.before-restore\n"
-         "                          (administrators)\n"
-         "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n";
+         "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n";
     return code;
 }
 
@@ -88,16 +87,16 @@ int CommandLine::run(const QStringList &arguments)
             return init();
         if (command == QLatin1String("info"))
             return info();
-        if (command == QLatin1String("param"))
-            return param(args);
-        if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
-            return logTail(args.mid(1));
         if (command == QLatin1String("backup"))
             return backup(args);
         if (command == QLatin1String("restore"))
             return restore(args);
         if (command == QLatin1String("clear"))
             return clear(args);
+        if (command == QLatin1String("param"))
+            return param(args);
+        if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
+            return logTail(args.mid(1));
     } catch (const Refusal &r) {
         m_err << r.message << '\n';
         return r.code;
@@ -129,6 +128,53 @@ void CommandLine::requirePermission(Database &db, int number)
 {
     if (!HasPermission(db, number))
         throw Refusal{PermissionRefusal(), 4};
+}
+
+int CommandLine::backup(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    const QString file = args[0];
+    DataBackup(db, params, m_appFolder).backupToFile(file);
+    LogOperation(db, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    m_out << file << '\n';
+    return 0;
+}
+
+int CommandLine::restore(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    SystemParameters params;
+    const QString file = args[0];
+    DataBackup backup(db, params, m_appFolder);
+    backup.restoreFromFile(file);
+    LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    m_out << "restored from " << file << "; the replaced data is kept in " << backup.beforeRestorePath() << '\n';
+    return 0;
+}
+
+int CommandLine::clear(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    const DataClearing::GroupInfo *group = DataClearing::find(args[0]);
+    if (!group)
+        throw Refusal{QStringLiteral("unknown group: %1 (products, customers, employees, bills, templates, log)").arg(args[0]), 2};
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    DataClearing::clear(db, group->group);
+    LogOperation(db, QStringLiteral("清空内置数据(初始化)"), group->caption, QStringLiteral("vordex-cli"));
+    return 0;
 }
 
 int CommandLine::init()
@@ -229,52 +275,5 @@ int CommandLine::logTail(const QStringList &args)
     }
     for (const QString &line : lines)
         m_out << line << '\n';
-    return 0;
-}
-
-int CommandLine::backup(const QStringList &args)
-{
-    if (args.size() != 1)
-        return usage(2);
-    Database db;
-    openDatabase(db, true);
-    requirePermission(db, 0);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
-    const QString file = QFileInfo(args[0]).absoluteFilePath();
-    DataBackup(db, params, m_appFolder).backupToFile(file);
-    LogOperation(db, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
-    m_out << file << '\n';
-    return 0;
-}
-
-int CommandLine::restore(const QStringList &args)
-{
-    if (args.size() != 1)
-        return usage(2);
-    Database db;
-    openDatabase(db, true);
-    requirePermission(db, 0);
-    SystemParameters params;
-    const QString file = QFileInfo(args[0]).absoluteFilePath();
-    DataBackup backup(db, params, m_appFolder);
-    backup.restoreFromFile(file);
-    LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
-    m_out << "restored from " << file << "; the replaced data is kept in " << backup.beforeRestorePath() << '\n';
-    return 0;
-}
-
-int CommandLine::clear(const QStringList &args)
-{
-    if (args.size() != 1)
-        return usage(2);
-    const DataClearing::GroupInfo *group = DataClearing::find(args[0]);
-    if (!group)
-        throw Refusal{QStringLiteral("unknown group: %1 (products, customers, employees, bills, templates, log)").arg(args[0]), 2};
-    Database db;
-    openDatabase(db, true);
-    requirePermission(db, 0);
-    DataClearing::clear(db, group->group);
-    LogOperation(db, QStringLiteral("清空内置数据(初始化)"), group->caption, QStringLiteral("vordex-cli"));
     return 0;
 }

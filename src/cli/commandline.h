@@ -17,13 +17,13 @@ private:
     int usage(int code);
     int init();
     int info();
+    int backup(const QStringList &args);
+    int restore(const QStringList &args);
+    int clear(const QStringList &args);
     int pinyin(const QStringList &args);
     int format(const QStringList &args);
     int param(const QStringList &args);
     int logTail(const QStringList &args);
-    int backup(const QStringList &args);
-    int restore(const QStringList &args);
-    int clear(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in.
     void openDatabase(Database &db, bool login);

@@ -67,36 +67,6 @@ TEST_F(CommandLineTest, ParametersAndTheLog)
     EXPECT_FALSE(unknown.err.isEmpty());
 }
 
-TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
-{
-    const CliRun wrong = cli(at({"info"}), "guess");
-    EXPECT_NE(wrong.code, 0);
-    EXPECT_EQ(wrong.err.trimmed(), "用户名或密码不正确！");
-    EXPECT_TRUE(wrong.out.isEmpty());
-
-    {
-        // A clerk may read but not change parameters.
-        Database db;
-        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
-        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
-    }
-    EXPECT_EQ(cli(at({"--user", "张三", "param", "get", "显示大写"})).out, "1\n");
-    const CliRun refused = cli(at({"--user", "张三", "param", "set", "显示大写", "0"}));
-    EXPECT_NE(refused.code, 0);
-    EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
-    EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
-}
-
-TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
-{
-    EXPECT_EQ(cli({"pinyin", "中国A4纸"}).out, "ZGA4Z\n");
-    EXPECT_EQ(cli({"format", "#,##0.00", "1234.565"}).out, "1,234.57\n");
-    const CliRun bad = cli({"format", "#0.00", "12x"});
-    EXPECT_NE(bad.code, 0);
-    EXPECT_FALSE(bad.err.isEmpty());
-    EXPECT_NE(cli({"no-such-command"}).code, 0);
-}
-
 TEST_F(CommandLineTest, BackupRestoreAndClearForAdministrators)
 {
     ASSERT_EQ(cli(at({"init"})).code, 0);
@@ -142,4 +112,34 @@ TEST_F(CommandLineTest, BackupRestoreAndClearForAdministrators)
     EXPECT_EQ(restore.code, 0) << restore.err.toStdString();
     EXPECT_EQ(products(), "螺丝");
     EXPECT_TRUE(QFile::exists(home.filePath("data/vordex.db.before-restore")));
+}
+
+TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
+{
+    const CliRun wrong = cli(at({"info"}), "guess");
+    EXPECT_NE(wrong.code, 0);
+    EXPECT_EQ(wrong.err.trimmed(), "用户名或密码不正确！");
+    EXPECT_TRUE(wrong.out.isEmpty());
+
+    {
+        // A clerk may read but not change parameters.
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    }
+    EXPECT_EQ(cli(at({"--user", "张三", "param", "get", "显示大写"})).out, "1\n");
+    const CliRun refused = cli(at({"--user", "张三", "param", "set", "显示大写", "0"}));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
+}
+
+TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
+{
+    EXPECT_EQ(cli({"pinyin", "中国A4纸"}).out, "ZGA4Z\n");
+    EXPECT_EQ(cli({"format", "#,##0.00", "1234.565"}).out, "1,234.57\n");
+    const CliRun bad = cli({"format", "#0.00", "12x"});
+    EXPECT_NE(bad.code, 0);
+    EXPECT_FALSE(bad.err.isEmpty());
+    EXPECT_NE(cli({"no-such-command"}).code, 0);
 }
