@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "admin/databackup.h"
+#include "admin/dataclearing.h"
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
 #include "bills/billnumbering.h"
@@ -54,6 +56,10 @@ int CommandLine::usage(int code)
          "commands:\n"
          "  init                    create or migrate the data folder's database; prints its location\n"
          "  info                    backend, location, schema version and counts\n"
+         "  backup FILE             back the data up into FILE (.vordex); an existing file is refused (administrators)\n"
+         "  restore FILE            replace the data by a backup's, keeping the old data as data/vordex.db.before-restore\n"
+         "                          (administrators)\n"
+         "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
          "  param get NAME          a system parameter's value\n"
@@ -106,6 +112,12 @@ int CommandLine::run(const QStringList &arguments)
             return init();
         if (command == QLatin1String("info"))
             return info();
+        if (command == QLatin1String("backup"))
+            return backup(args);
+        if (command == QLatin1String("restore"))
+            return restore(args);
+        if (command == QLatin1String("clear"))
+            return clear(args);
         if (command == QLatin1String("param"))
             return param(args);
         if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
@@ -145,6 +157,53 @@ void CommandLine::requirePermission(Database &db, int number)
 {
     if (!HasPermission(db, number))
         throw Refusal{PermissionRefusal(), 4};
+}
+
+int CommandLine::backup(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    const QString file = args[0];
+    DataBackup(db, params, m_appFolder).backupToFile(file);
+    LogOperation(db, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    m_out << file << '\n';
+    return 0;
+}
+
+int CommandLine::restore(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    SystemParameters params;
+    const QString file = args[0];
+    DataBackup backup(db, params, m_appFolder);
+    backup.restoreFromFile(file);
+    LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    m_out << "restored from " << file << "; the replaced data is kept in " << backup.beforeRestorePath() << '\n';
+    return 0;
+}
+
+int CommandLine::clear(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    const DataClearing::GroupInfo *group = DataClearing::find(args[0]);
+    if (!group)
+        throw Refusal{QStringLiteral("unknown group: %1 (products, customers, employees, bills, templates, log)").arg(args[0]), 2};
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    DataClearing::clear(db, group->group);
+    LogOperation(db, QStringLiteral("清空内置数据(初始化)"), group->caption, QStringLiteral("vordex-cli"));
+    return 0;
 }
 
 int CommandLine::init()

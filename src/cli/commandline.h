@@ -17,6 +17,9 @@ private:
     int usage(int code);
     int init();
     int info();
+    int backup(const QStringList &args);
+    int restore(const QStringList &args);
+    int clear(const QStringList &args);
     int pinyin(const QStringList &args);
     int format(const QStringList &args);
     int param(const QStringList &args);

@@ -73,6 +73,53 @@ TEST_F(CommandLineTest, ParametersAndTheLog)
     EXPECT_FALSE(unknown.err.isEmpty());
 }
 
+TEST_F(CommandLineTest, BackupRestoreAndClearForAdministrators)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    auto products = [&] {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        return SelectValue(db, "cqproduct", "FXinghao");
+    };
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cqproduct", {{"FClassID", 1}, {"FXinghao", "螺丝"}});
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    }
+    const QString file = home.filePath("备份.vordex");
+    for (const QStringList &command : {QStringList{"backup", file}, QStringList{"restore", file}, QStringList{"clear", "products"}}) {
+        const CliRun refused = cli(at(QStringList{"--user", "张三"} + command));
+        EXPECT_EQ(refused.code, 4) << command.join(' ').toStdString();
+        EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+    }
+    EXPECT_FALSE(QFile::exists(file));
+
+    const CliRun backup = cli(at({"backup", file}));
+    EXPECT_EQ(backup.code, 0) << backup.err.toStdString();
+    const CliRun again = cli(at({"backup", file}));
+    EXPECT_NE(again.code, 0);
+    EXPECT_EQ(again.err.trimmed(), "文件已存在，备份失败。");
+
+    EXPECT_EQ(cli(at({"clear", "products"})).code, 0);
+    EXPECT_EQ(products(), "");
+    EXPECT_TRUE(cli(at({"log", "tail", "1"})).out.contains("清空内置数据(初始化)\t清空 : 产品列表"));
+    EXPECT_EQ(cli(at({"clear", "everything"})).code, 2);
+
+    QFile notes(home.filePath("notes.vordex"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a database");
+    notes.close();
+    const CliRun wrongFile = cli(at({"restore", notes.fileName()}));
+    EXPECT_NE(wrongFile.code, 0);
+    EXPECT_TRUE(wrongFile.err.contains("不是岚舟送货单的备份数据库")) << wrongFile.err.toStdString();
+
+    const CliRun restore = cli(at({"restore", file}));
+    EXPECT_EQ(restore.code, 0) << restore.err.toStdString();
+    EXPECT_EQ(products(), "螺丝");
+    EXPECT_TRUE(QFile::exists(home.filePath("data/vordex.db.before-restore")));
+}
+
 TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
 {
     const CliRun wrong = cli(at({"info"}), "guess");

@@ -1,0 +1,328 @@
+#include "databackup.h"
+
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/datetext.h"
+#include "core/schema.h"
+#include "core/schemamigrator.h"
+#include "core/systemparameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kBackupDateParameter = QStringLiteral("上次保存数据库的日期");
+
+std::filesystem::path nativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Moves from over to, replacing to in one step (rename(2), MoveFileEx on Windows).
+void replaceFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error)
+        throw DatabaseError(QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(error.message().c_str())));
+}
+
+QString partFileFor(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+}
+
+// A value read from one backend, in the form the other stores for the column.
+QVariant normalised(const QVariant &value, ColumnKind kind, const SqlDialect &target)
+{
+    if (value.isNull())
+        return {};
+    bool ok = true;
+    switch (kind) {
+    case ColumnKind::Date: {
+        const QDate date = DateFromValue(value);
+        if (!date.isValid())
+            return {};
+        return target.isPostgres() ? QVariant(date) : QVariant(DateText(date));
+    }
+    case ColumnKind::Key:
+    case ColumnKind::WholeNumber: {
+        const qlonglong whole = value.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double number = value.toDouble(&ok);
+        return ok ? QVariant(qlonglong(number)) : QVariant();
+    }
+    case ColumnKind::Number: {
+        const double number = value.toDouble(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+    case ColumnKind::Bytes:
+        return value.toByteArray();
+    case ColumnKind::Text:
+    case ColumnKind::NowText:
+        break;
+    }
+    return value.toString();
+}
+
+// Replaces every table's rows in to by those of from; the caller holds the transactions.
+void copyTables(Database &from, Database &to)
+{
+    for (const SchemaTable &table : Schema::tables()) {
+        if (table.isView)
+            continue;
+        QStringList names;
+        QStringList marks;
+        for (const SchemaColumn &c : table.columns) {
+            names.append(c.name);
+            marks.append(QStringLiteral("?"));
+        }
+        to.exec(QStringLiteral("delete from %1").arg(table.name)).finish();
+        QSqlQuery rows = from.exec(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table.name));
+        QSqlQuery insert = to.query();
+        const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        if (!insert.prepare(sql))
+            throw DatabaseError(insert.lastError().text() + QLatin1Char('\n') + sql);
+        while (rows.next()) {
+            for (int i = 0; i < table.columns.size(); ++i)
+                insert.bindValue(i, normalised(rows.value(i), table.columns[i].kind, to.dialect()));
+            if (!insert.exec())
+                throw DatabaseError(insert.lastError().text() + QLatin1Char('\n') + sql);
+        }
+    }
+}
+
+// A connection of its own to a file that is not (yet) the program's database.
+class FileConnection
+{
+public:
+    explicit FileConnection(const QString &path)
+        : m_name(QStringLiteral("vordex-check-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            m_error = db.lastError().text();
+    }
+    ~FileConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString error() const { return m_error; }
+    // The first value of a statement; sets error when it fails.
+    QVariant value(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.exec(sql)) {
+            m_error = q.lastError().text();
+            return {};
+        }
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+QString notVordex(const QString &file, const QString &reason)
+{
+    return QStringLiteral("所选文件不是岚舟送货单的备份数据库，不能恢复：\n%1\n%2").arg(QDir::toNativeSeparators(file), reason);
+}
+
+} // namespace
+
+DataBackup::DataBackup(Database &db, SystemParameters &params, const QString &appFolder)
+    : m_db(db), m_params(params), m_appFolder(appFolder)
+{
+}
+
+QString DataBackup::proposedFileName(const QDate &today)
+{
+    return QStringLiteral("岚舟送货单管理软件-启程版") + DateText(today);
+}
+
+QString DataBackup::automaticFileName(const QDateTime &now)
+{
+    return now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".vordex");
+}
+
+QString DataBackup::beforeRestorePath() const
+{
+    if (m_db.config().backend == SqlDialect::SQLite)
+        return m_db.config().sqlitePath + QStringLiteral(".before-restore");
+    return m_appFolder + QStringLiteral("data/vordex.db.before-restore");
+}
+
+int DataBackup::checkBackupFile(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        throw DatabaseError(QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
+    FileConnection c(file);
+    if (!c.error().isEmpty())
+        throw DatabaseError(notVordex(file, c.error()));
+    const QVariant integrity = c.value(QStringLiteral("PRAGMA integrity_check"));
+    if (!c.error().isEmpty())
+        throw DatabaseError(notVordex(file, c.error()));
+    if (integrity.toString() != QLatin1String("ok"))
+        throw DatabaseError(QStringLiteral("所选备份文件已损坏（完整性检查未通过），不能恢复：\n%1").arg(QDir::toNativeSeparators(file)));
+    const int tables = c.value(QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                                              "lower(name) in ('schema_version','cq_user','pisysparameter')")).toInt();
+    if (tables != 3)
+        throw DatabaseError(notVordex(file, QStringLiteral("其中没有岚舟送货单的数据表。")));
+    const int version = c.value(QStringLiteral("select max(version) from schema_version")).toInt();
+    if (version < 1)
+        throw DatabaseError(notVordex(file, QStringLiteral("其中没有数据结构版本。")));
+    if (version > SchemaMigrator::latestVersion())
+        throw DatabaseError(QStringLiteral("所选备份文件由更新版本的程序写入（数据结构版本 %1，本程序为 %2），不能恢复。请先升级本软件。")
+                                .arg(version).arg(SchemaMigrator::latestVersion()));
+    return version;
+}
+
+void DataBackup::snapshotInto(const QString &file)
+{
+    if (m_db.config().backend == SqlDialect::SQLite) {
+        m_db.exec(QStringLiteral("VACUUM INTO ?"), {file}).finish();
+        return;
+    }
+    DatabaseConfig config;
+    config.sqlitePath = file;
+    Database copy;
+    copy.open(config);
+    SchemaMigrator::migrate(copy);
+    // Every table from one snapshot of the server, so the copy is consistent.
+    m_db.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")).finish();
+    try {
+        copy.transaction([&] { copyTables(m_db, copy); });
+        m_db.exec(QStringLiteral("COMMIT")).finish();
+    } catch (...) {
+        try {
+            m_db.exec(QStringLiteral("ROLLBACK")).finish();
+        } catch (const DatabaseError &) {
+        }
+        throw;
+    }
+    // One self-contained file, like the SQLite backups.
+    copy.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).finish();
+    copy.close();
+}
+
+void DataBackup::writeCopy(const QString &target, bool replace)
+{
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw DatabaseError(QStringLiteral("备份失败：文件夹不存在 ") + QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    const QString part = partFileFor(target);
+    try {
+        snapshotInto(part);
+    } catch (const DatabaseError &e) {
+        QFile::remove(part);
+        throw DatabaseError(QStringLiteral("备份失败：") + e.text());
+    }
+    if (replace) {
+        try {
+            replaceFile(part, target);
+        } catch (...) {
+            QFile::remove(part);
+            throw;
+        }
+    } else if (!QFile::rename(part, target)) {
+        // rename never replaces: the target appeared while the copy was made.
+        QFile::remove(part);
+        throw DatabaseError(QFileInfo::exists(target) ? QStringLiteral("文件已存在，备份失败。")
+                                                      : QStringLiteral("备份失败：无法写入 ") + QDir::toNativeSeparators(target));
+    }
+}
+
+void DataBackup::recordBackupDate()
+{
+    m_params.update(m_db, kBackupDateParameter, DateText(QDate::currentDate()));
+}
+
+void DataBackup::backupToFile(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        throw DatabaseError(QStringLiteral("文件已存在，备份失败。"));
+    writeCopy(file, false);
+    recordBackupDate();
+}
+
+QString DataBackup::backupToFolder(const QString &folder, const QDateTime &now)
+{
+    if (!QFileInfo(folder).isDir())
+        throw DatabaseError(QStringLiteral("备份文件夹不存在：") + QDir::toNativeSeparators(folder));
+    const QString target = QDir(folder).absoluteFilePath(automaticFileName(now));
+    writeCopy(target, true);
+    recordBackupDate();
+    return target;
+}
+
+void DataBackup::restoreFromFile(const QString &file)
+{
+    if (m_db.config().backend == SqlDialect::PostgreSQL) {
+        QTemporaryDir work;
+        const QString staging = work.filePath(QStringLiteral("restore.vordex"));
+        if (!QFile::copy(file, staging))
+            throw DatabaseError(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
+        const int version = checkBackupFile(staging);
+        DatabaseConfig config;
+        config.sqlitePath = staging;
+        Database backup;
+        backup.open(config);
+        if (version < SchemaMigrator::latestVersion())
+            SchemaMigrator::migrate(backup);
+        QDir().mkpath(QFileInfo(beforeRestorePath()).absolutePath());
+        writeCopy(beforeRestorePath(), true);
+        m_db.transaction([&] { copyTables(backup, m_db); });
+        return;
+    }
+
+    const QString live = m_db.config().sqlitePath;
+    // The live file alone is not the data: part of it may still sit in its write-ahead log.
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+        throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库，不能用它恢复。请选择备份文件。"));
+    // The file is checked as copied next to the database, so what is checked is what goes in.
+    const QString staging = live + QStringLiteral(".restoring");
+    QFile::remove(staging);
+    if (!QFile::copy(file, staging))
+        throw DatabaseError(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
+    try {
+        checkBackupFile(staging);
+        // Reading a file kept in write-ahead-log mode leaves empty log files behind.
+        QFile::remove(staging + QStringLiteral("-wal"));
+        QFile::remove(staging + QStringLiteral("-shm"));
+        writeCopy(beforeRestorePath(), true);
+        m_db.close();
+        // The last connection to close removes the write-ahead log; a log left behind means
+        // another program still has the database open, and replacing the file under it would
+        // mix its log into the restored data.
+        if (QFileInfo::exists(live + QStringLiteral("-wal"))) {
+            m_db.reopen();
+            throw DatabaseError(QStringLiteral("数据库正被其他程序使用（另一个岚舟送货单或 vordex-cli），不能恢复。请先关闭它们。"));
+        }
+        replaceFile(staging, live);
+    } catch (...) {
+        QFile::remove(staging);
+        if (!m_db.isOpen())
+            m_db.reopen();
+        throw;
+    }
+    m_db.reopen();
+    SchemaMigrator::migrate(m_db);
+}

@@ -1,0 +1,64 @@
+#include "commandregistry.h"
+
+#include "frmcleardata.h"
+
+namespace {
+
+using OpenAs = CommandRegistry::OpenAs;
+constexpr int None = CommandRegistry::NoPermission;
+const QString kEnter = QStringLiteral("进入功能");
+const QString kReport = QStringLiteral("进入报表");
+
+} // namespace
+
+const CommandRegistry &CommandRegistry::standard()
+{
+    static const CommandRegistry registry = [] {
+        CommandRegistry r;
+        r.m_commands = {
+            // Home panel picture buttons (the menu 功能菜单 runs the same).
+            {QStringLiteral("btnX2"), QStringLiteral("TfrmSaleBill"), 110210, OpenAs::BillEditor, kEnter, {}},
+            {QStringLiteral("btnX5"), QStringLiteral("TfrmRptSale11"), 110510, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnX10"), QStringLiteral("TfrmSaleBatch"), 110213, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, {}},
+            // Master data (the menu 基础资料 runs the same).
+            {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, {}},
+            // Reports.
+            {QStringLiteral("btnR01"), QStringLiteral("TfrmRptSale01"), 115010, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR02"), QStringLiteral("TfrmRptSale02"), 115110, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR03"), QStringLiteral("TfrmRptSale20"), 116110, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR04"), QStringLiteral("TfrmRptSale21"), 116210, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR09"), QStringLiteral("TfrmRptSale22"), 116310, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR10"), QStringLiteral("TfrmRptSale10"), 116410, OpenAs::Child, kReport, {}},
+            // 系统功能
+            {QStringLiteral("systemsetting"), QStringLiteral("TFRMSYSSETTING"), 0, OpenAs::Modal, kEnter, {}},
+            {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, {}},
+            {QStringLiteral("nuserpower"), QStringLiteral("TfrmUser"), 0, OpenAs::Modal, kEnter, {}},
+            {QStringLiteral("mcleardata"), QStringLiteral("TfrmClearData"), 0, OpenAs::Modal, kEnter, WindowOf<TfrmClearData>()},
+        };
+        return r;
+    }();
+    return registry;
+}
+
+const CommandRegistry::Command *CommandRegistry::find(const QString &name) const
+{
+    for (const Command &c : m_commands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void CommandRegistry::setWindow(const QString &name, const QString &windowClass, const WindowFactory &create)
+{
+    for (Command &c : m_commands) {
+        if (c.name == name) {
+            c.windowClass = windowClass;
+            c.create = create;
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the system: caption "岚舟科技"; notes and refusals with the information
+// icon, validation with the warning icon, failures with the error icon, questions with Yes/No
+// (or OK/Cancel). Tests switch it to scripted mode: nothing is shown, every box is recorded and
+// each question takes the next scripted answer (No/Cancel when none is left).
+class Msg
+{
+public:
+    enum Kind { Information, Warning, Error, Question };
+    struct Shown
+    {
+        Kind kind;
+        QString text;
+    };
+
+    static void info(QWidget *parent, const QString &text);
+    static void warning(QWidget *parent, const QString &text);
+    static void error(QWidget *parent, const QString &text);
+    // Yes/No; true for Yes.
+    static bool question(QWidget *parent, const QString &text);
+    // OK/Cancel with the question icon; true for OK.
+    static bool confirm(QWidget *parent, const QString &text);
+
+    static void startScript(const QList<bool> &answers = {});
+    static void addAnswer(bool answer);
+    static void stopScript();
+    static bool isScripted();
+    // What was shown since the script started; takeShown also forgets it.
+    static QList<Shown> shown();
+    static QList<Shown> takeShown();
+
+private:
+    static bool show(QWidget *parent, Kind kind, const QString &text, bool okCancel);
+};

@@ -1,0 +1,287 @@
+#include "admin/databackup.h"
+#include "core/databaseerror.h"
+#include "core/datetext.h"
+#include "core/queryhelpers.h"
+#include "core/schema.h"
+#include "core/schemamigrator.h"
+#include "core/systemparameters.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+const QString kBackupDate = QStringLiteral("上次保存数据库的日期");
+
+QStringList products(Database &db)
+{
+    QSqlQuery q = db.exec("select FXinghao from cqproduct order by FXinghao");
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+// Every table's rows as text, in the same form whichever backend they come from.
+QStringList dump(Database &db)
+{
+    QStringList out;
+    for (const SchemaTable &table : Schema::tables()) {
+        if (table.isView)
+            continue;
+        QStringList names;
+        for (const SchemaColumn &c : table.columns)
+            names.append(c.name);
+        QSqlQuery q = db.exec(QStringLiteral("select %1 from %2").arg(names.join(','), table.name));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < table.columns.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull()) {
+                    cells.append("<null>");
+                    continue;
+                }
+                switch (table.columns[i].kind) {
+                case ColumnKind::Date: cells.append(DateText(DateFromValue(v))); break;
+                case ColumnKind::Number: cells.append(QString::number(v.toDouble(), 'g', 15)); break;
+                case ColumnKind::Key:
+                case ColumnKind::WholeNumber: cells.append(QString::number(v.toLongLong())); break;
+                case ColumnKind::Bytes: cells.append(QString::fromLatin1(v.toByteArray().toHex())); break;
+                default: cells.append(v.toString()); break;
+                }
+            }
+            rows.append(table.name + ": " + cells.join(" | "));
+        }
+        std::sort(rows.begin(), rows.end());
+        out += rows;
+    }
+    return out;
+}
+
+// Rows of every kind: dates, numbers, NULLs, Chinese text, bytes with zeros.
+void addSampleData(Database &db)
+{
+    InsertRow(db, "cqproduct", {{"FClassID", 1}, {"FXinghao", "不锈钢螺丝"}, {"FGuige", "M6*20"}, {"FSalePrice1", 0.35},
+                                {"FPhoto", QByteArray("\x89PNG\0\x01\x02", 7)}});
+    InsertRow(db, "picuslink", {{"FParentID", 1}, {"FName", "客户甲 O'Neil"}, {"FZHEKOU", 0.95}});
+    InsertRow(db, "cqsalebill", {{"FInterID", 7}, {"FEntryID", 1}, {"fbillno", "XS20240615001"}, {"FDate", QDate(2024, 6, 15)},
+                                 {"fcs", "客户甲 O'Neil"}, {"fxinghao", "不锈钢螺丝"}, {"fqty", 2.5}, {"fprice", 0.35},
+                                 {"famount", 0.88}, {"FBillStatus", "未打印"}});
+    InsertRow(db, "cq_doc_photo", {{"FName", "mainlogo.PNG"}, {"FContent", QByteArray(QByteArray(300, '\0') + "logo")}});
+    LogOperation(db, "数据备份", "进入功能", "备注");
+}
+
+class DataBackupTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        params.load(db(), folder().appFolder());
+        InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "备份前"}});
+    }
+    DataBackup backup() { return DataBackup(db(), params, folder().appFolder()); }
+
+    SystemParameters params;
+    QTemporaryDir out;
+};
+VORDEX_INSTANTIATE_BACKENDS(DataBackupTest);
+
+} // namespace
+
+TEST(DataBackupNames, ProposedAndAutomatic)
+{
+    EXPECT_EQ(DataBackup::proposedFileName(QDate(2014, 3, 21)), "岚舟送货单管理软件-启程版2014-03-21");
+    EXPECT_EQ(DataBackup::automaticFileName(QDateTime(QDate(2014, 3, 21), QTime(9, 30, 5))), "20140321093005.vordex");
+}
+
+TEST_P(DataBackupTest, BackingUpTwiceToOneNameIsRefused)
+{
+    const QString file = out.filePath(DataBackup::proposedFileName(QDate::currentDate()) + ".vordex");
+    backup().backupToFile(file);
+    EXPECT_EQ(params.value(kBackupDate), DateText(QDate::currentDate()));
+    EXPECT_EQ(SelectValue(db(), "pisysparameter", "fparameter", Where("fname=?", {kBackupDate})), DateText(QDate::currentDate()));
+    EXPECT_EQ(DataBackup::checkBackupFile(file), SchemaMigrator::latestVersion());
+
+    params.update(db(), kBackupDate, "2000-01-01");
+    const qint64 size = QFileInfo(file).size();
+    try {
+        backup().backupToFile(file);
+        FAIL() << "an existing file was overwritten";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.text(), "文件已存在，备份失败。");
+    }
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    EXPECT_EQ(params.value(kBackupDate), "2000-01-01");  // a refused backup records nothing
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+}
+
+TEST_P(DataBackupTest, AFailedBackupIsReportedAndRecordsNothing)
+{
+    params.update(db(), kBackupDate, "2000-01-01");
+    EXPECT_THROW(backup().backupToFile(out.filePath("no-such-folder/x.vordex")), DatabaseError);
+    EXPECT_EQ(params.value(kBackupDate), "2000-01-01");
+    EXPECT_EQ(SelectValue(db(), "pisysparameter", "fparameter", Where("fname=?", {kBackupDate})), "2000-01-01");
+}
+
+TEST_P(DataBackupTest, RestoreBringsBackTheBackupsData)
+{
+    const QString file = out.filePath("a.vordex");
+    backup().backupToFile(file);
+    db().exec("delete from cqproduct");
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "备份后"}});
+
+    backup().restoreFromFile(file);
+    EXPECT_TRUE(db().isOpen());
+    EXPECT_EQ(products(db()), QStringList{"备份前"});
+    EXPECT_EQ(db().currentUser().name, "系统管理员");  // still logged in
+
+    // What the restore replaced is kept.
+    const QString before = backup().beforeRestorePath();
+    EXPECT_EQ(DataBackup::checkBackupFile(before), SchemaMigrator::latestVersion());
+    Database kept;
+    DatabaseConfig config;
+    config.sqlitePath = before;
+    kept.open(config);
+    EXPECT_EQ(products(kept), QStringList{"备份后"});
+}
+
+TEST_P(DataBackupTest, AutomaticBackupReplacesAFileOfTheSameName)
+{
+    const QDateTime now(QDate(2014, 3, 21), QTime(9, 30, 5));
+    const QString first = backup().backupToFolder(out.path(), now);
+    EXPECT_EQ(first, out.filePath("20140321093005.vordex"));
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "第二次"}});
+    EXPECT_EQ(backup().backupToFolder(out.path(), now), first);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"20140321093005.vordex"});
+
+    backup().restoreFromFile(first);
+    EXPECT_EQ(products(db()), QStringList({"备份前", "第二次"}));
+    EXPECT_THROW(backup().backupToFolder(out.filePath("missing"), now), DatabaseError);
+}
+
+TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
+{
+    const QString good = out.filePath("good.vordex");
+    backup().backupToFile(good);
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray image = goodFile.readAll();
+    ASSERT_GT(image.size(), 8192);
+
+    auto write = [&](const QString &name, const QByteArray &content) {
+        QFile f(out.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    QByteArray headerBroken = image;
+    headerBroken.replace(100, 3900, QByteArray(3900, '\x5a'));
+    QByteArray lastPageBroken = image;
+    lastPageBroken.replace(image.size() - 4000, 4000, QByteArray(4000, '\x01'));
+    const QString newer = write("newer.vordex", image);
+    {
+        DatabaseConfig config;
+        config.sqlitePath = newer;
+        Database d;
+        d.open(config);
+        d.exec("insert into schema_version(version) values(?)", {SchemaMigrator::latestVersion() + 1});
+        d.exec("PRAGMA journal_mode=DELETE");
+    }
+    const QString plainSqlite = out.filePath("other.db");
+    {
+        DatabaseConfig config;
+        config.sqlitePath = plainSqlite;
+        Database d;
+        d.open(config);
+        d.exec("create table notes(x text)");
+        d.exec("PRAGMA journal_mode=DELETE");
+    }
+    QStringList refused = {
+        write("text.vordex", "这不是数据库\n"),
+        write("empty.vordex", QByteArray()),
+        plainSqlite,
+        newer,
+        write("header.vordex", headerBroken),
+        write("lastpage.vordex", lastPageBroken),
+        out.filePath("missing.vordex"),
+    };
+    if (GetParam() == SqlDialect::SQLite)
+        refused.append(folder().config().sqlitePath);  // the database in use
+    for (const QString &file : refused) {
+        if (file != folder().config().sqlitePath) {
+            EXPECT_THROW(DataBackup::checkBackupFile(file), DatabaseError) << file.toStdString();
+        }
+        try {
+            backup().restoreFromFile(file);
+            ADD_FAILURE() << "restored from " << file.toStdString();
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+        EXPECT_TRUE(db().isOpen()) << file.toStdString();
+        EXPECT_EQ(products(db()), QStringList{"备份前"}) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(backup().beforeRestorePath())) << file.toStdString();
+    }
+    if (GetParam() == SqlDialect::SQLite) {
+        EXPECT_FALSE(QFileInfo::exists(folder().config().sqlitePath + ".restoring"));
+    }
+}
+
+TEST(DataBackupSqlite, RestoreIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
+{
+    auto folder = TestDataFolder::create(SqlDialect::SQLite);
+    SystemParameters params;
+    QTemporaryDir out;
+    DataBackup backup(folder->db(), params, folder->appFolder());
+    const QString file = out.filePath("a.vordex");
+    backup.backupToFile(file);
+    InsertRow(folder->db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "当前"}});
+
+    Database other;  // another copy of the program, or vordex-cli
+    other.open(folder->config());
+    LogOperation(other, "其他程序", "写入");
+    EXPECT_THROW(backup.restoreFromFile(file), DatabaseError);
+    EXPECT_EQ(products(folder->db()), QStringList{"当前"});
+    other.close();
+
+    backup.restoreFromFile(file);
+    EXPECT_TRUE(products(folder->db()).isEmpty());
+}
+
+TEST(DataBackupAcrossBackends, PostgreSqlBackupRestoresIntoSqliteWithIdenticalRows)
+{
+    if (!HavePostgres())
+        GTEST_SKIP() << "no PostgreSQL server configured (scripts/test starts one)";
+    auto pg = TestDataFolder::create(SqlDialect::PostgreSQL);
+    auto lite = TestDataFolder::create(SqlDialect::SQLite);
+    addSampleData(pg->db());
+    QTemporaryDir out;
+    SystemParameters pgParams;
+    SystemParameters liteParams;
+
+    // The backup holds the data as it was when taken (the backup date is recorded after it).
+    const QString fromServer = out.filePath("server.vordex");
+    const QStringList serverRows = dump(pg->db());
+    DataBackup(pg->db(), pgParams, pg->appFolder()).backupToFile(fromServer);
+    DataBackup(lite->db(), liteParams, lite->appFolder()).restoreFromFile(fromServer);
+    EXPECT_EQ(dump(lite->db()), serverRows);
+    EXPECT_TRUE(serverRows.join('\n').contains("2024-06-15"));
+
+    // And back: a backup of the SQLite file loads into another server schema unchanged.
+    LogOperation(lite->db(), "本机", "修改");
+    const QString fromFile = out.filePath("file.vordex");
+    const QStringList fileRows = dump(lite->db());
+    DataBackup(lite->db(), liteParams, lite->appFolder()).backupToFile(fromFile);
+    auto pg2 = TestDataFolder::create(SqlDialect::PostgreSQL);
+    DataBackup(pg2->db(), pgParams, pg2->appFolder()).restoreFromFile(fromFile);
+    EXPECT_EQ(dump(pg2->db()), fileRows);
+    // Keys the server numbers itself go on after the restored ones.
+    LogOperation(pg2->db(), "服务器", "新行");
+    EXPECT_EQ(SelectValue(pg2->db(), "piOperation", "FModule", Where("FItemID=?", {NextNumber(pg2->db(), "piOperation", "FItemID").toInt() - 1})), "服务器");
+}
