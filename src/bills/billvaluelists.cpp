@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/databaseerror.h"
+#include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
 #include <QRegularExpression>
@@ -29,15 +30,6 @@ BillValueLists::BillValueLists(Database &db, const SystemParameters &params) : m
 QString BillValueLists::source() const
 {
     return m_params.value(QStringLiteral("销售单列取数来自"));
-}
-
-QString BillValueLists::containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 QStringList BillValueLists::values(const QString &sql, const QVariantList &bound) const
@@ -94,7 +86,7 @@ QList<QuickEntryItem> BillValueLists::quickEntryItems(const QString &customer) c
     QVariantList bound;
     if (from == QLatin1String("3")) {
         conditions.append(kCustomerContains);
-        bound.append(containsPattern(customer.trimmed()));
+        bound.append(ContainsPattern(customer.trimmed()));
     }
     QSqlQuery q = m_db.exec(QStringLiteral("select distinct coalesce(FBIANMA,'') as b, coalesce(FXINGHAOPYM,'') as p, "
                                            "coalesce(FNAME,'') as n, coalesce(FXINGHAO,'') as x, coalesce(FGUIGE,'') as g "
@@ -145,7 +137,7 @@ QStringList BillValueLists::productDescriptions(const QString &customer) const
     if (from == QLatin1String("3"))
         return values(QStringLiteral("select distinct coalesce(fname,'') as v from cqsalebill where ") + kCustomerContains
                           + QStringLiteral(" order by v"),
-                      {containsPattern(customer.trimmed())});
+                      {ContainsPattern(customer.trimmed())});
     return {};
 }
 
@@ -159,11 +151,11 @@ QStringList BillValueLists::productNames(const QString &description, const QStri
     const QString d = description.trimmed();
     if (!d.isEmpty()) {
         conditions.append(QStringLiteral("upper(FName) like upper(?) escape '\\'"));
-        bound.append(containsPattern(d));
+        bound.append(ContainsPattern(d));
     }
     if (from == QLatin1String("3")) {
         conditions.append(kCustomerContains);
-        bound.append(containsPattern(customer.trimmed()));
+        bound.append(ContainsPattern(customer.trimmed()));
     }
     const QString table = from == QLatin1String("1") ? QStringLiteral("cqproduct") : QStringLiteral("cqsalebill");
     return values(QStringLiteral("select distinct coalesce(fxinghao,'') as v from ") + table + whereClause(conditions)
@@ -185,7 +177,7 @@ QStringList BillValueLists::specifications(const QString &productName, const QSt
     }
     if (from == QLatin1String("3")) {
         conditions.append(kCustomerContains);
-        bound.append(containsPattern(customer.trimmed()));
+        bound.append(ContainsPattern(customer.trimmed()));
     }
     const QString table = from == QLatin1String("1") ? QStringLiteral("cqproduct") : QStringLiteral("cqsalebill");
     return values(QStringLiteral("select distinct coalesce(fguige,'') as v from ") + table + whereClause(conditions)

@@ -62,9 +62,6 @@ public:
     // FDESCRIPTION, FDESCRIPTION2 … FDESCRIPTION9: the remarks written on earlier bills.
     QStringList rememberedRemarks(const QString &field) const;
 
-    // The bound value for "upper(column) like upper(?) escape '\'" that finds text anywhere.
-    static QString containsPattern(const QString &text);
-
 private:
     QString source() const;
     QStringList values(const QString &sql, const QVariantList &bound = {}) const;

@@ -77,6 +77,15 @@ void InsertRow(Database &db, const QString &table, const QVariantMap &values)
             bound);
 }
 
+QString ContainsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 QString FieldNameList(const QSqlRecord &record)
 {
     QStringList names;

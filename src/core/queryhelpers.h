@@ -35,6 +35,10 @@ qint64 CountDistinct(Database &db, const QString &table, const QString &field);
 // Inserts one row; every column name is checked against the schema, every value bound.
 void InsertRow(Database &db, const QString &table, const QVariantMap &values);
 
+// A LIKE pattern that finds text anywhere, with the text's own \, % and _ matching literally;
+// use it with "like ? escape '\\'".
+QString ContainsPattern(const QString &text);
+
 // Field names of a result, in order, joined with ",".
 QString FieldNameList(const QSqlRecord &record);
 // Pieces between separators; a trailing separator adds no empty last piece; pieces untrimmed.
