@@ -31,6 +31,8 @@ public:
     QString castType(ColumnKind kind) const;
     // Collation that orders text by code point, so that a prefix is one range of an index.
     QString binaryCollation() const { return isPostgres() ? QStringLiteral(" COLLATE \"C\"") : QString(); }
+    // LIKE that ignores the case of ASCII letters, as the searches expect.
+    QString caseInsensitiveLike() const { return isPostgres() ? QStringLiteral("ilike") : QStringLiteral("like"); }
     // Default expression for a "yyyy-MM-dd HH:mm:ss" text filled with the current local time.
     QString nowText() const;
 

@@ -1,0 +1,124 @@
+#include "billmgmt/billsearch.h"
+#include "core/queryhelpers.h"
+#include "core/systemparameters.h"
+#include "testkit/testkit.h"
+
+class BillSearchTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        LoadSystemParameters(db(), folder().appFolder(), params);
+        // Bill A (older): three lines; bill B (newer): two lines; bill C of another maker.
+        line(1, 1, "XS-A", "甲公司", "螺丝", "M6", 10, 1.5, "未打印", "2026-12-01", "系统管理员");
+        line(1, 2, "XS-A", "甲公司", "螺母", "M6", 0, 0, "未打印", "2026-12-01", "系统管理员");
+        line(1, 3, "XS-A", "甲公司", "垫片 100%_x", "O'Neil", 2, 3, "未打印", "2026-12-01", "系统管理员");
+        line(2, 1, "XS-B", "乙公司", "螺丝", "M8", 4, 2, "已打印", "2026-12-05", "系统管理员");
+        line(2, 2, "XS-B", "乙公司", "钢管", "DN25", 1, 100, "已打印", "2026-12-05", "系统管理员");
+        line(3, 1, "XS-C", "丙公司", "螺丝", "M6", 5, 1, "已签回", "2026-12-06", "张三");
+    }
+    void line(int id, int entry, const char *no, const char *customer, const char *name, const char *spec, double qty,
+              double price, const char *status, const char *date, const char *maker)
+    {
+        InsertRow(db(), "cqsalebill", {{"FInterID", id}, {"FEntryID", entry}, {"ftype", 1}, {"fbillno", no}, {"fcs", customer},
+                                       {"fxinghao", name}, {"fguige", spec}, {"fqty", qty}, {"fprice", price},
+                                       {"famount", qty * price}, {"FBillStatus", status}, {"FDate", QDate::fromString(date, Qt::ISODate)},
+                                       {"fzhidan", maker}, {"faddress", "南山"}});
+    }
+    BillListResult search(const char *mode, const QString &words = {}, bool subtotals = false,
+                          QDate from = {2026, 12, 1}, QDate to = {2026, 12, 31})
+    {
+        params.setValue("查单界面数据展示方式", mode);
+        return BillSearch(db(), params).search({from, to, words, subtotals});
+    }
+    static QStringList column(const BillListResult &r, const char *field)
+    {
+        QStringList out;
+        for (int i = 0; i < r.table.rowCount(); ++i)
+            out.append(r.table.cell(i, field));
+        return out;
+    }
+    SystemParameters params;
+};
+VORDEX_INSTANTIATE_BACKENDS(BillSearchTest);
+
+TEST_P(BillSearchTest, LineViewWithSubtotals)
+{
+    params.setValue("金额精度", "#0.00");
+    db().exec("delete from cqsalebill where FInterID=3");
+    const BillListResult r = search("0", {}, true);
+    EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-B", "", "", "XS-A", "", "", ""}));
+    EXPECT_EQ(column(r, "fcs"), QStringList({"乙公司", "", "本单小计", "甲公司", "", "", "本单小计"}));
+    EXPECT_EQ(column(r, "famount"), QStringList({"8.00", "100.00", "108.00", "15.00", "", "6.00", "21.00"}));
+    EXPECT_EQ(column(r, "fxinghao")[1], "钢管");
+    EXPECT_EQ(r.rowNumbers, QList<int>({1, 2, 0, 4, 5, 6, 0}));
+    EXPECT_EQ(r.subtotal, QList<bool>({false, false, true, false, false, false, true}));
+    EXPECT_EQ(r.statuses[0], "已打印");
+    EXPECT_EQ(r.footer[r.table.columnOf("fcs")], "合计");
+    EXPECT_EQ(r.footer[r.table.columnOf("famount")], "129.000");  // decimals: longer pattern less two
+}
+
+TEST_P(BillSearchTest, EmptyPeriod)
+{
+    const QDate day(2020, 1, 1);
+    BillListResult r = search("0", {}, false, day, day);
+    EXPECT_EQ(r.table.rowCount(), 1);
+    EXPECT_EQ(r.footer[r.table.columnOf("fcs")], "合计");
+    r = search("0", {}, true, day, day);
+    EXPECT_EQ(column(r, "fcs"), QStringList({"本单小计"}));
+    r = search("1", {}, false, day, day);
+    EXPECT_EQ(r.table.rowCount(), 1);
+    EXPECT_EQ(r.footer[r.table.columnOf("fcs")], "所有合计");
+    EXPECT_EQ(search("2").view, BillListView::None);
+}
+
+TEST_P(BillSearchTest, WordsMustAllOccur)
+{
+    const struct
+    {
+        const char *words;
+        QStringList bills;  // fbillno of the rows, line view
+    } cases[] = {
+        {"螺丝", {"XS-C", "XS-B", "XS-A"}},
+        {"螺丝 M6", {"XS-C", "XS-A"}},
+        {"  螺丝     m6 ", {"XS-C", "XS-A"}},
+        {"乙公司 钢管", {"XS-B"}},
+        {"O'Neil", {"XS-A"}},
+        {"100%_x", {"XS-A"}},
+        {"%", {"XS-A"}},   // a literal percent sign, found where one is written
+        {"1_0", {}},       // "_" is no wildcard: "100" does not match
+        {"螺%丝", {}},
+        {"xs-b 南山", {"XS-B", "XS-B"}},
+    };
+    for (const auto &c : cases) {
+        const BillListResult r = search("0", c.words);
+        QStringList bills = column(r, "fbillno");
+        if (c.bills.isEmpty())
+            EXPECT_EQ(bills, QStringList({""})) << c.words;
+        else
+            EXPECT_EQ(bills, c.bills) << c.words;
+    }
+}
+
+TEST_P(BillSearchTest, BillViewSumsMatchingLines)
+{
+    BillListResult r = search("1");
+    EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-C", "XS-B", "XS-A"}));
+    EXPECT_EQ(column(r, "fqty"), QStringList({"5.00", "5.00", "12.00"}));
+    EXPECT_EQ(column(r, "FDate"), QStringList({"2026-12-06", "2026-12-05", "2026-12-01"}));
+    r = search("1", "钢管");
+    EXPECT_EQ(column(r, "famount"), QStringList({"100.00"}));
+}
+
+TEST_P(BillSearchTest, ClerksSeeOnlyTheirOwnBills)
+{
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    const QString id = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+    folder().loginAs(id);
+    EXPECT_EQ(column(search("0"), "fbillno"), QStringList({"XS-C"}));
+    InsertRow(db(), "cq_UserPermission", {{"FUserID", id.toInt()}, {"FPermissionID", 110218}});
+    EXPECT_EQ(search("0").table.rowCount(), 6);
+}
