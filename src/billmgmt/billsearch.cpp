@@ -163,24 +163,35 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
 
 namespace {
 
-// Writes a result row into grid row r: every field of the record that has a column.
+// Turns result rows into grid rows: every field of the record that has a column, formatted.
 struct RowWriter
 {
-    GridTable &table;
-    const SystemParameters &params;
-    QHash<QString, Shown> shown;
-    QList<QPair<int, int>> recordToColumn;  // record index → table column
-    QList<QPair<int, Shown>> columnShown;
-
-    RowWriter(GridTable &t, const SystemParameters &p, const QSqlRecord &record) : table(t), params(p)
+    struct Target
     {
+        int field;   // index in the record
+        int column;  // column of the grid
+        Shown shown;
+        bool date;
+    };
+    const SystemParameters &params;
+    QList<Target> targets;
+    QString qty, price, amount, weight;  // the number patterns
+
+    RowWriter(const GridTable &table, const SystemParameters &p, const QSqlRecord &record) : params(p)
+    {
+        QHash<QString, Shown> shown;
         for (const Format &f : kNumeric)
             shown.insert(QString::fromLatin1(f.field).toUpper(), f.shown);
         for (int i = 0; i < record.count(); ++i) {
-            const int column = table.columnOf(record.fieldName(i));
+            const QString field = record.fieldName(i).toUpper();
+            const int column = table.columnOf(field);
             if (column >= 0)
-                recordToColumn.append({i, column});
+                targets.append({i, column, shown.value(field, Shown::Text), field == QLatin1String("FDATE")});
         }
+        qty = p[QStringLiteral("数量精度")];
+        price = p[QStringLiteral("单价精度")];
+        amount = p[QStringLiteral("金额精度")];
+        weight = p[QStringLiteral("重量精度")];
     }
 
     QString format(Shown how, const QVariant &v) const
@@ -192,27 +203,41 @@ struct RowWriter
             return {};
         switch (how) {
         case Shown::TextNonZero: return v.toString();
-        case Shown::Qty: return NumberFormat(params[QStringLiteral("数量精度")], d);
-        case Shown::Price: return NumberFormat(params[QStringLiteral("单价精度")], d);
-        case Shown::Amount: return NumberFormat(params[QStringLiteral("金额精度")], d);
-        case Shown::Weight: return NumberFormat(params[QStringLiteral("重量精度")], d);
+        case Shown::Qty: return NumberFormat(qty, d);
+        case Shown::Price: return NumberFormat(price, d);
+        case Shown::Amount: return NumberFormat(amount, d);
+        case Shown::Weight: return NumberFormat(weight, d);
         case Shown::Text: break;
         }
         return {};
     }
 
-    void write(int row, const QSqlQuery &q, const QSqlRecord &record)
+    void write(QStringList &cells, const QSqlQuery &q) const
     {
-        for (const auto &[i, column] : recordToColumn) {
-            const QString field = record.fieldName(i).toUpper();
-            const QVariant v = q.value(i);
-            QString text;
-            if (field == QLatin1String("FDATE"))
-                text = DateText(DateFromValue(v));
-            else
-                text = format(shown.value(field, Shown::Text), v);
-            table.setCellAt(row, column, text);
+        for (const Target &t : targets) {
+            const QVariant v = q.value(t.field);
+            cells[t.column] = t.date ? DateText(DateFromValue(v)) : format(t.shown, v);
         }
+    }
+};
+
+// Running sums of some columns of the rows as shown.
+struct ColumnSums
+{
+    QList<QPair<QString, int>> columns;  // field, grid column (present ones only)
+    QHash<QString, double> sums;
+
+    ColumnSums(const GridTable &table, const QStringList &fields)
+    {
+        for (const QString &f : fields)
+            if (table.columnOf(f) >= 0)
+                columns.append({f, table.columnOf(f)});
+    }
+    void add(const QStringList &cells)
+    {
+        for (const auto &[field, column] : columns)
+            if (!cells[column].isEmpty())
+                sums[field] += ReadNumber(cells[column]);
     }
 };
 
@@ -222,44 +247,47 @@ void BillSearch::fillLines(BillListResult &result, QSqlQuery &q, bool subtotals)
 {
     GridTable &t = result.table;
     const QSqlRecord record = q.record();
-    RowWriter writer(t, m_params, record);
+    const RowWriter writer(t, m_params, record);
     const int profitColumn = t.columnOf(QStringLiteral("flirun"));
-    const QStringList summed = expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY");
-    const QStringList footerSummed = expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY FZhekouAmount FAmountBefore");
-    const QStringList billLevel = expand(kBillLevel);
+    const int csColumn = t.columnOf(QStringLiteral("fcs"));
+    QList<int> billLevel;
+    for (const QString &f : expand(kBillLevel))
+        if (t.columnOf(f) >= 0)
+            billLevel.append(t.columnOf(f));
     // Field names match without regard to case, whatever case the driver reports.
     const int statusAt = record.indexOf(QStringLiteral("FBillStatus"));
     const int idAt = record.indexOf(QStringLiteral("FInterID"));
+    const int priceAt = record.indexOf(QStringLiteral("fprice"));
+    const int costAt = record.indexOf(QStringLiteral("FGRCB"));
+    const int qtyAt = record.indexOf(QStringLiteral("fqty"));
 
-    QHash<QString, double> billSums, totals;
-    auto addSums = [&](int row, const QStringList &fields, QHash<QString, double> &sums) {
-        for (const QString &f : fields) {
-            const QString text = t.cell(row, f);
-            if (!text.isEmpty())
-                sums[f] += ReadNumber(text);
-        }
-    };
-    auto appendRow = [&](bool isSubtotal, const QString &status, int number) {
-        t.setRowCount(t.rowCount() + 1);
+    const QStringList summed = expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY");
+    ColumnSums totals(t, expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY FZhekouAmount FAmountBefore"));
+    ColumnSums bill(t, summed);
+    const QStringList empty(t.columnCount(), QString());
+
+    int number = 0;  // data rows are numbered; a subtotal row takes a number it does not show
+    auto append = [&](const QStringList &cells, bool isSubtotal, const QString &status) {
+        t.appendRow(cells);
         result.subtotal.append(isSubtotal);
         result.statuses.append(status);
-        result.rowNumbers.append(number);
-        return t.rowCount() - 1;
+        result.rowNumbers.append(isSubtotal ? 0 : number);
     };
-    int number = 0;  // data rows are numbered; a subtotal row takes a number it does not show
     auto closeBill = [&] {
         ++number;
-        const int row = appendRow(true, QString(), 0);
-        t.setCell(row, QStringLiteral("fcs"), QStringLiteral("本单小计"));
-        for (const QString &f : summed) {
-            const double v = billSums.value(f);
+        QStringList cells = empty;
+        if (csColumn >= 0)
+            cells[csColumn] = QStringLiteral("本单小计");
+        for (const auto &[field, column] : bill.columns) {
+            const double v = bill.sums.value(field);
             if (v == 0)
                 continue;
-            const QString pattern = f == QLatin1String("famount") || f == QLatin1String("flirun") ? m_params[QStringLiteral("金额精度")]
-                : f == QLatin1String("fweight") ? m_params[QStringLiteral("重量精度")] : m_params[QStringLiteral("数量精度")];
-            t.setCell(row, f, NumberFormat(pattern, v));
+            const QString &pattern = field == QLatin1String("famount") || field == QLatin1String("flirun") ? writer.amount
+                : field == QLatin1String("fweight") ? writer.weight : writer.qty;
+            cells[column] = NumberFormat(pattern, v);
         }
-        billSums.clear();
+        append(cells, true, QString());
+        bill.sums.clear();
     };
 
     QString previousId;
@@ -268,73 +296,63 @@ void BillSearch::fillLines(BillListResult &result, QSqlQuery &q, bool subtotals)
         const QString id = q.value(idAt).toString();
         if (subtotals && any && id != previousId)
             closeBill();
-        const int row = appendRow(false, q.value(statusAt).toString().trimmed(), ++number);
-        writer.write(row, q, record);
-        if (profitColumn >= 0) {
-            const double profit = (q.value(record.indexOf(QStringLiteral("fprice"))).toDouble()
-                                   - q.value(record.indexOf(QStringLiteral("FGRCB"))).toDouble())
-                * q.value(record.indexOf(QStringLiteral("fqty"))).toDouble();
-            t.setCellAt(row, profitColumn, writer.format(Shown::Amount, profit));
-        }
-        addSums(row, footerSummed, totals);
+        ++number;
+        QStringList cells = empty;
+        writer.write(cells, q);
+        if (profitColumn >= 0)
+            cells[profitColumn] = writer.format(Shown::Amount, (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble());
+        totals.add(cells);
         if (subtotals) {
-            addSums(row, summed, billSums);
+            bill.add(cells);
             if (any && id == previousId)
-                for (const QString &f : billLevel)
-                    t.setCell(row, f, QString());
+                for (int c : billLevel)
+                    cells[c].clear();
         }
+        append(cells, false, q.value(statusAt).toString().trimmed());
         previousId = id;
         any = true;
     }
-    if (subtotals)
+    if (subtotals) {
         closeBill();  // the last bill's subtotal, or the lone subtotal row of an empty period
-    else if (!any)
-        appendRow(false, QString(), 1);
-
-    result.footer = QStringList(t.columnCount(), QString());
-    for (const QString &f : footerSummed) {
-        const int c = t.columnOf(f);
-        if (c >= 0)
-            result.footer[c] = footerFormat(totals.value(f));
+    } else if (!any) {
+        number = 1;
+        append(empty, false, QString());
     }
-    const int cs = t.columnOf(QStringLiteral("fcs"));
-    if (cs >= 0)
-        result.footer[cs] = QStringLiteral("合计");
+
+    result.footer = empty;
+    for (const auto &[field, column] : totals.columns)
+        result.footer[column] = footerFormat(totals.sums.value(field));
+    if (csColumn >= 0)
+        result.footer[csColumn] = QStringLiteral("合计");
 }
 
 void BillSearch::fillBills(BillListResult &result, QSqlQuery &q)
 {
     GridTable &t = result.table;
     const QSqlRecord record = q.record();
-    RowWriter writer(t, m_params, record);
+    const RowWriter writer(t, m_params, record);
     const int statusAt = record.indexOf(QStringLiteral("FBillStatus"));
-    const QStringList footerSummed = expand("fqty famount fweight FTDQty{1..4} FJIANQTY");
-    QHash<QString, double> totals;
+    ColumnSums totals(t, expand("fqty famount fweight FTDQty{1..4} FJIANQTY"));
+    const QStringList empty(t.columnCount(), QString());
     int n = 0;
     while (q.next()) {
-        t.setRowCount(++n);
+        QStringList cells = empty;
+        writer.write(cells, q);
+        totals.add(cells);
+        t.appendRow(cells);
         result.subtotal.append(false);
         result.statuses.append(q.value(statusAt).toString().trimmed());
-        result.rowNumbers.append(n);
-        writer.write(n - 1, q, record);
-        for (const QString &f : footerSummed) {
-            const QString text = t.cell(n - 1, f);
-            if (!text.isEmpty())
-                totals[f] += ReadNumber(text);
-        }
+        result.rowNumbers.append(++n);
     }
     if (n == 0) {
-        t.setRowCount(1);
+        t.appendRow(empty);
         result.subtotal.append(false);
         result.statuses.append(QString());
         result.rowNumbers.append(1);
     }
-    result.footer = QStringList(t.columnCount(), QString());
-    for (const QString &f : footerSummed) {
-        const int c = t.columnOf(f);
-        if (c >= 0)
-            result.footer[c] = footerFormat(totals.value(f));
-    }
+    result.footer = empty;
+    for (const auto &[field, column] : totals.columns)
+        result.footer[column] = footerFormat(totals.sums.value(field));
     const int cs = t.columnOf(QStringLiteral("fcs"));
     if (cs >= 0)
         result.footer[cs] = QStringLiteral("所有合计");

@@ -1,5 +1,25 @@
 #include "gridtable.h"
 
+namespace {
+
+constexpr QChar kSeparator(0x1F);
+
+// Start and length of a cell within a packed row.
+QPair<qsizetype, qsizetype> span(const QString &row, int column)
+{
+    qsizetype start = 0;
+    for (int c = 0; c < column; ++c) {
+        const qsizetype next = row.indexOf(kSeparator, start);
+        if (next < 0)
+            return {row.size(), 0};
+        start = next + 1;
+    }
+    const qsizetype end = row.indexOf(kSeparator, start);
+    return {start, (end < 0 ? row.size() : end) - start};
+}
+
+} // namespace
+
 GridTable::GridTable(const QList<TCols> &columns)
     : m_columns(columns)
 {
@@ -16,17 +36,35 @@ const TCols *GridTable::column(const QString &field) const
     return i < 0 ? nullptr : &m_columns[i];
 }
 
+QString GridTable::pack(const QStringList &cells) const
+{
+    QString row;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (c > 0)
+            row += kSeparator;
+        QString text = cells.value(c);
+        row += text.replace(kSeparator, QLatin1Char(' '));
+    }
+    return row;
+}
+
 void GridTable::setRowCount(int count)
 {
     while (m_rows.size() > count)
         m_rows.removeLast();
+    const QString empty = pack({});
     while (m_rows.size() < count)
-        m_rows.append(QStringList(m_columns.size(), QString()));
+        m_rows.append(empty);
 }
 
 void GridTable::insertRow(int at)
 {
-    m_rows.insert(qBound(0, at, static_cast<int>(m_rows.size())), QStringList(m_columns.size(), QString()));
+    m_rows.insert(qBound(0, at, static_cast<int>(m_rows.size())), pack({}));
+}
+
+void GridTable::appendRow(const QStringList &cells)
+{
+    m_rows.append(pack(cells));
 }
 
 void GridTable::removeRow(int row)
@@ -44,7 +82,7 @@ void GridTable::moveRow(int from, int to)
 void GridTable::clearRow(int row)
 {
     if (row >= 0 && row < m_rows.size())
-        m_rows[row] = QStringList(m_columns.size(), QString());
+        m_rows[row] = pack({});
 }
 
 void GridTable::clearRows()
@@ -55,14 +93,25 @@ void GridTable::clearRows()
 
 QString GridTable::cellAt(int row, int column) const
 {
-    if (column < 0 || row < 0 || row >= m_rows.size())
+    if (column < 0 || column >= m_columns.size() || row < 0 || row >= m_rows.size())
         return {};
-    return m_rows[row][column];
+    const auto [start, length] = span(m_rows[row], column);
+    return m_rows[row].mid(start, length);
 }
 
 void GridTable::setCellAt(int row, int column, const QString &text)
 {
-    if (column < 0 || row < 0 || row >= m_rows.size())
+    if (column < 0 || column >= m_columns.size() || row < 0 || row >= m_rows.size())
         return;
-    m_rows[row][column] = text;
+    QString clean = text;
+    clean.replace(kSeparator, QLatin1Char(' '));
+    const auto [start, length] = span(m_rows[row], column);
+    m_rows[row].replace(start, length, clean);
+}
+
+QStringList GridTable::rowCells(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows[row].split(kSeparator);
 }

@@ -34,9 +34,16 @@ public:
     void setCell(int row, const QString &field, const QString &text) { setCellAt(row, columnOf(field), text); }
     QString cellAt(int row, int column) const;
     void setCellAt(int row, int column, const QString &text);
+    QStringList rowCells(int row) const;
+    // Appends a whole row at once (cells in column order; missing cells are empty).
+    void appendRow(const QStringList &cells);
 
 private:
+    QString pack(const QStringList &cells) const;
+
     QList<TCols> m_columns;
     QHash<QString, int> m_indexByField;  // upper-case field name → column
-    QList<QStringList> m_rows;
+    // A row is kept as one string, its cells separated by U+001F: a list of a few hundred
+    // thousand rows then costs little more than its text.
+    QList<QString> m_rows;
 };
