@@ -8,6 +8,7 @@
 #include "bills/billstore.h"
 #include "bills/billtotals.h"
 #include "bills/linecalculator.h"
+#include "billmgmt/billsearch.h"
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
@@ -71,6 +72,8 @@ int CommandLine::usage(int code)
          "  bill delete ID\n"
          "  bill next-number [CUSTOMER_CODE]\n"
          "  capitals NUMBER         an amount in Chinese capital numerals\n"
+         "  bills search --from DATE --to DATE [--words \"…\"] [--view line|bill] [--subtotals]\n"
+         "               [--format json|csv]   the bill list's rows, footer included\n"
 
          "  dev generate [--products N] [--customers N] [--bills N]\n"
          "                          fill a database without bills with made-up data for benchmarks\n"
@@ -124,6 +127,8 @@ int CommandLine::run(const QStringList &arguments)
             return logTail(args.mid(1));
         if (command == QLatin1String("bill"))
             return bill(args);
+        if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
+            return billsSearch(args.mid(1));
         if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
             return devGenerate(args.mid(1));
     } catch (const Refusal &r) {
@@ -517,5 +522,85 @@ int CommandLine::devGenerate(const QStringList &args)
           << "bills: " << size.bills << '\n'
           << "lines: " << lines << '\n'
           << "seconds: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << '\n';
+    return 0;
+}
+
+int CommandLine::billsSearch(const QStringList &args)
+{
+    QDate from, to;
+    QString words, view = QStringLiteral("line"), format = QStringLiteral("json");
+    bool subtotals = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--subtotals"))
+            subtotals = true;
+        else if (a == QLatin1String("--from") && hasValue)
+            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String("--to") && hasValue)
+            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String("--words") && hasValue)
+            words = args[++i];
+        else if (a == QLatin1String("--view") && hasValue)
+            view = args[++i];
+        else if (a == QLatin1String("--format") && hasValue)
+            format = args[++i];
+        else
+            return usage(2);
+    }
+    if (!from.isValid() || !to.isValid())
+        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
+    if ((view != QLatin1String("line") && view != QLatin1String("bill")) || (format != QLatin1String("json") && format != QLatin1String("csv")))
+        return usage(2);
+
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 110210);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    params.setValue(QStringLiteral("查单界面数据展示方式"), view == QLatin1String("line") ? QStringLiteral("0") : QStringLiteral("1"));
+    const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});
+    LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("查询"));
+
+    const QList<TCols> &columns = r.table.columns();
+    if (format == QLatin1String("csv")) {
+        auto csv = [](QString text) {
+            if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
+                text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            return text;
+        };
+        QStringList header;
+        for (const TCols &c : columns)
+            header.append(csv(c.fshowname));
+        m_out << header.join(QLatin1Char(',')) << '\n';
+        for (int row = 0; row < r.table.rowCount(); ++row) {
+            QStringList cells;
+            for (const QString &cell : r.table.rowCells(row))
+                cells.append(csv(cell));
+            m_out << cells.join(QLatin1Char(',')) << '\n';
+        }
+        QStringList footer;
+        for (const QString &cell : r.footer)
+            footer.append(csv(cell));
+        m_out << footer.join(QLatin1Char(',')) << '\n';
+        return 0;
+    }
+    auto object = [&](const QStringList &cells) {
+        QJsonObject o;
+        for (int c = 0; c < columns.size(); ++c)
+            if (!cells.value(c).isEmpty())
+                o.insert(columns[c].ffieldname.toLower(), cells.value(c));
+        return o;
+    };
+    QJsonArray rows;
+    for (int row = 0; row < r.table.rowCount(); ++row) {
+        QJsonObject o = object(r.table.rowCells(row));
+        if (r.subtotal.value(row))
+            o.insert(QStringLiteral("subtotal"), true);
+        else if (!r.statuses.value(row).isEmpty())
+            o.insert(QStringLiteral("status"), r.statuses.value(row));
+        rows.append(o);
+    }
+    m_out << QJsonDocument(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("footer"), object(r.footer)}}).toJson(QJsonDocument::Indented);
     return 0;
 }

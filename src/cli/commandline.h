@@ -29,6 +29,7 @@ private:
     int billShow(Database &db, const QString &interId);
     int billCommand(Database &db, const QString &interId, const QString &word);
     int capitals(const QStringList &args);
+    int billsSearch(const QStringList &args);
     int devGenerate(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in.

@@ -175,6 +175,14 @@ TEST_F(CommandLineTest, BillsAreSavedShownAndMovedThroughTheirStatuses)
     EXPECT_EQ(totals.value("amount").toString(), "426.75");
     EXPECT_EQ(totals.value("capitals").toString(), "肆佰贰拾陆元柒角伍分");
 
+    const CliRun found = cli(at({"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01", "--words", "o'neil 螺母", "--view", "bill"}));
+    ASSERT_EQ(found.code, 0) << found.err.toStdString();
+    const QJsonObject list = QJsonDocument::fromJson(found.out.toUtf8()).object();
+    ASSERT_EQ(list.value("rows").toArray().size(), 1);
+    EXPECT_EQ(list.value("rows").toArray()[0].toObject().value("fbillno").toString(), ids.value("billno").toString());
+    EXPECT_EQ(list.value("rows").toArray()[0].toObject().value("famount").toString(), "6.75");  // the matching line only
+    EXPECT_EQ(list.value("footer").toObject().value("fcs").toString(), "所有合计");
+
     EXPECT_EQ(cli(at({"bill", "status", id, "void"})).out, "已作废\n");
     const CliRun refused = cli(at({"bill", "status", id, "signback"}));
     EXPECT_NE(refused.code, 0);
