@@ -62,8 +62,10 @@ std::unique_ptr<XlsFileReader> XlsFileReader::open(const QString &path, QString 
         }
         reader->m_sheetNames.append(QString::fromUtf8(name));
     }
+    // FreeXL gives up on a text that runs over more than one CONTINUE record (over about
+    // 4,000 Chinese characters in one cell) and then reports no sheets at all.
     if (reader->m_sheetNames.isEmpty()) {
-        *reason = QStringLiteral("文件里没有工作表。");
+        *reason = QStringLiteral("文件已损坏，读不出工作表（一个单元格里超过约 4000 个汉字的文件也读不出来）。");
         return nullptr;
     }
     return reader;

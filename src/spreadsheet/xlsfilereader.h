@@ -2,7 +2,9 @@
 
 #include "spreadsheet/spreadsheetreader.h"
 
-// Excel 97-2003 workbooks through FreeXL, which reads the whole file when it is opened.
+// Excel 97-2003 workbooks through FreeXL, which reads the whole file when it is opened. FreeXL
+// cannot read a text longer than about 8,200 bytes (it ends up with no sheets), which Excel
+// and our own writer spread over several CONTINUE records.
 class XlsFileReader : public SpreadsheetReader
 {
 public:
