@@ -142,3 +142,32 @@ TEST(SpreadsheetReaderTest, WorkbooksMadeByLibreOfficeReadLikeTheirCsv)
         ExpectSameCells(ReadSheet(dir.filePath(QStringLiteral("导入.") + extension)), rows);
     }
 }
+
+// Damage anywhere in a workbook gives a message or, where the damage missed the cells, the
+// cells as they were; an .xlsx checks every part it reads, so it never gives other cells.
+TEST(SpreadsheetReaderTest, DamagedWorkbooksGiveAMessageNeverACrash)
+{
+    QTemporaryDir dir;
+    for (const QString extension : {"xls", "xlsx"}) {
+        const QString original = dir.filePath(QStringLiteral("good.") + extension);
+        QByteArray bytes = ourWorkbook(extension);
+        WriteBytes(original, bytes);
+        const QList<QStringList> cells = ReadSheet(original);
+        for (int step = 0; step < 100; ++step) {
+            QByteArray damaged = bytes;
+            const qsizetype at = damaged.size() * step / 100;
+            for (qsizetype i = at; i < std::min(at + 16, damaged.size()); ++i)
+                damaged[i] = char(damaged[i] ^ 0x5A);
+            const QString path = dir.filePath(QStringLiteral("damaged.") + extension);
+            WriteBytes(path, damaged);
+            SCOPED_TRACE(QStringLiteral("%1 damaged at byte %2").arg(extension).arg(at).toStdString());
+            QString error;
+            const auto reader = SpreadsheetReader::open(path, &error);
+            const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+            if (!error.isEmpty())
+                EXPECT_TRUE(error.startsWith(QStringLiteral("无法读取文件：") + path)) << error.toStdString();
+            else if (extension == "xlsx")
+                ExpectSameCells(rows, cells);
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #include "sheetfixture.h"
 
-#include <QDirIterator>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace {
@@ -47,6 +47,37 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// The widths LibreOffice gives the columns, in pixels, from the flat OpenDocument file it
+// converts the workbook to.
+QList<double> libreOfficeColumnWidths(const QString &path)
+{
+    LibreOffice office;
+    QTemporaryDir out;
+    office.convert({path}, QStringLiteral("fods"), out.path());
+    QXmlStreamReader xml(FileBytes(out.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".fods"))));
+    const auto pixels = [](QString width) {
+        const double perUnit = width.endsWith("in") ? 96 : width.endsWith("cm") ? 96 / 2.54 : width.endsWith("mm") ? 96 / 25.4 : 0;
+        width.chop(2);
+        return width.toDouble() * perUnit;
+    };
+    QHash<QString, double> stylePixels;
+    QList<double> widths;
+    QString style;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"style")
+            style = a.value(QLatin1String("style:name")).toString();
+        else if (xml.name() == u"table-column-properties")
+            stylePixels[style] = pixels(a.value(QLatin1String("style:column-width")).toString());
+        else if (xml.name() == u"table-column")
+            for (int i = 0; i < qMax(1, a.value(QLatin1String("table:number-columns-repeated")).toInt()); ++i)
+                widths.append(stylePixels.value(a.value(QLatin1String("table:style-name")).toString()));
+    }
+    return widths;
+}
+
 } // namespace
 
 class SpreadsheetRoundTrip : public ::testing::TestWithParam<const char *>
@@ -90,59 +121,20 @@ TEST_P(SpreadsheetRoundTrip, OverwritingReplacesTheFileAndLeavesNoTemporaryFile)
 TEST_P(SpreadsheetRoundTrip, LibreOfficeShowsTheSameCells)
 {
     SKIP_WITHOUT_LIBREOFFICE();
-    if (extension() == "csv")
-        GTEST_SKIP() << "our own CSV is what LibreOffice's CSV is compared with";
     const QString path = dir.filePath(QStringLiteral("送货单.") + extension());
     WriteSheet(path, sampleSheet());
     LibreOffice office;
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    office.convert({path}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), out);
-    ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.csv")), sampleCells());
-}
-
-TEST_P(SpreadsheetRoundTrip, LibreOfficeShowsTheColumnWidths)
-{
-    SKIP_WITHOUT_LIBREOFFICE();
-    if (extension() == "csv")
-        GTEST_SKIP() << "a text file has no column widths";
-    const QString path = dir.filePath(QStringLiteral("宽度.") + extension());
-    SheetData sheet;
-    sheet.rows = {{"a", "b", "c"}};
-    sheet.columnWidths = {64, 160, 320};
-    WriteSheet(path, sheet);
-
-    // The flat OpenDocument file lists the width of every column style.
-    LibreOffice office;
-    office.convert({path}, QStringLiteral("fods"), dir.path());
-    QXmlStreamReader xml(FileBytes(dir.filePath(QStringLiteral("宽度.fods"))));
-    const auto pixels = [](QString width) {
-        const double perUnit = width.endsWith("in") ? 96 : width.endsWith("cm") ? 96 / 2.54 : width.endsWith("mm") ? 96 / 25.4 : 0;
-        width.chop(2);
-        return width.toDouble() * perUnit;
-    };
-    QHash<QString, double> stylePixels;
-    QList<double> widths;
-    QString style;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"style")
-            style = a.value(QLatin1String("style:name")).toString();
-        else if (xml.name() == u"table-column-properties")
-            stylePixels[style] = pixels(a.value(QLatin1String("style:column-width")).toString());
-        else if (xml.name() == u"table-column")
-            for (int i = 0; i < qMax(1, a.value(QLatin1String("table:number-columns-repeated")).toInt()); ++i)
-                widths.append(stylePixels.value(a.value(QLatin1String("table:style-name")).toString()));
+    if (extension() == "csv") {
+        // Our quoting against LibreOffice's: UTF-8, every column read as text.
+        office.convert({path}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), out,
+                       QStringLiteral("CSV:44,34,76,1,1/2/2/2/3/2/4/2/5/2"));
+        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.xlsx")), sampleCells());
+    } else {
+        office.convert({path}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), out);
+        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.csv")), sampleCells());
     }
-    // LibreOffice measures a character of the file's default font its own way, so only the
-    // proportions are exact; the unit must still be about right.
-    ASSERT_GE(widths.size(), 3);
-    EXPECT_NEAR(widths.at(0), sheet.columnWidths.at(0), sheet.columnWidths.at(0) * 0.4);
-    for (int c = 1; c < 3; ++c)
-        EXPECT_NEAR(widths.at(c) / widths.at(0), double(sheet.columnWidths.at(c)) / sheet.columnWidths.at(0), 0.1)
-            << "column " << c + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SpreadsheetRoundTrip, ::testing::Values("xls", "xlsx", "csv"),
@@ -231,3 +223,26 @@ TEST(SpreadsheetWriterTest, AMissingFolderOrAFolderAsTargetIsReported)
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
+
+TEST(SpreadsheetWriterTest, LibreOfficeShowsTheColumnWidths)
+{
+    SKIP_WITHOUT_LIBREOFFICE();
+    QTemporaryDir dir;
+    SheetData sheet;
+    sheet.rows = {{"a", "b", "c"}};
+    sheet.columnWidths = {64, 160, 320};
+    for (const QString file : {"宽度.xls", "宽度.xlsx"}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = dir.filePath(file);
+        WriteSheet(path, sheet);
+        // LibreOffice measures a character of the file's default font its own way, so only the
+        // proportions are exact; the unit must still be about right.
+        const QList<double> widths = libreOfficeColumnWidths(path);
+        ASSERT_GE(widths.size(), 3);
+        EXPECT_NEAR(widths.at(0), sheet.columnWidths.at(0), sheet.columnWidths.at(0) * 0.4);
+        for (int c = 1; c < 3; ++c)
+            EXPECT_NEAR(widths.at(c) / widths.at(0), double(sheet.columnWidths.at(c)) / sheet.columnWidths.at(0), 0.1)
+                << "column " << c + 1;
+    }
+}
+
