@@ -1,6 +1,7 @@
 #include "sheetfixture.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace {
@@ -47,9 +48,15 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// The widths LibreOffice gives the columns, in pixels, from the flat OpenDocument file it
-// converts the workbook to.
-QList<double> libreOfficeColumnWidths(const QString &path)
+// What LibreOffice shows of a workbook, from the flat OpenDocument file it converts it to:
+// the width of each column in pixels and whether the first cell of each row is bold.
+struct CalcView
+{
+    QList<double> columnPixels;
+    QList<bool> boldRows;
+};
+
+CalcView libreOfficeView(const QString &path)
 {
     LibreOffice office;
     QTemporaryDir out;
@@ -61,21 +68,36 @@ QList<double> libreOfficeColumnWidths(const QString &path)
         return width.toDouble() * perUnit;
     };
     QHash<QString, double> stylePixels;
-    QList<double> widths;
+    QSet<QString> boldStyles;
+    QStringList columnCellStyles;
+    CalcView view;
     QString style;
+    bool rowStarted = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"style")
+        if (xml.name() == u"style") {
             style = a.value(QLatin1String("style:name")).toString();
-        else if (xml.name() == u"table-column-properties")
+        } else if (xml.name() == u"table-column-properties") {
             stylePixels[style] = pixels(a.value(QLatin1String("style:column-width")).toString());
-        else if (xml.name() == u"table-column")
-            for (int i = 0; i < qMax(1, a.value(QLatin1String("table:number-columns-repeated")).toInt()); ++i)
-                widths.append(stylePixels.value(a.value(QLatin1String("table:style-name")).toString()));
+        } else if (xml.name() == u"text-properties" && a.value(QLatin1String("fo:font-weight")) == u"bold") {
+            boldStyles.insert(style);
+        } else if (xml.name() == u"table-column") {
+            for (int i = 0; i < qMax(1, a.value(QLatin1String("table:number-columns-repeated")).toInt()); ++i) {
+                view.columnPixels.append(stylePixels.value(a.value(QLatin1String("table:style-name")).toString()));
+                columnCellStyles.append(a.value(QLatin1String("table:default-cell-style-name")).toString());
+            }
+        } else if (xml.name() == u"table-row") {
+            rowStarted = true;
+        } else if (xml.name() == u"table-cell" && rowStarted) {
+            // A cell without a style of its own has its column's.
+            const QString cellStyle = a.value(QLatin1String("table:style-name")).toString();
+            view.boldRows.append(boldStyles.contains(cellStyle.isEmpty() ? columnCellStyles.value(0) : cellStyle));
+            rowStarted = false;
+        }
     }
-    return widths;
+    return view;
 }
 
 } // namespace
@@ -224,25 +246,27 @@ TEST(SpreadsheetWriterTest, AMissingFolderOrAFolderAsTargetIsReported)
     EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
-TEST(SpreadsheetWriterTest, LibreOfficeShowsTheColumnWidths)
+TEST(SpreadsheetWriterTest, LibreOfficeShowsTheColumnWidthsAndTheHeaderInBold)
 {
     SKIP_WITHOUT_LIBREOFFICE();
     QTemporaryDir dir;
     SheetData sheet;
-    sheet.rows = {{"a", "b", "c"}};
+    sheet.rows = {{"名称", "规格", "数量"}, {"a", "b", "1"}, {"c", "d", "2"}};
+    sheet.numericColumns = {false, false, true};
     sheet.columnWidths = {64, 160, 320};
     for (const QString file : {"宽度.xls", "宽度.xlsx"}) {
         SCOPED_TRACE(file.toStdString());
         const QString path = dir.filePath(file);
         WriteSheet(path, sheet);
+        const CalcView view = libreOfficeView(path);
         // LibreOffice measures a character of the file's default font its own way, so only the
         // proportions are exact; the unit must still be about right.
-        const QList<double> widths = libreOfficeColumnWidths(path);
-        ASSERT_GE(widths.size(), 3);
-        EXPECT_NEAR(widths.at(0), sheet.columnWidths.at(0), sheet.columnWidths.at(0) * 0.4);
+        ASSERT_GE(view.columnPixels.size(), 3);
+        EXPECT_NEAR(view.columnPixels.at(0), sheet.columnWidths.at(0), sheet.columnWidths.at(0) * 0.4);
         for (int c = 1; c < 3; ++c)
-            EXPECT_NEAR(widths.at(c) / widths.at(0), double(sheet.columnWidths.at(c)) / sheet.columnWidths.at(0), 0.1)
+            EXPECT_NEAR(view.columnPixels.at(c) / view.columnPixels.at(0),
+                        double(sheet.columnWidths.at(c)) / sheet.columnWidths.at(0), 0.1)
                 << "column " << c + 1;
+        EXPECT_EQ(view.boldRows.mid(0, 3), (QList<bool>{true, false, false}));
     }
 }
-
