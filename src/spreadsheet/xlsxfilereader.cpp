@@ -268,7 +268,7 @@ std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QStrin
                 return nullptr;
             }
         } else if (r.type == u"styles") {
-            if (!readPart(zip.get(), r.target, &data) || !reader->readStyles(data, reason)) {
+            if (!readPart(zip.get(), r.target, &data) || !reader->readStyles(data)) {
                 *reason = brokenPart(r.target);
                 return nullptr;
             }
@@ -277,7 +277,7 @@ std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QStrin
     return reader;
 }
 
-bool XlsxFileReader::readStyles(const QByteArray &data, QString *reason)
+bool XlsxFileReader::readStyles(const QByteArray &data)
 {
     QHash<int, QString> codes;
     QXmlStreamReader xml(data);

@@ -19,7 +19,7 @@ private:
     enum ValueKind : quint8 { Number, Date, Time, DateTime };
 
     explicit XlsxFileReader(const QString &path) : SpreadsheetReader(path) {}
-    bool readStyles(const QByteArray &xml, QString *reason);
+    bool readStyles(const QByteArray &data);
     QString numberText(const QString &value, int style) const;
 
     QStringList m_sheetNames;
