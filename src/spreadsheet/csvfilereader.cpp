@@ -1,0 +1,105 @@
+#include "csvfilereader.h"
+
+#include "core/gbk.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+QString decoded(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    return utf8.hasError() ? FromGbk(bytes) : text;
+}
+
+QChar separatorOf(const QString &text)
+{
+    int commas = 0;
+    int semicolons = 0;
+    int tabs = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!quoted && c == QLatin1Char(','))
+            ++commas;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolons;
+        else if (!quoted && c == QLatin1Char('\t'))
+            ++tabs;
+    }
+    if (commas == 0 && (semicolons > 0 || tabs > 0))
+        return semicolons >= tabs ? QLatin1Char(';') : QLatin1Char('\t');
+    return QLatin1Char(',');
+}
+
+} // namespace
+
+std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return nullptr;
+    }
+    const QString text = decoded(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return nullptr;
+    }
+    std::unique_ptr<CsvFileReader> reader(new CsvFileReader(path));
+    reader->m_sheetName = QFileInfo(path).completeBaseName();
+
+    const QChar separator = separatorOf(text);
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    bool fieldStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"') && fieldStart) {
+            quoted = true;
+            fieldStart = false;
+        } else if (c == separator || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            row.append(field);
+            field.clear();
+            fieldStart = true;
+            if (c != separator) {
+                if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+                reader->m_rows.append(row);
+                row.clear();
+            }
+        } else {
+            field += c;
+            fieldStart = false;
+        }
+    }
+    if (!fieldStart || !row.isEmpty()) {  // a last line without its line break
+        row.append(field);
+        reader->m_rows.append(row);
+    }
+    return reader;
+}
+
+bool CsvFileReader::readCells(int, QList<QStringList> *rows, QString *) const
+{
+    *rows = m_rows;
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "csvfilewriter.h"
+
+#include "spreadsheet/numbertext.h"
+
+#include <QFile>
+#include <limits>
+
+SpreadsheetWriter::Limits CsvFileWriter::limits() const
+{
+    constexpr int any = std::numeric_limits<int>::max();
+    return {any, any, any};
+}
+
+bool CsvFileWriter::writeFile(const QString &path, const SheetData &sheet, QString *reason) const
+{
+    QFile file(path);
+    QByteArray out("\xEF\xBB\xBF");
+    const auto flush = [&] {
+        const bool ok = file.write(out) == out.size();
+        out.clear();
+        return ok;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *reason = file.errorString();
+        return false;
+    }
+    bool ok = true;
+    QString line;
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const QStringList &row = sheet.rows.at(r);
+        line.clear();
+        for (int c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                line += QLatin1Char(',');
+            const QString &cell = row.at(c);
+            double value = 0;
+            if (numberCell(sheet, r, c, &value))
+                line += NumberText(value);
+            else if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))
+                     || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
+                line += QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            else
+                line += cell;
+        }
+        line += QLatin1String("\r\n");
+        out += line.toUtf8();
+        if (out.size() > (1 << 20) && !(ok = flush()))
+            break;
+    }
+    if (!ok || !flush() || !file.flush()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "spreadsheet/spreadsheetwriter.h"
+
+// Comma-separated text in UTF-8 with a byte order mark (so Excel reads the Chinese right),
+// quoted as RFC 4180 says, lines ending in CR LF. Numbers are written plainly ("1234.5").
+class CsvFileWriter : public SpreadsheetWriter
+{
+public:
+    Limits limits() const override;
+
+protected:
+    bool writeFile(const QString &path, const SheetData &sheet, QString *reason) const override;
+};

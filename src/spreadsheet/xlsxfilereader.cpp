@@ -1,0 +1,410 @@
+#include "xlsxfilereader.h"
+
+#include "spreadsheet/numbertext.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <memory>
+#include <minizip/unzip.h>
+
+namespace {
+
+using Zip = std::unique_ptr<void, int (*)(unzFile)>;
+
+constexpr qint64 MaxPartSize = qint64(1) << 30;
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+QString brokenPart(const QString &part)
+{
+    return QStringLiteral("文件已损坏（%1 读不出来）。").arg(part);
+}
+
+// One part of the package. *missing tells a part that is not there from a broken one.
+bool readPart(unzFile zip, const QString &name, QByteArray *data, bool *missing = nullptr)
+{
+    data->clear();
+    if (missing)
+        *missing = false;
+    if (unzLocateFile(zip, name.toUtf8().constData(), 2) != UNZ_OK) {  // names ignore case
+        if (missing)
+            *missing = true;
+        return false;
+    }
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+        || info.uncompressed_size > quint64(MaxPartSize) || unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    data->resize(qsizetype(info.uncompressed_size));
+    qsizetype done = 0;
+    int n = 0;
+    while (done < data->size() && (n = unzReadCurrentFile(zip, data->data() + done, unsigned(data->size() - done))) > 0)
+        done += n;
+    // A size that does not match, a read error or a wrong checksum: the part is damaged.
+    char extra;
+    const bool complete = n >= 0 && done == data->size() && unzReadCurrentFile(zip, &extra, 1) == 0;
+    return unzCloseCurrentFile(zip) == UNZ_OK && complete;
+}
+
+// A relationship target is relative to the folder of the part that names it.
+QString resolve(const QString &fromPart, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    const qsizetype slash = fromPart.lastIndexOf(QLatin1Char('/'));
+    return QDir::cleanPath(fromPart.left(slash + 1) + target);
+}
+
+QString relsPart(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+struct Relationship
+{
+    QString type;    // the last part of the type URI: "worksheet", "sharedStrings", …
+    QString target;  // resolved part name
+};
+
+bool readRelationships(const QByteArray &data, const QString &fromPart, QHash<QString, Relationship> *rels)
+{
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString type = a.value(QLatin1String("Type")).toString();
+            rels->insert(a.value(QLatin1String("Id")).toString(),
+                         {type.mid(type.lastIndexOf(QLatin1Char('/')) + 1), resolve(fromPart, a.value(QLatin1String("Target")).toString())});
+        }
+    }
+    return !xml.hasError();
+}
+
+// Cell text stores control characters as _xHHHH_.
+QString unescaped(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool ok = false;
+        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x')
+            && text.at(i + 6) == QLatin1Char('_')) {
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+            }
+        }
+        if (!ok)
+            out += text.at(i);
+    }
+    return out;
+}
+
+// The text of <si> or <is>: plain or the runs of rich text, without phonetic guides.
+QString stringItem(QXmlStreamReader &xml)
+{
+    QString text;
+    int phonetic = 0;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"rPh") {
+                ++phonetic;
+            } else if (xml.name() == u"t") {
+                const QString t = xml.readElementText();
+                if (phonetic == 0)
+                    text += t;
+                continue;
+            }
+            ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"rPh")
+                --phonetic;
+            --depth;
+        }
+    }
+    return unescaped(text);
+}
+
+} // namespace
+
+namespace {
+
+// Whether a number format shows a date, a time or both. Quoted text, escaped characters and
+// [colour] or [$-804] sections do not count; [h] and [mm] of elapsed times do.
+int formatKind(const QString &code)
+{
+    bool date = false;
+    bool time = false;
+    bool month = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i).toLower();
+        if (c == QLatin1Char('"')) {
+            i = code.indexOf(QLatin1Char('"'), i + 1);
+            if (i < 0)
+                break;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
+            const QString inside = code.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
+            if (!inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [&](QChar x) { return x == inside.at(0); })
+                && QStringView(u"hms").contains(inside.at(0)))
+                time = true;
+            if (end < 0)
+                break;
+            i = end;
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('d')) {
+            date = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+            time = true;
+        } else if (c == QLatin1Char('m')) {
+            month = true;
+        }
+    }
+    if (month && !time)
+        date = true;  // "mmm-yy"; with hours or seconds "mm" counts minutes
+    return (date ? 1 : 0) | (time ? 2 : 0);
+}
+
+// Excel's built-in formats that show dates or times, with the Chinese ones of 27 to 58.
+int builtInFormatKind(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 || id == 58)
+        return 1;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
+        return 2;
+    return id == 22 ? 3 : 0;
+}
+
+} // namespace
+
+std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QString *reason)
+{
+    Zip zip(unzOpen64(QFile::encodeName(path).constData()), unzClose);
+    if (!zip) {
+        *reason = QStringLiteral("文件已损坏，或不是 Excel 2007 及以上的工作簿（.xlsx）。");
+        return nullptr;
+    }
+    const QString notWorkbook = QStringLiteral("这个压缩文件不是 Excel 工作簿。");
+
+    // The package names its workbook part; most call it xl/workbook.xml.
+    QString workbookPart = QStringLiteral("xl/workbook.xml");
+    QByteArray data;
+    bool missing = false;
+    QHash<QString, Relationship> rels;
+    if (readPart(zip.get(), QStringLiteral("_rels/.rels"), &data, &missing) && readRelationships(data, QString(), &rels)) {
+        for (const Relationship &r : std::as_const(rels))
+            if (r.type == u"officeDocument")
+                workbookPart = r.target;
+    } else if (!missing) {
+        *reason = brokenPart(QStringLiteral("_rels/.rels"));
+        return nullptr;
+    }
+
+    std::unique_ptr<XlsxFileReader> reader(new XlsxFileReader(path));
+    if (!readPart(zip.get(), workbookPart, &data, &missing)) {
+        *reason = missing ? notWorkbook : brokenPart(workbookPart);
+        return nullptr;
+    }
+    QStringList sheetIds;
+    {
+        QXmlStreamReader xml(data);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == u"workbookPr") {
+                const auto d = a.value(QLatin1String("date1904"));
+                reader->m_date1904 = d == u"1" || d == u"true";
+            } else if (xml.name() == u"sheet") {
+                reader->m_sheetNames.append(a.value(QLatin1String("name")).toString());
+                QString id;
+                for (const QXmlStreamAttribute &attribute : a)
+                    if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
+                        id = attribute.value().toString();
+                sheetIds.append(id);
+            }
+        }
+        if (xml.hasError()) {
+            *reason = brokenPart(workbookPart);
+            return nullptr;
+        }
+    }
+    if (reader->m_sheetNames.isEmpty()) {
+        *reason = notWorkbook;
+        return nullptr;
+    }
+
+    rels.clear();
+    const QString workbookRels = relsPart(workbookPart);
+    if (!readPart(zip.get(), workbookRels, &data, &missing) || !readRelationships(data, workbookPart, &rels)) {
+        *reason = missing ? notWorkbook : brokenPart(workbookRels);
+        return nullptr;
+    }
+    for (const QString &id : std::as_const(sheetIds))
+        reader->m_sheetParts.append(rels.value(id).target);
+    for (const Relationship &r : std::as_const(rels)) {
+        if (r.type == u"sharedStrings") {
+            if (!readPart(zip.get(), r.target, &data)) {
+                *reason = brokenPart(r.target);
+                return nullptr;
+            }
+            QXmlStreamReader xml(data);
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+                    reader->m_sharedStrings.append(stringItem(xml));
+            if (xml.hasError()) {
+                *reason = brokenPart(r.target);
+                return nullptr;
+            }
+        } else if (r.type == u"styles") {
+            if (!readPart(zip.get(), r.target, &data) || !reader->readStyles(data)) {
+                *reason = brokenPart(r.target);
+                return nullptr;
+            }
+        }
+    }
+    return reader;
+}
+
+bool XlsxFileReader::readStyles(const QByteArray &data)
+{
+    QHash<int, QString> codes;
+    QXmlStreamReader xml(data);
+    bool cellFormats = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == u"numFmt") {
+                codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+            } else if (xml.name() == u"cellXfs") {
+                cellFormats = true;
+            } else if (cellFormats && xml.name() == u"xf") {
+                const int id = a.value(QLatin1String("numFmtId")).toInt();
+                const auto code = codes.constFind(id);
+                const int kind = code != codes.constEnd() ? formatKind(*code) : builtInFormatKind(id);
+                m_styleKinds.append(kind == 3 ? DateTime : kind == 2 ? Time : kind == 1 ? Date : Number);
+            }
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+            cellFormats = false;
+        }
+    }
+    return !xml.hasError();
+}
+
+QString XlsxFileReader::numberText(const QString &value, int style) const
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return value;
+    const ValueKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds.at(style) : Number;
+    if (kind == Number || number < 0)
+        return NumberText(number);
+    // Serial days since 1899-12-30 (Excel's 1900 system, right from March 1900 on) or 1904-01-01.
+    const qint64 seconds = qRound64(number * 86400.0);
+    const QDate day = (m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(seconds / 86400);
+    const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
+    switch (kind) {
+    case Date:
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    case Time:
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    }
+}
+
+bool XlsxFileReader::readCells(int index, QList<QStringList> *rows, QString *reason) const
+{
+    const QString part = m_sheetParts.at(index);
+    Zip zip(unzOpen64(QFile::encodeName(m_path).constData()), unzClose);
+    QByteArray data;
+    if (!zip || part.isEmpty() || !readPart(zip.get(), part, &data)) {
+        *reason = brokenPart(part.isEmpty() ? m_sheetNames.at(index) : part);
+        return false;
+    }
+    zip.reset();
+
+    QXmlStreamReader xml(data);
+    data.clear();  // the reader keeps its own copy
+    int row = -1;
+    int column = -1;
+    bool broken = false;
+    while (!xml.atEnd() && !broken) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row") {
+            const auto r = xml.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+            column = -1;
+            broken = row < 0 || row >= MaxRows;
+        } else if (xml.name() == u"c") {
+            const QXmlStreamAttributes a = xml.attributes();
+            const auto ref = a.value(QLatin1String("r"));
+            if (ref.isEmpty()) {
+                ++column;
+            } else {
+                // "B3": letters for the column, digits for the row.
+                column = -1;
+                qsizetype i = 0;
+                int letters = 0;
+                for (; i < ref.size() && ref.at(i).toUpper() >= u'A' && ref.at(i).toUpper() <= u'Z'; ++i, ++letters)
+                    column = (column + 1) * 26 + (ref.at(i).toUpper().unicode() - u'A');
+                bool ok = false;
+                row = ref.mid(i).toInt(&ok) - 1;
+                broken = !ok || letters == 0 || letters > 3;
+            }
+            broken = broken || row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns;
+            const auto type = a.value(QLatin1String("t"));
+            const int style = a.value(QLatin1String("s")).toInt();
+            QString value;
+            QString text;
+            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"c")) {
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == u"v")
+                    value = xml.readElementText();
+                else if (xml.name() == u"is")
+                    text = stringItem(xml);
+            }
+            if (type == u"s") {
+                bool ok = false;
+                const int i = value.toInt(&ok);
+                broken = broken || !ok || i < 0 || i >= m_sharedStrings.size();
+                if (!broken)
+                    text = m_sharedStrings.at(i);
+            } else if (type == u"b") {
+                text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (type == u"str" || type == u"e" || type == u"d") {
+                text = unescaped(value);
+            } else if (type != u"inlineStr" && !value.isEmpty()) {
+                text = numberText(value, style);
+            }
+            if (broken || text.isEmpty())
+                continue;
+            if (rows->size() <= row)
+                rows->resize(row + 1);
+            QStringList &cells = (*rows)[row];
+            if (cells.size() <= column)
+                cells.resize(column + 1);
+            cells[column] = text;
+        }
+    }
+    if (broken || xml.hasError()) {
+        *reason = brokenPart(part);
+        return false;
+    }
+    return true;
+}

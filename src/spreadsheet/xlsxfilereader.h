@@ -1,0 +1,30 @@
+#pragma once
+
+#include "spreadsheet/spreadsheetreader.h"
+
+// Excel 2007+ workbooks: the zip package through minizip, its XML parts through
+// QXmlStreamReader. The sheet list, shared strings and number formats are read on opening,
+// a sheet's cells when it is asked for.
+class XlsxFileReader : public SpreadsheetReader
+{
+public:
+    static std::unique_ptr<XlsxFileReader> open(const QString &path, QString *reason);
+
+    QStringList sheetNames() const override { return m_sheetNames; }
+
+protected:
+    bool readCells(int index, QList<QStringList> *rows, QString *reason) const override;
+
+private:
+    enum ValueKind : quint8 { Number, Date, Time, DateTime };
+
+    explicit XlsxFileReader(const QString &path) : SpreadsheetReader(path) {}
+    bool readStyles(const QByteArray &data);
+    QString numberText(const QString &value, int style) const;
+
+    QStringList m_sheetNames;
+    QStringList m_sheetParts;  // the zip entry of each sheet
+    QStringList m_sharedStrings;
+    QList<ValueKind> m_styleKinds;  // by cell format index
+    bool m_date1904 = false;
+};
