@@ -8,6 +8,7 @@
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace {
@@ -136,20 +137,37 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     values << request.from << request.to;
     filter += keywordCondition(request.words.trimmed(), result.view, values);
 
+    // Only what the grid shows is read (a column of width 0 stays empty), plus what the rows
+    // need themselves: the bill's ID and status, and price, cost and quantity for the profit.
+    QSet<QString> shown = {QStringLiteral("FINTERID"), QStringLiteral("FBILLSTATUS"), QStringLiteral("FBILLNO"), QStringLiteral("FCS")};
+    for (const TCols &c : result.table.columns())
+        if (c.fwidth > 0)
+            shown.insert(c.ffieldname.toUpper());
+    if (shown.contains(QStringLiteral("FLIRUN")))
+        shown += {QStringLiteral("FPRICE"), QStringLiteral("FGRCB"), QStringLiteral("FQTY")};
+    auto wanted = [&](const QString &field) { return shown.contains(field.toUpper()); };
+
     QString sql;
     if (lines) {
-        sql = QStringLiteral("select ") + expand(kLineSelect).join(QLatin1Char(',')) + QStringLiteral(" from cqsalebill") + filter
+        QStringList select;
+        for (const QString &c : expand(kLineSelect))
+            if (wanted(c))
+                select.append(c);
+        sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from cqsalebill") + filter
             + QStringLiteral(" order by FInterID desc, FEntryID asc");
     } else {
-        QStringList select = {QStringLiteral("FInterID"), QStringLiteral("FBillStatus"), QStringLiteral("fbillno"),
-                              QStringLiteral("fzbbillno"), QStringLiteral("finvoiceno"), QStringLiteral("FDate"),
-                              QStringLiteral("fcontractno"), QStringLiteral("fcs")};
+        QStringList select;
+        for (const QString &c : expand("FInterID FBillStatus fbillno fzbbillno finvoiceno FDate fcontractno fcs"))
+            if (wanted(c))
+                select.append(c);
         for (const char *sum : {"fqty", "fweight", "FGRCB", "famount", "FOrderQty", "FOrderOutQty", "FTDQty1", "FTDQty2",
                                 "FTDQty3", "FTDQty4", "FJIANQTY"})
-            select.append(QStringLiteral("sum(%1) as %1").arg(QString::fromLatin1(sum)));
+            if (wanted(QString::fromLatin1(sum)))
+                select.append(QStringLiteral("sum(%1) as %1").arg(QString::fromLatin1(sum)));
         for (const QString &c : expand("fzhidantime fcsbianma fcsaddress fcsphone fcsfax fcslinker fzhidan fjingshou fyewuyuan "
                                        "faddress fsiji fchepai forderno fmemo fmemo{2..9}"))
-            select.append(c);
+            if (wanted(c))
+                select.append(c);
         sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from cqsalebill") + filter
             + QStringLiteral(" group by ") + expand(kBillGroup).join(QLatin1Char(',')) + QStringLiteral(" order by FInterID desc");
     }
@@ -299,7 +317,7 @@ void BillSearch::fillLines(BillListResult &result, QSqlQuery &q, bool subtotals)
         ++number;
         QStringList cells = empty;
         writer.write(cells, q);
-        if (profitColumn >= 0)
+        if (profitColumn >= 0 && priceAt >= 0 && costAt >= 0 && qtyAt >= 0)
             cells[profitColumn] = writer.format(Shown::Amount, (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble());
         totals.add(cells);
         if (subtotals) {

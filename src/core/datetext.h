@@ -17,5 +17,18 @@ inline QDate DateFromValue(const QVariant &value)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    // Stored as "yyyy-MM-dd…": read the digits directly, the general parser is slow for lists.
+    const QString text = value.toString();
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    auto number = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            n = n * 10 + text[i].digitValue();
+        }
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
 }

@@ -38,12 +38,23 @@ const TCols *GridTable::column(const QString &field) const
 
 QString GridTable::pack(const QStringList &cells) const
 {
+    qsizetype length = m_columns.size();
+    for (const QString &cell : cells)
+        length += cell.size();
     QString row;
+    row.reserve(length);
     for (int c = 0; c < m_columns.size(); ++c) {
         if (c > 0)
             row += kSeparator;
-        QString text = cells.value(c);
-        row += text.replace(kSeparator, QLatin1Char(' '));
+        if (c < cells.size())
+            row += cells[c];
+    }
+    // A separator typed into a cell must not split it.
+    if (row.count(kSeparator) != m_columns.size() - 1 && !m_columns.isEmpty()) {
+        QStringList clean = cells;
+        for (QString &cell : clean)
+            cell.replace(kSeparator, QLatin1Char(' '));
+        return pack(clean);
     }
     return row;
 }

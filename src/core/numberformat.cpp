@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -38,7 +38,8 @@ QString NumberFormat(const QString &pattern, double value)
 
     // The value as written: 15 significant digits and the position of the decimal point.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     QByteArray digits;
     const char *s = buf;
     for (; *s && *s != 'e'; ++s)
