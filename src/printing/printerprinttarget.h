@@ -1,0 +1,28 @@
+#pragma once
+
+#include "printtarget.h"
+
+#include <QPainter>
+
+class QPrinter;
+
+// Pages to a printer (or to the PDF file of a QPrinter set to PdfFormat, as the tests do). The
+// caller owns the QPrinter, so a print dialog can configure it first.
+class PrinterPrintTarget : public PrintTarget
+{
+public:
+    explicit PrinterPrintTarget(QPrinter &printer);
+    ~PrinterPrintTarget() override;
+
+    // Chooses the printer by name ("默认打印机"); an empty name keeps the system's default.
+    static void selectPrinter(QPrinter &printer, const QString &name);
+
+    QPainter *beginPage(const QPageLayout &layout) override;
+    bool finish() override;
+    double resolution() const override;
+    bool printsOnPaper() const override { return true; }
+
+private:
+    QPrinter &m_printer;
+    QPainter m_painter;
+};
