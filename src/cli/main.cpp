@@ -1,10 +1,32 @@
 #include "commandline.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
+
+namespace {
+
+// Printing needs fonts, hence a GUI application (never a window); the other commands stay
+// free of the platform plugin.
+bool printsPages(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "bill") == 0 && qstrcmp(argv[i + 1], "pdf") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (printsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Vordex"));
     return CommandLine().run(QCoreApplication::arguments().mid(1));
 }

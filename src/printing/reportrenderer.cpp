@@ -353,9 +353,12 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
         context.page = page;
         const QString text = controlText(c, context);
         if (!text.isEmpty()) {
-            const ReportTextBox layout(text, font(c.font), box.width(), c.wrap);
+            // Text keeps off a side that carries a border line.
+            const QRectF inner = box.adjusted(c.border.contains(QLatin1Char('L')) ? kCellPadding * kUnits : 0, 0,
+                                              c.border.contains(QLatin1Char('R')) ? -kCellPadding * kUnits : 0, 0);
+            const ReportTextBox layout(text, font(c.font), inner.width(), c.wrap);
             painter.setPen(c.color);
-            layout.draw(painter, box, c.align, c.valign);
+            layout.draw(painter, inner, c.align, c.valign);
         }
         break;
     }
