@@ -23,7 +23,18 @@ public:
     ReportRenderer(const ReportRenderer &) = delete;
     ReportRenderer &operator=(const ReportRenderer &) = delete;
 
+    // Which detail rows a page holds.
+    struct Page
+    {
+        int firstRow = 0;
+        int rowCount = 0;
+        int lines = 0;          // grid lines drawn, filler rows included
+        double rowsHeight = 0;  // mm
+        bool last = false;
+    };
+
     int pageCount() const { return static_cast<int>(m_pages.size()); }
+    const Page &page(int index) const { return m_pages.at(index); }
     QPageLayout pageLayout() const;
     // Paints one page (from 0) with a painter on a device of the given resolution.
     void paintPage(QPainter &painter, int page, double dotsPerInch) const;
@@ -36,14 +47,6 @@ public:
     static QString valueText(const QVariant &value, const QString &format, bool blankZero = false);
 
 private:
-    struct Page
-    {
-        int firstRow = 0;
-        int rowCount = 0;
-        int lines = 0;        // grid lines drawn, filler rows included
-        double rowsHeight = 0;  // mm
-        bool last = false;
-    };
     struct Context
     {
         int page = 0;
