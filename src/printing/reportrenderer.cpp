@@ -180,12 +180,14 @@ void ReportRenderer::paginate()
         out.firstRow = next;
         out.rowCount = n;
         if (next + n == total) {
-            if (used + trailer <= avail + subtotal + kEpsilon || g.linesPerPage > 0) {
+            // A report of one page prints no subtotal, so its totals may use that row.
+            const double room = avail + (page == 0 ? subtotal : 0);
+            if (used + trailer <= room + kEpsilon || g.linesPerPage > 0) {
                 out.last = true;
             } else if (n > 1) {
                 // The totals need room: carry the last rows over, so the last page is never
                 // totals alone.
-                while (n > 1 && used + trailer > avail + subtotal + kEpsilon) {
+                while (n > 1 && used + trailer > avail + kEpsilon) {
                     --n;
                     used -= m_rowHeights[next + n];
                 }

@@ -252,14 +252,9 @@ public:
 
 QJsonObject fontJson(const ReportFont &f)
 {
-    QJsonObject o{{QStringLiteral("family"), f.family}, {QStringLiteral("size"), f.size}};
-    if (f.bold)
-        o.insert(QStringLiteral("bold"), true);
-    if (f.italic)
-        o.insert(QStringLiteral("italic"), true);
-    if (f.underline)
-        o.insert(QStringLiteral("underline"), true);
-    return o;
+    // Every flag is written: a font left out inherits from a base that may differ.
+    return {{QStringLiteral("family"), f.family}, {QStringLiteral("size"), f.size}, {QStringLiteral("bold"), f.bold},
+            {QStringLiteral("italic"), f.italic}, {QStringLiteral("underline"), f.underline}};
 }
 
 QJsonObject controlJson(const ReportControl &c, const ReportFont &base)

@@ -47,7 +47,7 @@ protected:
                                            {"fprice", l.price}, {"famount", l.qty * l.price}, {"fzhidan", QStringLiteral("张三")}});
     }
 
-    QString pdfPath(const QString &name) const { return folder().appFolder() + name; }
+    QString pdfPath(const QString &name) { return folder().appFolder() + name; }
 
     PrintOutcome printToPdf(const QString &templateName, const QString &id, const QString &file, int option = 0)
     {

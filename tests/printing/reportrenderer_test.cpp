@@ -98,7 +98,9 @@ TEST_F(ReportRendererTest, LongBillsBreakIntoPagesAndTheTotalsNeverStandAlone)
             const double room = page.height - page.top - page.bottom - a4.pageHeader.height - (p == 0 ? a4.reportHeader.height : 0)
                 - a4.detailHeader.height - a4.grid->titleHeight - a4.pageFooter.height - a4.grid->rowHeight;
             const double trailer = r.page(p).last ? a4.grid->rowHeight + a4.detailFooter.height + a4.reportFooter.height : 0;
-            EXPECT_LE(r.page(p).rowsHeight + trailer, room + 0.01) << rows << " rows, page " << p;
+            // One page prints no subtotal row.
+            const double subtotal = r.pageCount() == 1 ? a4.grid->rowHeight : 0;
+            EXPECT_LE(r.page(p).rowsHeight + trailer, room + subtotal + 0.01) << rows << " rows, page " << p;
         }
     }
 }
@@ -126,8 +128,9 @@ TEST_F(ReportRendererTest, TextStaysInsideItsBoxWithWholeCharactersOnly)
         QPainter painter(&image);
         painter.scale(0.05, 0.05);
         const ReportTextBox layout(text, font, box.width(), wrap);
-        if (wrap)
+        if (wrap) {
             EXPECT_GT(layout.height(), box.height());
+        }
         layout.draw(painter, box, HAlign::Left, VAlign::Top);
         painter.end();
         const QRect pixels = QRectF(box.x() * 0.05, box.y() * 0.05, box.width() * 0.05, box.height() * 0.05).toAlignedRect();

@@ -39,7 +39,12 @@ ReportTemplate everyKind()
     ReportGrid g;
     g.linesPerPage = 5;
     g.pageSubtotal = true;
-    g.columns.append({QStringLiteral("序号"), QString(), QStringLiteral("{#row}"), 9, HAlign::Center});
+    ReportColumn number;
+    number.title = QStringLiteral("序号");
+    number.text = QStringLiteral("{#row}");
+    number.width = 9;
+    number.align = HAlign::Center;
+    g.columns.append(number);
     ReportColumn amount;
     amount.title = QStringLiteral("金额");
     amount.field = QStringLiteral("金额");
@@ -61,7 +66,7 @@ TEST(ReportTemplateTest, JsonRoundTripKeepsEveryProperty)
     const QByteArray json = everyKind().toJson();
     QString error;
     const auto back = ReportTemplate::fromJson(json, &error);
-    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(back) << error.toStdString();
     EXPECT_EQ(back->toJson(), json);
     EXPECT_EQ(back->page.width, 241);
     EXPECT_EQ(back->page.left, 8);

@@ -9,7 +9,7 @@ class TemplateStoreTest : public BackendTest
 {
 protected:
     TemplateStore store() { return TemplateStore(db(), folder().appFolder()); }
-    QString file(const QString &name) const { return folder().appFolder() + name; }
+    QString file(const QString &name) { return folder().appFolder() + name; }
     QByteArray stored(const QString &name)
     {
         QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {name});
