@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -19,10 +20,18 @@ bool printsPages(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    std::unique_ptr<QTemporaryDir> runtime;
     std::unique_ptr<QCoreApplication> app;
     if (printsPages(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (a script, cron) the platform plugin wants a runtime folder; a
+        // private one keeps its complaint off stderr, which carries our messages.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime = std::make_unique<QTemporaryDir>();
+            if (runtime->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+        }
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
