@@ -2,8 +2,8 @@
 
 #include <QPrinter>
 
-PrinterPrintTarget::PrinterPrintTarget(QPrinter &printer)
-    : m_printer(printer)
+PrinterPrintTarget::PrinterPrintTarget(QPrinter &printer, bool onPaper)
+    : m_printer(printer), m_onPaper(onPaper)
 {
 }
 

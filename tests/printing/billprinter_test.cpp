@@ -363,3 +363,19 @@ TEST(PrintChoicesTest, DefaultsWithoutAPrintSectionAndAfterAPrint)
     statement.write(folder, false);
     EXPECT_EQ(PrintChoices::read(folder).templateName, "送货单(A4)");
 }
+
+TEST_P(BillPrinterTest, APreviewOnAPrinterMarksNothing)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath("preview.pdf"));
+    PrinterPrintTarget preview(printer, false);
+    PrintJob job;
+    job.templateName = "送货单(A4)";
+    job.interIds = {"1"};
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintBill(job, preview);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.marked.isEmpty());
+    EXPECT_EQ(printFields(1), QStringList{"未打印||"});
+}
