@@ -223,16 +223,19 @@ QString ReportRenderer::cellText(const ReportColumn &column, int row) const
     return expand(column.text, context);
 }
 
-double ReportRenderer::columnSum(const QString &field, int firstRow, int rowCount) const
+QVariant ReportRenderer::columnSum(const QString &field, int firstRow, int rowCount) const
 {
     const int column = m_data.columnIndex(field);
     double sum = 0;
+    bool any = false;
     for (int r = firstRow; r < firstRow + rowCount; ++r) {
         double v = 0;
-        if (numberOf(m_data.value(r, column), &v))
+        if (numberOf(m_data.value(r, column), &v)) {
             sum += v;
+            any = true;
+        }
     }
-    return sum;
+    return any ? QVariant(sum) : QVariant();
 }
 
 QString ReportRenderer::expand(const QString &text, const Context &context, bool *filled) const
@@ -304,10 +307,10 @@ QString ReportRenderer::controlText(const ReportControl &c, const Context &conte
         break;
     }
     case ReportControl::Capitals: {
-        const double amount = c.field.isEmpty() ? m_data.parameter(c.parameter) : columnSum(c.field, 0, m_data.rowCount());
-        if (c.field.isEmpty() && !m_data.hasParameter(c.parameter))
-            break;
-        ctx.value = AmountInCapitals(amount);
+        const QVariant amount = c.field.isEmpty() ? (m_data.hasParameter(c.parameter) ? QVariant(m_data.parameter(c.parameter)) : QVariant())
+                                                  : columnSum(c.field, 0, m_data.rowCount());
+        if (amount.isValid())
+            ctx.value = AmountInCapitals(amount.toDouble());
         break;
     }
     case ReportControl::PageNumber:

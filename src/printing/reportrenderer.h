@@ -60,7 +60,8 @@ private:
     QString expand(const QString &text, const Context &context, bool *filled = nullptr) const;
     QString controlText(const ReportControl &control, const Context &context) const;
     QString cellText(const ReportColumn &column, int row) const;
-    double columnSum(const QString &field, int firstRow, int rowCount) const;
+    // The sum of a column's numbers; an invalid value when no row holds one (a blank form).
+    QVariant columnSum(const QString &field, int firstRow, int rowCount) const;
 
     void paintSection(QPainter &painter, const ReportSection &section, double top, int page) const;
     void paintControl(QPainter &painter, const ReportControl &control, double left, double top, int page) const;

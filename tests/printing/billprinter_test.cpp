@@ -159,6 +159,9 @@ TEST_P(BillPrinterTest, PriceOptionsLeaveOutPricesAndAmounts)
         EXPECT_EQ(text.contains(price), c.price) << c.option;
         EXPECT_EQ(text.contains(amount), c.amount) << c.option;
         EXPECT_EQ(text.contains("铜球阀"), c.product) << c.option;
+        // Without amounts (and on a blank form) the capitals stay blank too, never 零元.
+        EXPECT_EQ(text.contains("合计金额（大写）：" + AmountInCapitals(109.5)), c.amount) << c.option;
+        EXPECT_FALSE(text.contains(AmountInCapitals(0))) << c.option;
     }
 }
 
