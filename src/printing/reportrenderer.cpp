@@ -36,6 +36,9 @@ QPen pen(double widthMm, const QColor &color = Qt::black)
 
 bool numberOf(const QVariant &value, double *out)
 {
+    // PostgreSQL hands a NULL number over as a null QVariant of a number type.
+    if (value.isNull())
+        return false;
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
