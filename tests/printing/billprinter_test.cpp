@@ -8,6 +8,7 @@
 #include "printing/pdfprinttarget.h"
 #include "printing/printchoices.h"
 #include "printing/printerprinttarget.h"
+#include "printing/reportdata.h"
 #include "printing/templatestore.h"
 
 #include <QDir>
@@ -381,4 +382,32 @@ TEST_P(BillPrinterTest, APreviewOnAPrinterMarksNothing)
     ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.marked.isEmpty());
     EXPECT_EQ(printFields(1), QStringList{"未打印||"});
+}
+
+TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParameters)
+{
+    addBill(1, "恒达建筑", {{"螺栓", 10, 2.5}, {"垫片", 4, 1.25}});
+    addBill(2, "恒达建筑", {{"铜球阀", 2, 36}});
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "对账说明"}, {"FValue", "以本单为准"}, {"FHide", 0}, {"FIndex", 1}});
+    QSqlQuery q = db().exec("select ? as FBegDate, ? as FEndDate, ? as FUserName, FBillNo, fdate, fcs, fxinghao, fguige, FUnit, FQty, "
+                            "fprice, famount from cqsalebill where fcs=? order by FInterID, FEntryID",
+                            {"2026-12-01", "2026-12-31", "系统管理员", "恒达建筑"});
+    ReportData rows = ReportData::fromQuery(q);
+    ReportTemplate statement = *TemplateStore(db(), folder().appFolder()).load("对账单(A4)");
+    ReportControl note;
+    note.text = "{对账说明}";
+    note.rect = QRectF(0, 0, 100, 8);
+    statement.reportFooter.controls.append(note);
+    InsertRow(db(), "cq_doc_template", {{"FName", "对账单(说明)"}, {"FGongneng", 1001}, {"FDefault", 0}, {"FContent", statement.toJson()}});
+
+    const QString pdf = pdfPath("statement.pdf");
+    PdfPrintTarget target(pdf);
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintReport("对账单(说明)", rows, target);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    const QString text = Squeezed(PdfPages(pdf).join(""));
+    for (const QString &part : {QString("岚舟五金机电"), QString("恒达建筑"), QString("2026-12-01至2026-12-31"), QString("XS0000002"),
+                                QString("铜球阀"), NumberFormat("#,##0.00", 102), AmountInCapitals(102), QString("以本单为准")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(printFields(1).value(0).section('|', 0, 0), "未打印");
 }
