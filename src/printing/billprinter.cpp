@@ -11,6 +11,7 @@
 #include "core/datetext.h"
 #include "core/numberformat.h"
 #include "core/queryhelpers.h"
+#include "core/schema.h"
 #include "core/settings.h"
 #include "core/systemparameters.h"
 
@@ -59,6 +60,21 @@ QString BillPrinter::viewForOption(int option)
     case 3: return QStringLiteral("piNullPntTable");
     default: return QStringLiteral("pntSaleBill");
     }
+}
+
+QStringList BillPrinter::headerParameters()
+{
+    return {kThisTotal, kPreviousTotal};
+}
+
+QStringList BillPrinter::fieldNames()
+{
+    QStringList names;
+    for (const auto &p : PrintParameterStore(m_db).PrintParameterColumns())
+        names.append(p.first);
+    for (const SchemaColumn &c : Schema::find(viewForOption(0))->columns)
+        names.append(c.name);
+    return names;
 }
 
 QString BillPrinter::fixedTemplate() const

@@ -44,6 +44,11 @@ public:
     BillPrinter(Database &db, const SystemParameters &params, const QString &appFolder);
 
     static QString viewForOption(int option);
+    // The header parameters a delivery-note template may declare.
+    static QStringList headerParameters();
+    // The fields a delivery-note template can bind (for the designer's field list): the print
+    // parameters, then the print view's columns.
+    QStringList fieldNames();
     // The fixed template of "使用指定打印模板打印送货单", trimmed; empty when none is set.
     QString fixedTemplate() const;
     // What `bill pdf` prints on without a name: the fixed template, else the last one used

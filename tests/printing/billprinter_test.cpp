@@ -275,6 +275,18 @@ TEST_P(BillPrinterTest, MissingTemplateMessagesDependOnTheCaller)
     }
 }
 
+TEST_P(BillPrinterTest, FieldsOfferedToTheDesignerArePrintParametersAndViewColumns)
+{
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "抬头"}, {"FValue", "岚舟"}, {"FHide", 0}, {"FIndex", 1}});
+    const QStringList fields = BillPrinter(db(), params, folder().appFolder()).fieldNames();
+    EXPECT_EQ(fields.mid(0, 2), (QStringList{"空白内容", "抬头"}));
+    for (const char *column : {"单据编号", "客户名称", "金额", "公司名称"})
+        EXPECT_TRUE(fields.contains(column)) << column;
+    // Every offered field can be selected from the print view or is a print parameter.
+    for (const QString &f : fields.mid(2))
+        EXPECT_NO_THROW(db().exec(QStringLiteral("select \"%1\" from pntSaleBill where 1=0").arg(f))) << f.toStdString();
+}
+
 TEST_P(BillPrinterTest, ParametersAreSetOnlyWhenDeclaredAndTemplatesWithoutGridPrint)
 {
     addBill(1, "甲", {{"螺栓", 2, 5}});
