@@ -1,5 +1,6 @@
 #include "reportrenderer.h"
 
+#include "code128.h"
 #include "printtarget.h"
 #include "reporttextbox.h"
 #include "bills/billtotals.h"
@@ -344,6 +345,28 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
         return;
+    case ReportControl::Barcode: {
+        // The bars fill the box, with a quiet zone of ten modules on either side.
+        Context context;
+        context.page = page;
+        const QList<int> widths = Code128::widths(c.field.isEmpty() ? expand(c.text, context) : valueText(m_data.header(c.field), c.format));
+        int modules = 20;
+        for (const int w : widths)
+            modules += w;
+        if (!widths.isEmpty()) {
+            const double module = box.width() / modules;
+            double x = box.left() + 10 * module;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(c.color);
+            for (int i = 0; i < widths.size(); ++i) {
+                if (i % 2 == 0)
+                    painter.drawRect(QRectF(x, box.top(), widths[i] * module, box.height()));
+                x += widths[i] * module;
+            }
+            painter.setBrush(Qt::NoBrush);
+        }
+        break;
+    }
     case ReportControl::Image: {
         const QImage &image = c.isLogo() ? m_logo : m_images.value(&c);
         if (!image.isNull() && box.width() > 0 && box.height() > 0) {

@@ -22,7 +22,7 @@ const QList<QPair<QString, ReportControl::Kind>> &kindNames()
         {QStringLiteral("parameter"), ReportControl::Parameter}, {QStringLiteral("image"), ReportControl::Image},
         {QStringLiteral("line"), ReportControl::Line},         {QStringLiteral("box"), ReportControl::Box},
         {QStringLiteral("pageNumber"), ReportControl::PageNumber}, {QStringLiteral("sum"), ReportControl::Sum},
-        {QStringLiteral("capitals"), ReportControl::Capitals},
+        {QStringLiteral("capitals"), ReportControl::Capitals}, {QStringLiteral("barcode"), ReportControl::Barcode},
     };
     return all;
 }
@@ -184,6 +184,8 @@ public:
 
         if ((c.kind == ReportControl::Field || c.kind == ReportControl::Sum) && c.field.isEmpty())
             fail(at + QStringLiteral(".field"), QStringLiteral("必须指定字段"));
+        if (c.kind == ReportControl::Barcode && c.field.isEmpty() && c.text.isEmpty())
+            fail(at, QStringLiteral("条码须指定字段或文字"));
         if (c.kind == ReportControl::Parameter && c.parameter.isEmpty())
             fail(at + QStringLiteral(".parameter"), QStringLiteral("必须指定参数"));
         if (c.kind == ReportControl::Capitals && c.field.isEmpty() == c.parameter.isEmpty())

@@ -28,13 +28,13 @@ struct ReportFont
 
 struct ReportControl
 {
-    enum Kind { Text, Field, Parameter, Image, Line, Box, PageNumber, Sum, Capitals };
+    enum Kind { Text, Field, Parameter, Image, Line, Box, PageNumber, Sum, Capitals, Barcode };
 
     Kind kind = Text;
     QString name;
     QRectF rect;           // within its section; a line runs from the top left to the bottom right
     QString text;          // with {field} placeholders; {#value} is the control's own value
-    QString field;         // Field, Sum, Capitals
+    QString field;         // Field, Sum, Capitals, Barcode
     QString parameter;     // Parameter, Capitals
     QString format;        // number pattern of NumberFormat
     bool blankZero = false;

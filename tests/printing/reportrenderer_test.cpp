@@ -1,4 +1,5 @@
 #include "printingfixture.h"
+#include "printing/code128.h"
 #include "printing/imageprinttarget.h"
 #include "printing/pdfprinttarget.h"
 #include "printing/reportrenderer.h"
@@ -192,4 +193,31 @@ TEST_F(ReportRendererTest, PageNumbersCountThePagesOfTheReport)
         EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("第%1页/共3页").arg(p + 1))) << pages[p].toStdString();
         EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("产品名称"))) << "titles repeat on page " << p;
     }
+}
+
+TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
+{
+    QTemporaryDir dir;
+    for (const QString &value : {QStringLiteral("XS0000123"), QStringLiteral("0000001"), QStringLiteral("Ab-9 /%")}) {
+        ReportTemplate t;
+        ReportControl barcode;
+        barcode.kind = ReportControl::Barcode;
+        barcode.field = QStringLiteral("单据编号");
+        barcode.rect = QRectF(0, 0, 60, 12);
+        t.pageHeader = {15, {barcode}};
+        ReportData data({QStringLiteral("单据编号")});
+        data.addRow({value});
+        ImagePrintTarget target(300);
+        ASSERT_TRUE(ReportRenderer(t, data).render(target));
+        ASSERT_TRUE(target.finish());
+        const QString png = dir.filePath(QStringLiteral("barcode.png"));
+        ASSERT_TRUE(target.pages().value(0).save(png));
+
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
+        ASSERT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools, installed by scripts/setup) did not run";
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), value);
+    }
+    // Text a barcode cannot carry prints no bars.
+    EXPECT_TRUE(Code128::widths(QStringLiteral("送货单")).isEmpty());
 }

@@ -15,7 +15,8 @@ ReportTemplate everyKind()
     t.parameters = {QStringLiteral("本单总金额"), QStringLiteral("上单总金额")};
     const ReportControl::Kind kinds[] = {ReportControl::Text, ReportControl::Field, ReportControl::Parameter,
                                          ReportControl::Image, ReportControl::Line, ReportControl::Box,
-                                         ReportControl::PageNumber, ReportControl::Sum, ReportControl::Capitals};
+                                         ReportControl::PageNumber, ReportControl::Sum, ReportControl::Capitals,
+                                         ReportControl::Barcode};
     double y = 0;
     for (const ReportControl::Kind kind : kinds) {
         ReportControl c;
@@ -23,7 +24,7 @@ ReportTemplate everyKind()
         c.name = kind == ReportControl::Image ? QStringLiteral("LogoImage") : QString();
         c.rect = QRectF(1.5, y, 40, 5);
         c.text = kind == ReportControl::Text ? QStringLiteral("客户：{客户名称}") : QString();
-        c.field = kind == ReportControl::Field || kind == ReportControl::Sum ? QStringLiteral("金额") : QString();
+        c.field = kind == ReportControl::Field || kind == ReportControl::Sum || kind == ReportControl::Barcode ? QStringLiteral("单据编号") : QString();
         c.parameter = kind == ReportControl::Parameter || kind == ReportControl::Capitals ? QStringLiteral("本单总金额") : QString();
         c.format = QStringLiteral("#,##0.00");
         c.pageScope = kind == ReportControl::Sum;
