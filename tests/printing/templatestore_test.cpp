@@ -1,5 +1,6 @@
 #include "printingfixture.h"
 #include "core/queryhelpers.h"
+#include "core/schemamigrator.h"
 #include "printing/templatestore.h"
 
 #include <QDir>
@@ -121,4 +122,26 @@ TEST_P(TemplateStoreTest, RecordsAreCheckedAddedRenamedCopiedAndDeleted)
     folder().loginAs("7");
     record = TemplateRecord{0, "店员的模板", 103, {}};
     EXPECT_EQ(store().saveRecord(record), "您没有权限进行此操作！请咨询系统管理员。");
+}
+
+class TemplateMigrationTest : public BackendTest
+{
+protected:
+    bool migrateOnSetUp() const override { return false; }
+};
+VORDEX_INSTANTIATE_BACKENDS(TemplateMigrationTest);
+
+TEST_P(TemplateMigrationTest, OlderDatabasesGetTheTemplatesAndKeepTheirOwn)
+{
+    SchemaMigrator::migrate(db(), 4);
+    InsertRow(db(), "cq_doc_template", {{"FName", "送货单(a4)"}, {"FGongneng", 103}, {"FDefault", 0}, {"FContent", QByteArray("own")}});
+    SchemaMigrator::migrate(db());
+    folder().loginAs("1");
+    QStringList names;
+    for (const TemplateRow &r : TemplateStore(db(), folder().appFolder()).list(0))
+        names.append(r.name);
+    EXPECT_EQ(names, (QStringList{"送货单(a4)", "送货单(241×140二等分)", "送货单(241×93三等分)", "对账单(A4)"}));
+    QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {"送货单(a4)"});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toByteArray(), "own");
 }
