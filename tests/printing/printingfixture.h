@@ -10,8 +10,12 @@
 // Painting text needs fonts, hence a GUI application (offscreen under ctest).
 inline void EnsureGuiApplication()
 {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        // A test main that made a plain QCoreApplication leaves no fonts to print with.
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            throw std::runtime_error("printing tests need a QGuiApplication (a widgets test main)");
         return;
+    }
     static int argc = 1;
     static char name[] = "printing_tests";
     static char *argv[] = {name, nullptr};
