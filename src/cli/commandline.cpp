@@ -21,6 +21,9 @@
 #include "core/queryhelpers.h"
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
+#include "printing/billprinter.h"
+#include "printing/pdfprinttarget.h"
+#include "printing/templatestore.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -71,6 +74,12 @@ int CommandLine::usage(int code)
          "  bill status ID signback|reverse|void\n"
          "  bill delete ID\n"
          "  bill next-number [CUSTOMER_CODE]\n"
+         "  bill pdf ID OUT.pdf [--template NAME] [--option 0|1|2|3]\n"
+         "                          the bill as printing would put it on paper; it stays unprinted\n"
+         "  template list           the print templates: ID, function, name, description\n"
+         "  template export NAME FILE\n"
+         "  template import NAME FILE [--function 103|1001]\n"
+         "                          load a template file (administrators); a new name adds a template\n"
          "  capitals NUMBER         an amount in Chinese capital numerals\n"
          "  bills search --from DATE --to DATE [--words \"…\"] [--view line|bill] [--subtotals]\n"
          "               [--format json|csv]   the bill list's rows, footer included\n"
@@ -129,6 +138,8 @@ int CommandLine::run(const QStringList &arguments)
             return bill(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
+        if (command == QLatin1String("template"))
+            return templates(args);
         if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
             return devGenerate(args.mid(1));
     } catch (const Refusal &r) {
@@ -358,6 +369,8 @@ int CommandLine::bill(const QStringList &args)
         return billCommand(db, args[1], args[2]);
     if (sub == QLatin1String("delete") && args.size() == 2)
         return billCommand(db, args[1], QStringLiteral("delete"));
+    if (sub == QLatin1String("pdf") && args.size() >= 3)
+        return billPdf(db, args.mid(1));
     if (sub == QLatin1String("next-number") && args.size() <= 2) {
         SystemParameters params;
         LoadSystemParameters(db, m_appFolder, params);
@@ -489,6 +502,100 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
     const QString status = store.applyCommand(command, interId);
     if (!status.isEmpty())
         m_out << status << '\n';
+    return 0;
+}
+
+int CommandLine::billPdf(Database &db, const QStringList &args)
+{
+    const QString interId = args[0];
+    const QString file = args[1];
+    QString templateName;
+    int option = -1;
+    for (int i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            return usage(2);
+        if (args[i] == QLatin1String("--template")) {
+            templateName = args[i + 1];
+        } else if (args[i] == QLatin1String("--option")) {
+            bool ok = false;
+            option = args[i + 1].toInt(&ok);
+            if (!ok || option < 0 || option > 3)
+                throw Refusal{QStringLiteral("--option takes 0, 1, 2 or 3")};
+        } else {
+            return usage(2);
+        }
+    }
+    requirePermission(db, 110213);
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    BillPrinter printer(db, params, m_appFolder);
+    if (BillStore(db, params).status(interId).isEmpty())
+        throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    PrintJob job;
+    job.interIds = {interId};
+    job.templateName = templateName.isEmpty() ? printer.defaultTemplate() : templateName;
+    // Without a choice the fixed template prints as the bill editor prints it.
+    const bool fixed = templateName.isEmpty() && option < 0 && !printer.fixedTemplate().isEmpty();
+    job.caller = fixed ? PrintCaller::Editor : PrintCaller::Dialog;
+    job.priceOption = std::max(option, 0);
+    if (job.templateName.isEmpty())
+        throw Refusal{QStringLiteral("打印模板不存在，请检查！")};
+    PdfPrintTarget target(file, SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
+    const PrintOutcome outcome = printer.PrintBill(job, target);
+    if (!outcome.done)
+        throw Refusal{outcome.message};
+    LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("导出PDF"),
+                 SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
+    QJsonObject out{{QStringLiteral("file"), file}, {QStringLiteral("template"), job.templateName}, {QStringLiteral("pages"), outcome.pages}};
+    m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int CommandLine::templates(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    const bool list = sub == QLatin1String("list") && args.size() == 1;
+    const bool exporting = sub == QLatin1String("export") && args.size() == 3;
+    const bool importing = sub == QLatin1String("import") && (args.size() == 3 || (args.size() == 5 && args[3] == QLatin1String("--function")));
+    if (!list && !exporting && !importing)
+        return usage(2);
+    Database db;
+    openDatabase(db, true);
+    TemplateStore store(db, m_appFolder);
+    if (list) {
+        for (const TemplateRow &r : store.list(0))
+            m_out << r.id << '\t' << r.function << '\t' << r.name << '\t' << r.description << '\n';
+        return 0;
+    }
+    const QString name = args[1].trimmed();
+    const QString file = args[2];
+    if (exporting) {
+        const QString refusal = store.exportFile(name, file);
+        if (!refusal.isEmpty())
+            throw Refusal{refusal};
+        LogOperation(db, QStringLiteral("提取打印模板"), QStringLiteral("模板相关"));
+        return 0;
+    }
+    requirePermission(db, 0);
+    QString refusal;
+    const bool exists = !SelectValue(db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
+                                     Where(QStringLiteral("upper(FName)=?"), {name.toUpper()})).isEmpty();
+    if (exists) {
+        if (args.size() == 5)
+            throw Refusal{QStringLiteral("--function is for a new template; 【%1】 already exists").arg(name)};
+        refusal = store.importFile(name, file);
+    } else {
+        TemplateRecord record;
+        record.name = name;
+        bool ok = true;
+        record.function = args.size() == 5 ? args[4].toInt(&ok) : 103;
+        if (!ok || (record.function != 103 && record.function != 1001))
+            throw Refusal{QStringLiteral("--function takes 103 or 1001")};
+        refusal = store.saveRecord(record, file);
+    }
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+    LogOperation(db, QStringLiteral("加载模板"), QStringLiteral("模板相关"));
     return 0;
 }
 

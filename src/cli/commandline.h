@@ -28,6 +28,8 @@ private:
     int billSave(Database &db, const QString &file);
     int billShow(Database &db, const QString &interId);
     int billCommand(Database &db, const QString &interId, const QString &word);
+    int billPdf(Database &db, const QStringList &args);
+    int templates(const QStringList &args);
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
     int devGenerate(const QStringList &args);

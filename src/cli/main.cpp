@@ -1,10 +1,41 @@
 #include "commandline.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// Printing needs fonts, hence a GUI application (never a window); the other commands stay
+// free of the platform plugin.
+bool printsPages(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "bill") == 0 && qstrcmp(argv[i + 1], "pdf") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QTemporaryDir> runtime;
+    std::unique_ptr<QCoreApplication> app;
+    if (printsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (a script, cron) the platform plugin wants a runtime folder; a
+        // private one keeps its complaint off stderr, which carries our messages.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime = std::make_unique<QTemporaryDir>();
+            if (runtime->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Vordex"));
     return CommandLine().run(QCoreApplication::arguments().mid(1));
 }

@@ -32,6 +32,7 @@ const QList<Migration> &migrations()
         {2, [](Database &db) { run(db, Schema::createViewStatements(db.dialect())); }},
         {3, [](Database &db) { SeedDatabase(db); }},
         {4, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 4)); }},
+        {5, [](Database &db) { SeedPrintTemplates(db); }},
     };
     return all;
 }

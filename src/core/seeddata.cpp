@@ -18,14 +18,19 @@ static void initSeedResources()
 
 namespace {
 
-QJsonDocument readSeed(const char *name)
+QByteArray readSeedBytes(const char *name)
 {
     initSeedResources();
     QFile f(QStringLiteral(":/seed/") + QString::fromLatin1(name));
     if (!f.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("seed data %1 is missing from the program").arg(QString::fromLatin1(name)));
+    return f.readAll();
+}
+
+QJsonDocument readSeed(const char *name)
+{
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(readSeedBytes(name), &error);
     if (doc.isNull())
         throw DatabaseError(QStringLiteral("seed data %1: %2").arg(QString::fromLatin1(name), error.errorString()));
     return doc;
@@ -104,4 +109,33 @@ void SeedDatabase(Database &db)
     employeeGroup.insert(QStringLiteral("FItemID"), 1);
     employeeGroup.insert(QStringLiteral("FName"), classes.value(QStringLiteral("employeeGroup")).toString());
     InsertRow(db, QStringLiteral("piperlink"), employeeGroup);
+}
+
+void SeedPrintTemplates(Database &db)
+{
+    struct Seed
+    {
+        const char *name;
+        int function;
+        const char *file;
+    };
+    static const Seed seeds[] = {
+        {"送货单(A4)", 103, "templates/delivery-a4.json"},
+        {"送货单(241×140二等分)", 103, "templates/delivery-241x140.json"},
+        {"送货单(241×93三等分)", 103, "templates/delivery-241x93.json"},
+        {"对账单(A4)", 1001, "templates/statement-a4.json"},
+    };
+    for (const Seed &seed : seeds) {
+        const QString name = QString::fromUtf8(seed.name);
+        if (!SelectValue(db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"), Where(QStringLiteral("upper(FName)=?"), {name.toUpper()})).isEmpty())
+            continue;
+        const QByteArray content = readSeedBytes(seed.file);
+        InsertRow(db, QStringLiteral("cq_doc_template"),
+                  {{QStringLiteral("FName"), name},
+                   {QStringLiteral("FGongneng"), seed.function},
+                   {QStringLiteral("FDescription"), QJsonDocument::fromJson(content).object().value(QStringLiteral("description")).toString()},
+                   {QStringLiteral("FDefault"), 0},
+                   {QStringLiteral("FIndex"), NextNumber(db, QStringLiteral("cq_doc_template"), QStringLiteral("FIndex")).toInt()},
+                   {QStringLiteral("FContent"), content}});
+    }
 }

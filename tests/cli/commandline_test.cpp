@@ -226,3 +226,44 @@ TEST_F(CommandLineTest, DevGenerateFillsADatabaseWithoutBillsForAdministratorsOn
                                    QStringList{"dev", "generate", "--shops", "3"}})
         EXPECT_NE(cli(at(bad)).code, 0) << bad.join(' ').toStdString();
 }
+
+TEST_F(CommandLineTest, BillPdfPrintsWithoutMarkingAndTemplatesMoveAsFiles)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QJsonObject ids = QJsonDocument::fromJson(saved.out.toUtf8()).object();
+    const QString id = QString::number(ids.value("interid").toInt());
+    const QString pdf = home.filePath("bill.pdf");
+
+    const CliRun printed = cli(at({"bill", "pdf", id, pdf, "--option", "1"}));
+    ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(printed.out.toUtf8()).object().value("template").toString(), "送货单(A4)");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    text.waitForFinished(60000);
+    const QString content = QString::fromUtf8(text.readAllStandardOutput()).remove(' ');
+    EXPECT_TRUE(content.contains("恒达建筑")) << content.toStdString();
+    EXPECT_TRUE(content.contains(ids.value("billno").toString()));
+    EXPECT_TRUE(content.contains("109.50"));
+    EXPECT_FALSE(content.contains("36.50"));  // option 1 prints no unit price
+    EXPECT_EQ(QJsonDocument::fromJson(cli(at({"bill", "show", id})).out.toUtf8()).object().value("status").toString(), "未打印");
+
+    const CliRun missing = cli(at({"bill", "pdf", id, pdf, "--template", "没有的模板"}));
+    EXPECT_NE(missing.code, 0);
+    EXPECT_EQ(missing.err.trimmed(), "打印模板不存在，请重新下载此打印模板！");
+
+    const QString file = home.filePath("a4.grf");
+    ASSERT_EQ(cli(at({"template", "export", "送货单(A4)", file})).code, 0);
+    const CliRun added = cli(at({"template", "import", "我的对账单", file, "--function", "1001"}));
+    EXPECT_EQ(added.code, 0) << added.err.toStdString();
+    EXPECT_TRUE(cli(at({"template", "list"})).out.contains("\t1001\t我的对账单\t")) << cli(at({"template", "list"})).out.toStdString();
+
+    QFile damaged(home.filePath("damaged.grf"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("GRP\x00\x01\x02 not ours", 16));
+    damaged.close();
+    const CliRun refused = cli(at({"template", "import", "送货单(A4)", damaged.fileName()}));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.err.startsWith("不是有效的打印模板文件")) << refused.err.toStdString();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "printtarget.h"
+
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+class QPdfWriter;
+
+// Pages into one PDF file.
+class PdfPrintTarget : public PrintTarget
+{
+public:
+    explicit PdfPrintTarget(const QString &file, const QString &title = QString());
+    ~PdfPrintTarget() override;
+
+    QPainter *beginPage(const QPageLayout &layout) override;
+    bool finish() override;
+    double resolution() const override { return kResolution; }
+
+private:
+    static constexpr int kResolution = 1200;
+    QString m_file;
+    QString m_title;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+};

@@ -1,0 +1,227 @@
+#include "templatestore.h"
+
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/permissions.h"
+#include "core/queryhelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Template files of ours are small; a larger file is not one.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+// A link left in place of the file is removed itself, never followed.
+void removeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(path);
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    removeFile(path);
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.commit();
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile in(path);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kMaxFileSize || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return in.readAll();
+}
+
+} // namespace
+
+TemplateStore::TemplateStore(Database &db, const QString &appFolder)
+    : m_db(db), m_appFolder(appFolder)
+{
+}
+
+bool TemplateStore::isValidName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0)) && name.trimmed() != QLatin1String(".");
+}
+
+QString TemplateStore::cachePath(const QString &name) const
+{
+    if (!isValidName(name))
+        return {};
+    return m_appFolder + QStringLiteral("template/") + name + QStringLiteral(".grf");
+}
+
+bool TemplateStore::FetchTemplate(const QString &name, const QString &file)
+{
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("select FName, FContent from cq_doc_template where upper(FName)=? order by FItemID"),
+                                {name.trimmed().toUpper()});
+        if (!q.next() || q.isNull(1))
+            return false;
+        const QByteArray content = q.value(1).toByteArray();
+        q.finish();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        return writeFile(file, content);
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+bool TemplateStore::StoreTemplate(const QString &name, const QString &file)
+{
+    const auto content = readFile(file);
+    if (!content)
+        return false;
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("select FItemID from cq_doc_template where upper(FName)=? order by FItemID"),
+                                {name.trimmed().toUpper()});
+        if (!q.next())
+            return false;
+        const qint64 id = q.value(0).toLongLong();
+        q.finish();
+        m_db.exec(QStringLiteral("update cq_doc_template set FContent=? where FItemID=?"), {*content, id});
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+QString TemplateStore::refreshCache(const QString &name)
+{
+    const QString path = cachePath(name.trimmed());
+    if (path.isEmpty())
+        return {};
+    removeFile(path);
+    return FetchTemplate(name, path) ? path : QString();
+}
+
+QList<TemplateRow> TemplateStore::list(int function)
+{
+    const Where where = function == 0 ? Where() : Where(QStringLiteral("FGongnengID=?"), {function});
+    QSqlQuery q = m_db.exec(QStringLiteral("select FItemID, FGongnengID, FFileName, FDescription from pntTemplate") + where.sql()
+                                + QStringLiteral(" order by FGongnengID, FIndex, FItemID"),
+                            where.values);
+    QList<TemplateRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+    return rows;
+}
+
+std::optional<ReportTemplate> TemplateStore::load(const QString &name, QString *error)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select FContent from cq_doc_template where upper(FName)=? order by FItemID"),
+                            {name.trimmed().toUpper()});
+    if (!q.next() || q.isNull(0)) {
+        if (error)
+            *error = QStringLiteral("打印模板【%1】不存在！").arg(name);
+        return std::nullopt;
+    }
+    return ReportTemplate::fromJson(q.value(0).toByteArray(), error);
+}
+
+QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file)
+{
+    if (!HasPermission(m_db, 0))
+        return PermissionRefusal();
+    record.name = record.name.trimmed();
+    record.description = record.description.trimmed();
+    if (record.name.isEmpty())
+        return QStringLiteral("必须输入【打印模板名称】！");
+    if (!isValidName(record.name))
+        return QStringLiteral("【打印模板名称】不能含有“/”、“\\”或“..”，请重新输入！");
+    if (record.function == 0
+        || SelectValue(m_db, QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), Where(QStringLiteral("FTypeID=?"), {record.function})).isEmpty())
+        return QStringLiteral("必须选择【模板所属功能】！");
+    std::optional<QByteArray> content;
+    if (!file.isEmpty()) {
+        content = readFile(file);
+        if (!content)
+            return QStringLiteral("必须选择正确的【模板文件路径】！");
+        QString error;
+        if (!ReportTemplate::fromJson(*content, &error))
+            return error;
+    }
+    const Where taken = record.id == 0 ? Where(QStringLiteral("FName=?"), {record.name})
+                                       : Where(QStringLiteral("FName=? and FItemID<>?"), {record.name, record.id});
+    if (CountRows(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FName"), taken) > 0)
+        return QStringLiteral("【打印模板名称】已经使用，请重新输入！");
+
+    m_db.transaction([&] {
+        if (record.id == 0) {
+            const QString index = NextNumber(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FIndex"));
+            m_db.exec(QStringLiteral("insert into cq_doc_template(FName, FGongneng, FDescription, FDefault, FIndex) values(?,?,?,?,?)"),
+                      {record.name, record.function, record.description, 0, index.toInt()});
+            record.id = SelectValue(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
+                                    Where(QStringLiteral("FName=?"), {record.name})).toLongLong();
+        } else {
+            m_db.exec(QStringLiteral("update cq_doc_template set FName=?, FGongneng=?, FDescription=? where FItemID=?"),
+                      {record.name, record.function, record.description, record.id});
+        }
+        if (content)
+            m_db.exec(QStringLiteral("update cq_doc_template set FContent=? where FItemID=?"), {*content, record.id});
+    });
+    // The cache file follows the (possibly new) name; an old name's file stays.
+    refreshCache(record.name);
+    return {};
+}
+
+void TemplateStore::deleteTemplate(qint64 id)
+{
+    m_db.exec(QStringLiteral("delete from cq_doc_template where FItemID=?"), {id});
+}
+
+QString TemplateStore::copyTemplate(const QString &name, const QString &newName)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select FGongneng, FDescription, FContent from cq_doc_template where upper(FName)=? order by FItemID"),
+                            {name.trimmed().toUpper()});
+    if (!q.next())
+        return QStringLiteral("打印模板【%1】不存在！").arg(name);
+    TemplateRecord copy;
+    copy.name = newName;
+    copy.function = q.value(0).toInt();
+    copy.description = q.value(1).toString();
+    const QVariant content = q.value(2);
+    q.finish();
+    QString refusal;
+    m_db.transaction([&] {
+        refusal = saveRecord(copy);
+        if (refusal.isEmpty() && !content.isNull())
+            m_db.exec(QStringLiteral("update cq_doc_template set FContent=? where FItemID=?"), {content.toByteArray(), copy.id});
+    });
+    if (refusal.isEmpty())
+        refreshCache(copy.name);
+    return refusal;
+}
+
+QString TemplateStore::importFile(const QString &name, const QString &file)
+{
+    const auto content = readFile(file);
+    if (!content)
+        return QStringLiteral("无法读取模板文件：%1").arg(file);
+    QString error;
+    if (!ReportTemplate::fromJson(*content, &error))
+        return error;
+    if (SelectValue(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
+                    Where(QStringLiteral("upper(FName)=?"), {name.trimmed().toUpper()})).isEmpty())
+        return QStringLiteral("打印模板【%1】不存在！").arg(name);
+    if (!StoreTemplate(name, file))
+        return QStringLiteral("加载模板失败：%1").arg(file);
+    return {};
+}
+
+QString TemplateStore::exportFile(const QString &name, const QString &file)
+{
+    if (SelectValue(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
+                    Where(QStringLiteral("upper(FName)=?"), {name.trimmed().toUpper()})).isEmpty())
+        return QStringLiteral("打印模板【%1】不存在！").arg(name);
+    if (!FetchTemplate(name, file))
+        return QStringLiteral("打印模板【%1】没有模板文件，或无法写入：%2").arg(name, file);
+    return {};
+}

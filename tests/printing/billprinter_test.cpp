@@ -1,0 +1,425 @@
+#include "printingfixture.h"
+#include "bills/billtotals.h"
+#include "core/numberformat.h"
+#include "core/queryhelpers.h"
+#include "core/settings.h"
+#include "core/systemparameters.h"
+#include "printing/billprinter.h"
+#include "printing/pdfprinttarget.h"
+#include "printing/printchoices.h"
+#include "printing/printerprinttarget.h"
+#include "printing/reportdata.h"
+#include "printing/templatestore.h"
+
+#include <QDir>
+#include <QPrinter>
+
+namespace {
+
+struct Line
+{
+    QString name;
+    double qty;
+    double price;
+};
+
+} // namespace
+
+class BillPrinterTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        EnsureGuiApplication();
+        LoadSystemParameters(db(), folder().appFolder(), params);
+    }
+
+    void addBill(int id, const QString &customer, const QList<Line> &lines, const QString &status = QStringLiteral("未打印"),
+                 const QString &date = QStringLiteral("2026-12-10"))
+    {
+        int entry = 0;
+        for (const Line &l : lines)
+            InsertRow(db(), "cqsalebill", {{"FInterID", id}, {"FEntryID", ++entry}, {"ftype", 1}, {"fbillno", QStringLiteral("XS%1").arg(id, 7, 10, QLatin1Char('0'))},
+                                           {"fcs", customer}, {"FDate", date}, {"FBillStatus", status}, {"fxinghao", l.name},
+                                           {"fguige", QStringLiteral("M8")}, {"funit", QStringLiteral("个")}, {"fqty", l.qty},
+                                           {"fprice", l.price}, {"famount", l.qty * l.price}, {"fzhidan", QStringLiteral("张三")}});
+    }
+
+    QString pdfPath(const QString &name) { return folder().appFolder() + name; }
+
+    PrintOutcome printToPdf(const QString &templateName, const QString &id, const QString &file, int option = 0)
+    {
+        PdfPrintTarget target(file);
+        PrintJob job;
+        job.templateName = templateName;
+        job.interIds = {id};
+        job.priceOption = option;
+        return BillPrinter(db(), params, folder().appFolder()).PrintBill(job, target);
+    }
+
+    // A print on a printer whose output is a PDF file: the same path as paper.
+    PrintOutcome printOnPrinter(const QStringList &ids, PrintCaller caller = PrintCaller::Dialog)
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath(QStringLiteral("printer.pdf")));
+        PrinterPrintTarget target(printer);
+        PrintJob job;
+        job.templateName = QStringLiteral("送货单(A4)");
+        job.interIds = ids;
+        job.caller = caller;
+        return BillPrinter(db(), params, folder().appFolder()).PrintBill(job, target);
+    }
+
+    QStringList printFields(int id)
+    {
+        QSqlQuery q = db().exec("select FBillStatus, fdayin, fdayintime from cqsalebill where FInterID=? order by FEntryID", {id});
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        return out;
+    }
+
+    void setTemplate(const QString &name, const ReportTemplate &t)
+    {
+        if (SelectValue(db(), "cq_doc_template", "FItemID", Where("FName=?", {name})).isEmpty())
+            InsertRow(db(), "cq_doc_template", {{"FName", name}, {"FGongneng", 103}, {"FDefault", 0}});
+        db().exec("update cq_doc_template set FContent=? where FName=?", {t.toJson(), name});
+    }
+
+    SystemParameters params;
+};
+VORDEX_INSTANTIATE_BACKENDS(BillPrinterTest);
+
+TEST_P(BillPrinterTest, PreviousTotalIsTheSameCustomersBillWithTheHighestLowerId)
+{
+    addBill(10, "恒达建筑", {{"螺栓", 10, 2.5}}, "未打印", "2026-12-20");
+    addBill(11, "宏发五金", {{"螺栓", 1, 999}});
+    addBill(12, "恒达建筑", {{"垫片", 4, 1.25}, {"螺母", 2, 0.5}}, "已作废", "2026-12-01");
+    addBill(13, "恒达建筑", {{"螺栓", 3, 3}});
+    BillPrinter printer(db(), params, folder().appFolder());
+
+    EXPECT_EQ(printer.headerTotals("10").previousBill, 0);  // the customer's first bill
+    EXPECT_DOUBLE_EQ(printer.headerTotals("10").thisBill, 25);
+    // Bill 12 is dated before bill 10 but has the higher ID: it is the previous one of 13,
+    // whatever its date or status; the other customer's bill 11 never is.
+    EXPECT_DOUBLE_EQ(printer.headerTotals("12").previousBill, 25);
+    EXPECT_DOUBLE_EQ(printer.headerTotals("13").previousBill, 6);
+    EXPECT_DOUBLE_EQ(printer.headerTotals("13").thisBill, 9);
+}
+
+TEST_P(BillPrinterTest, PdfShowsCustomerNumberAmountsAndCapitals)
+{
+    const QList<Line> lines = {{"不锈钢六角螺栓", 120, 0.85}, {"铜球阀", 3, 36.5}, {"人字梯", 1, 168}};
+    addBill(5, "前一单客户", {{"旧货", 1, 1}});
+    addBill(7, "东莞市恒达建筑工程有限公司", {{"旧货", 2, 10.25}});
+    addBill(8, "东莞市恒达建筑工程有限公司", lines);
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
+    const QString pdf = pdfPath("bill.pdf");
+    const PrintOutcome outcome = printToPdf("送货单(A4)", "8", pdf);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.marked.isEmpty());  // a PDF is not paper
+
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), outcome.pages);
+    const QString text = Squeezed(pages.join(""));
+    double total = 0;
+    for (const Line &l : lines) {
+        EXPECT_TRUE(text.contains(l.name)) << l.name.toStdString();
+        EXPECT_TRUE(text.contains(NumberFormat("#,##0.00", l.qty * l.price))) << l.name.toStdString();
+        total += l.qty * l.price;
+    }
+    EXPECT_TRUE(text.contains("东莞市恒达建筑工程有限公司"));
+    EXPECT_TRUE(text.contains("岚舟五金机电"));
+    EXPECT_TRUE(text.contains("XS0000008"));
+    EXPECT_TRUE(text.contains("¥" + NumberFormat("#,##0.00", total)));
+    EXPECT_TRUE(text.contains(AmountInCapitals(total)));
+    EXPECT_TRUE(text.contains("上单金额：¥" + NumberFormat("#,##0.00", 20.5)));
+    EXPECT_EQ(printFields(8).value(0).section('|', 0, 0), "未打印");
+}
+
+TEST_P(BillPrinterTest, PriceOptionsLeaveOutPricesAndAmounts)
+{
+    addBill(3, "恒达建筑", {{"铜球阀", 3, 36.5}});
+    const QString price = NumberFormat("#,##0.00", 36.5);
+    const QString amount = NumberFormat("#,##0.00", 109.5);
+    const struct
+    {
+        int option;
+        bool price;
+        bool amount;
+        bool product;
+    } cases[] = {{0, true, true, true}, {1, false, true, true}, {2, false, false, true}, {3, false, false, false}};
+    for (const auto &c : cases) {
+        const QString pdf = pdfPath(QStringLiteral("option%1.pdf").arg(c.option));
+        ASSERT_TRUE(printToPdf("送货单(A4)", "3", pdf, c.option).done) << c.option;
+        const QString text = Squeezed(PdfPages(pdf).join(""));
+        EXPECT_EQ(text.contains(price), c.price) << c.option;
+        EXPECT_EQ(text.contains(amount), c.amount) << c.option;
+        EXPECT_EQ(text.contains("铜球阀"), c.product) << c.option;
+        // Without amounts (and on a blank form) the capitals stay blank too, never 零元.
+        EXPECT_EQ(text.contains("合计金额（大写）：" + AmountInCapitals(109.5)), c.amount) << c.option;
+        EXPECT_FALSE(text.contains(AmountInCapitals(0))) << c.option;
+    }
+}
+
+TEST_P(BillPrinterTest, SixtyLinesSpreadOverPagesWithRepeatedHeaders)
+{
+    QList<Line> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append({QStringLiteral("产品%1号").arg(i + 1), 1, 1});
+    addBill(4, "恒达建筑", lines);
+    const QString name = "送货单(241×140二等分)";
+    const auto form = TemplateStore(db(), folder().appFolder()).load(name);
+    ASSERT_TRUE(form && form->grid);
+    const int perPage = form->grid->linesPerPage;
+    const QString pdf = pdfPath("sixty.pdf");
+    const PrintOutcome outcome = printToPdf(name, "4", pdf);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+
+    const QStringList pages = PdfPages(pdf);
+    const int expected = (60 + perPage - 1) / perPage;
+    ASSERT_EQ(pages.size(), expected);
+    EXPECT_EQ(outcome.pages, expected);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString page = Squeezed(pages[p]);
+        EXPECT_TRUE(page.contains("恒达建筑")) << p;
+        EXPECT_TRUE(page.contains("产品名称")) << p;
+        EXPECT_TRUE(page.contains("XS0000004")) << p;
+        EXPECT_TRUE(page.contains(QStringLiteral("第%1页/共%2页").arg(p + 1).arg(expected))) << p;
+        // The page's own lines, and no other.
+        for (int i = 0; i < 60; ++i)
+            EXPECT_EQ(page.contains(QStringLiteral("产品%1号").arg(i + 1) + "M8"), i / perPage == p) << "line " << i + 1 << " page " << p;
+    }
+    EXPECT_TRUE(Squeezed(pages.last()).contains("合计"));
+    EXPECT_FALSE(Squeezed(pages.first()).contains(AmountInCapitals(60)));
+    EXPECT_TRUE(Squeezed(pages.last()).contains(AmountInCapitals(60)));
+}
+
+TEST_P(BillPrinterTest, PrintingMarksOnlyUnprintedAndPrintedBills)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}, {"垫片", 2, 1}}, "未打印");
+    addBill(2, "甲", {{"螺栓", 1, 1}}, "已签回");
+    addBill(3, "甲", {{"螺栓", 1, 1}}, "已作废");
+    db().exec("update cqsalebill set fdayin=?, fdayintime=? where FInterID in (2, 3)", {"李四", "2026-01-01 08:00:00"});
+    const QStringList signedBefore = printFields(2);
+    const QStringList voidBefore = printFields(3);
+
+    const PrintOutcome outcome = printOnPrinter({"1", "2", "3"}, PrintCaller::Batch);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.marked, QStringList{"1"});
+    for (const QString &line : printFields(1)) {
+        EXPECT_EQ(line.section('|', 0, 1), "已打印|系统管理员");
+        EXPECT_FALSE(line.section('|', 2).isEmpty());
+    }
+    EXPECT_EQ(printFields(2), signedBefore);
+    EXPECT_EQ(printFields(3), voidBefore);
+}
+
+TEST_P(BillPrinterTest, PrintedTwiceKeepsPrintedWithNewerFields)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}}, "已打印");
+    db().exec("update cqsalebill set fdayin=?, fdayintime=? where FInterID=1", {"李四", "2020-01-01 08:00:00"});
+    ASSERT_TRUE(printOnPrinter({"1"}).done);
+    const QStringList fields = printFields(1).value(0).split('|');
+    EXPECT_EQ(fields.value(0), "已打印");
+    EXPECT_EQ(fields.value(1), "系统管理员");
+    EXPECT_GT(fields.value(2), "2020-01-01 08:00:00");
+}
+
+TEST_P(BillPrinterTest, AMissingPrinterIsReportedAndNothingIsMarked)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    QPrinter printer;
+    printer.setPrinterName("不存在的打印机");
+    PrinterPrintTarget target(printer);
+    PrintJob job;
+    job.templateName = "送货单(A4)";
+    job.interIds = {"1"};
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintBill(job, target);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.message.contains("打印")) << outcome.message.toStdString();
+    EXPECT_EQ(printFields(1).value(0).section('|', 0, 0), "未打印");
+}
+
+TEST_P(BillPrinterTest, MissingTemplateMessagesDependOnTheCaller)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    InsertRow(db(), "cq_doc_template", {{"FName", "没有文件的模板"}, {"FGongneng", 103}, {"FDefault", 0}});
+    const struct
+    {
+        PrintCaller caller;
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {PrintCaller::Dialog, "没有文件的模板", "打印模板不存在，请重新下载此打印模板！"},
+        {PrintCaller::Dialog, "从未有过的模板", "打印模板不存在，请重新下载此打印模板！"},
+        {PrintCaller::Editor, "从未有过的模板", "打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"},
+        {PrintCaller::Batch, "没有文件的模板", "打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"},
+        {PrintCaller::Dialog, "", "请选择一个打印模板！"},
+    };
+    for (const auto &c : cases) {
+        const QString pdf = pdfPath("missing.pdf");
+        PdfPrintTarget target(pdf);
+        PrintJob job;
+        job.templateName = c.name;
+        job.interIds = {"1"};
+        job.caller = c.caller;
+        const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintBill(job, target);
+        EXPECT_FALSE(outcome.done) << c.name;
+        EXPECT_EQ(outcome.message, c.message) << c.name;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+    }
+}
+
+TEST_P(BillPrinterTest, FieldsOfferedToTheDesignerArePrintParametersAndViewColumns)
+{
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "抬头"}, {"FValue", "岚舟"}, {"FHide", 0}, {"FIndex", 1}});
+    const QStringList fields = BillPrinter(db(), params, folder().appFolder()).fieldNames();
+    EXPECT_EQ(fields.mid(0, 2), (QStringList{"空白内容", "抬头"}));
+    for (const char *column : {"单据编号", "客户名称", "金额", "公司名称"})
+        EXPECT_TRUE(fields.contains(column)) << column;
+    // Every offered field can be selected from the print view or is a print parameter.
+    for (const QString &f : fields.mid(2))
+        EXPECT_NO_THROW(db().exec(QStringLiteral("select \"%1\" from pntSaleBill where 1=0").arg(f))) << f.toStdString();
+}
+
+TEST_P(BillPrinterTest, ParametersAreSetOnlyWhenDeclaredAndTemplatesWithoutGridPrint)
+{
+    addBill(1, "甲", {{"螺栓", 2, 5}});
+    BillPrinter printer(db(), params, folder().appFolder());
+    ReportTemplate bare = *ReportTemplate::fromJson(SeededTemplate("delivery-a4.json"));
+    ReportTemplate declared = bare;
+    bare.parameters.clear();
+    bare.detailFooter.controls.clear();
+    EXPECT_FALSE(printer.billData(bare, "1", 0).hasParameter("本单总金额"));
+    EXPECT_FALSE(printer.billData(bare, "1", 0).hasParameter("上单总金额"));
+    EXPECT_DOUBLE_EQ(printer.billData(declared, "1", 0).parameter("本单总金额"), 10);
+    EXPECT_TRUE(printer.billData(declared, "1", 0).hasParameter("上单总金额"));
+
+    setTemplate("无参数", bare);
+    ASSERT_TRUE(printToPdf("无参数", "1", pdfPath("bare.pdf")).done);
+    EXPECT_TRUE(Squeezed(PdfPages(pdfPath("bare.pdf")).join("")).contains("螺栓"));
+
+    ReportTemplate noGrid;
+    ReportControl title;
+    title.text = "送货单 {客户名称}";
+    title.rect = QRectF(0, 0, 100, 10);
+    noGrid.pageHeader = {20, {title}};
+    setTemplate("无明细", noGrid);
+    const PrintOutcome outcome = printToPdf("无明细", "1", pdfPath("nogrid.pdf"));
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.pages, 1);
+    // No grid, no query: the bill's fields stay empty.
+    EXPECT_EQ(Squeezed(PdfPages(pdfPath("nogrid.pdf")).join("")), "送货单");
+}
+
+TEST_P(BillPrinterTest, PrintParametersArriveAsFieldsWhateverTheirText)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "抬头"}, {"FValue", "O'Brien's 五金; drop table cqsalebill --"}, {"FHide", 1}, {"FIndex", 1}});
+    ReportTemplate t = *ReportTemplate::fromJson(SeededTemplate("delivery-a4.json"));
+    ReportControl heading;
+    heading.text = "【{抬头}】";
+    heading.rect = QRectF(0, 0, 180, 8);
+    t.reportHeader = {10, {heading}};
+    setTemplate("抬头", t);
+    ASSERT_TRUE(printToPdf("抬头", "1", pdfPath("para.pdf")).done);
+    EXPECT_TRUE(Squeezed(PdfPages(pdfPath("para.pdf")).join("")).contains(Squeezed("【O'Brien's 五金; drop table cqsalebill --】")));
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 1);
+}
+
+TEST_P(BillPrinterTest, DefaultTemplateFollowsTheParameterThenTheLastUsedThenTheFirst)
+{
+    BillPrinter printer(db(), params, folder().appFolder());
+    const QString first = TemplateStore(db(), folder().appFolder()).list(103).value(0).name;
+    EXPECT_EQ(printer.defaultTemplate(), first);
+    WriteSetting(folder().appFolder(), Setting::PrintTemplateName, "送货单(241×93三等分)");
+    EXPECT_EQ(printer.defaultTemplate(), "送货单(241×93三等分)");
+    WriteSetting(folder().appFolder(), Setting::PrintTemplateName, "已删除的模板");
+    EXPECT_EQ(printer.defaultTemplate(), first);
+    params.setValue("使用指定打印模板打印送货单", " 送货单(241×140二等分) ");
+    EXPECT_EQ(printer.defaultTemplate(), "送货单(241×140二等分)");
+}
+
+TEST(PrintChoicesTest, DefaultsWithoutAPrintSectionAndAfterAPrint)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const PrintChoices fresh = PrintChoices::read(folder);
+    EXPECT_TRUE(fresh.autoClose);
+    EXPECT_TRUE(fresh.showDialog);
+    EXPECT_EQ(fresh.priceOption, 0);
+    EXPECT_TRUE(fresh.templateName.isEmpty());
+
+    WriteSetting(folder, Setting::PrintOptionPrice, "只打印一半");
+    const PrintChoices unmatched = PrintChoices::read(folder);
+    EXPECT_EQ(unmatched.priceOption, -1);
+    EXPECT_EQ(unmatched.effectiveOption(), 0);
+
+    PrintChoices chosen;
+    chosen.autoClose = false;
+    chosen.priceOption = 2;
+    chosen.templateName = " 送货单(A4) ";
+    chosen.write(folder, true);
+    const PrintChoices read = PrintChoices::read(folder);
+    EXPECT_FALSE(read.autoClose);
+    EXPECT_TRUE(read.showDialog);
+    EXPECT_EQ(read.priceOption, 2);
+    EXPECT_EQ(read.templateName, "送货单(A4)");
+    EXPECT_EQ(ReadSetting(folder, Setting::PrintOptionPrice), "不打印单价和金额");
+
+    // A statement print leaves the delivery-note choices alone.
+    PrintChoices statement = read;
+    statement.priceOption = 0;
+    statement.templateName = "对账单(A4)";
+    statement.write(folder, false);
+    EXPECT_EQ(PrintChoices::read(folder).templateName, "送货单(A4)");
+}
+
+TEST_P(BillPrinterTest, APreviewOnAPrinterMarksNothing)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath("preview.pdf"));
+    PrinterPrintTarget preview(printer, false);
+    PrintJob job;
+    job.templateName = "送货单(A4)";
+    job.interIds = {"1"};
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintBill(job, preview);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.marked.isEmpty());
+    EXPECT_EQ(printFields(1), QStringList{"未打印||"});
+}
+
+TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParameters)
+{
+    addBill(1, "恒达建筑", {{"螺栓", 10, 2.5}, {"垫片", 4, 1.25}});
+    addBill(2, "恒达建筑", {{"铜球阀", 2, 36}});
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "对账说明"}, {"FValue", "以本单为准"}, {"FHide", 0}, {"FIndex", 1}});
+    QSqlQuery q = db().exec("select ? as FBegDate, ? as FEndDate, ? as FUserName, FBillNo, fdate, fcs, fxinghao, fguige, FUnit, FQty, "
+                            "fprice, famount from cqsalebill where fcs=? order by FInterID, FEntryID",
+                            {"2026-12-01", "2026-12-31", "系统管理员", "恒达建筑"});
+    ReportData rows = ReportData::fromQuery(q);
+    ReportTemplate statement = *TemplateStore(db(), folder().appFolder()).load("对账单(A4)");
+    ReportControl note;
+    note.text = "{对账说明}";
+    note.rect = QRectF(0, 0, 100, 8);
+    statement.reportFooter.controls.append(note);
+    InsertRow(db(), "cq_doc_template", {{"FName", "对账单(说明)"}, {"FGongneng", 1001}, {"FDefault", 0}, {"FContent", statement.toJson()}});
+
+    const QString pdf = pdfPath("statement.pdf");
+    PdfPrintTarget target(pdf);
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintReport("对账单(说明)", rows, target);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    const QString text = Squeezed(PdfPages(pdf).join(""));
+    for (const QString &part : {QString("岚舟五金机电"), QString("恒达建筑"), QString("2026-12-01至2026-12-31"), QString("XS0000002"),
+                                QString("铜球阀"), NumberFormat("#,##0.00", 102), AmountInCapitals(102), QString("以本单为准")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    EXPECT_EQ(printFields(1).value(0).section('|', 0, 0), "未打印");
+}

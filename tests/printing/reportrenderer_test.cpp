@@ -1,0 +1,223 @@
+#include "printingfixture.h"
+#include "printing/code128.h"
+#include "printing/imageprinttarget.h"
+#include "printing/pdfprinttarget.h"
+#include "printing/reportrenderer.h"
+#include "printing/reporttextbox.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
+
+class ReportRendererTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureGuiApplication(); }
+
+    static ReportTemplate seeded(const char *file) { return *ReportTemplate::fromJson(SeededTemplate(file)); }
+
+    // Bill lines as the print view gives them.
+    static ReportData lines(int count, const QString &name = QStringLiteral("膨胀螺丝"))
+    {
+        ReportData data({QStringLiteral("客户名称"), QStringLiteral("产品名称"), QStringLiteral("规格"), QStringLiteral("数量"),
+                         QStringLiteral("单价"), QStringLiteral("金额")});
+        for (int i = 0; i < count; ++i)
+            data.addRow({QStringLiteral("恒达建筑"), name, QStringLiteral("M%1").arg(i + 1), 2.0, 1.5, 3.0});
+        return data;
+    }
+
+    // The rows of every page follow each other and cover all rows once.
+    static void expectRowsCovered(const ReportRenderer &r, int rows)
+    {
+        int next = 0;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            EXPECT_EQ(r.page(p).firstRow, next) << "page " << p;
+            EXPECT_EQ(r.page(p).last, p == r.pageCount() - 1) << "page " << p;
+            next += r.page(p).rowCount;
+        }
+        EXPECT_EQ(next, rows);
+    }
+
+    static int inkOutside(const QImage &image, const QRect &box)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!box.contains(x, y) && qGray(image.pixel(x, y)) < 160)
+                    ++n;
+        return n;
+    }
+};
+
+TEST_F(ReportRendererTest, ValuesPrintInTheirPatterns)
+{
+    const struct
+    {
+        QVariant value;
+        const char *format;
+        bool blankZero;
+        const char *expected;
+    } cases[] = {
+        {QVariant(), "#0.00", false, ""},
+        {QVariant(QDate(2026, 12, 1)), "", false, "2026-12-01"},
+        {QVariant(1234.5), "#,##0.00", false, "1,234.50"},
+        {QVariant(2.0), "#,##0.##", false, "2"},
+        {QVariant(0.0), "#0.00", true, ""},
+        {QVariant(0.0), "#0.00", false, "0.00"},
+        {QVariant(QStringLiteral("12.5")), "#0.00", false, "12.50"},
+        {QVariant(QStringLiteral("M8*40")), "#0.00", false, "M8*40"},
+        {QVariant(7), "", false, "7"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReportRenderer::valueText(c.value, QString::fromLatin1(c.format), c.blankZero), QString::fromUtf8(c.expected))
+            << c.value.toString().toStdString() << " " << c.format;
+}
+
+TEST_F(ReportRendererTest, FormsHoldAFixedNumberOfLinesPerPage)
+{
+    const ReportTemplate form = seeded("delivery-241x93.json");
+    const int perPage = form.grid->linesPerPage;
+    ASSERT_GT(perPage, 0);
+    for (const int rows : {1, perPage, perPage + 1, 60}) {
+        const ReportRenderer r(form, lines(rows));
+        EXPECT_EQ(r.pageCount(), (rows + perPage - 1) / perPage) << rows;
+        expectRowsCovered(r, rows);
+        for (int p = 0; p < r.pageCount(); ++p)
+            EXPECT_EQ(r.page(p).lines, perPage) << "filler rows fill page " << p << " of " << rows;
+    }
+}
+
+TEST_F(ReportRendererTest, LongBillsBreakIntoPagesAndTheTotalsNeverStandAlone)
+{
+    const ReportTemplate a4 = seeded("delivery-a4.json");
+    const ReportPage &page = a4.page;
+    for (int rows = 1; rows <= 90; ++rows) {
+        const ReportRenderer r(a4, lines(rows));
+        expectRowsCovered(r, rows);
+        EXPECT_GE(r.page(r.pageCount() - 1).rowCount, 1) << rows;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            const double room = page.height - page.top - page.bottom - a4.pageHeader.height - (p == 0 ? a4.reportHeader.height : 0)
+                - a4.detailHeader.height - a4.grid->titleHeight - a4.pageFooter.height - a4.grid->rowHeight;
+            const double trailer = r.page(p).last ? a4.grid->rowHeight + a4.detailFooter.height + a4.reportFooter.height : 0;
+            // One page prints no subtotal row.
+            const double subtotal = r.pageCount() == 1 ? a4.grid->rowHeight : 0;
+            EXPECT_LE(r.page(p).rowsHeight + trailer, room + subtotal + 0.01) << rows << " rows, page " << p;
+        }
+    }
+}
+
+TEST_F(ReportRendererTest, WrappedCellsMakeTallerRows)
+{
+    const ReportTemplate a4 = seeded("delivery-a4.json");
+    const ReportRenderer shortNames(a4, lines(30));
+    const ReportRenderer longNames(a4, lines(30, QStringLiteral("不锈钢304材质加厚型内六角圆柱头螺丝配套平垫弹垫螺母")));
+    EXPECT_GT(longNames.page(0).rowsHeight / longNames.page(0).rowCount, shortNames.page(0).rowsHeight / shortNames.page(0).rowCount);
+    EXPECT_GT(longNames.pageCount(), shortNames.pageCount());
+}
+
+TEST_F(ReportRendererTest, TextStaysInsideItsBoxWithWholeCharactersOnly)
+{
+    ReportFont f;
+    f.size = 12;
+    const QFont font = ReportRenderer::font(f);
+    const QString text = QStringLiteral("东莞市恒达建筑工程有限公司长安镇振安中路一百六十八号恒达大厦三楼");
+    // In hundredths of a millimetre: a box 40 mm wide, one and a half lines high.
+    const QRectF box(500, 500, 4000, 700);
+    for (const bool wrap : {false, true}) {
+        QImage image(300, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.05, 0.05);
+        const ReportTextBox layout(text, font, box.width(), wrap);
+        if (wrap) {
+            EXPECT_GT(layout.height(), box.height());
+        }
+        layout.draw(painter, box, HAlign::Left, VAlign::Top);
+        painter.end();
+        const QRect pixels = QRectF(box.x() * 0.05, box.y() * 0.05, box.width() * 0.05, box.height() * 0.05).toAlignedRect();
+        EXPECT_EQ(inkOutside(image, pixels), 0) << "wrap " << wrap;
+        EXPECT_GT(inkOutside(image, QRect()), 50) << "something was drawn, wrap " << wrap;
+    }
+}
+
+TEST_F(ReportRendererTest, LogoImageControlsGetTheLogoInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("COMLOGO.gif"));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo, "PNG"));  // read by content, as a real GIF would be
+
+    const auto redPixels = [](const QImage &page) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                n += qRed(page.pixel(x, y)) > 200 && qGreen(page.pixel(x, y)) < 80;
+        return n;
+    };
+    const auto render = [&](const QString &name, const QString &file) {
+        ReportTemplate t;
+        ReportControl image;
+        image.kind = ReportControl::Image;
+        image.name = name;
+        image.rect = QRectF(0, 0, 40, 20);
+        t.pageHeader.height = 25;
+        t.pageHeader.controls.append(image);
+        ImagePrintTarget target(50);
+        const ReportRenderer r(t, ReportData(), file);
+        EXPECT_TRUE(r.render(target));
+        EXPECT_TRUE(target.finish());
+        return redPixels(target.pages().value(0));
+    };
+    for (const char *name : {"LOGOIMAGE", "logoimage", "LogoImage"})
+        EXPECT_GT(render(QString::fromLatin1(name), logo), 100) << name;
+    EXPECT_EQ(render(QStringLiteral("LOGO"), logo), 0);
+    EXPECT_EQ(render(QStringLiteral("LOGOIMAGE"), dir.filePath(QStringLiteral("missing.gif"))), 0);
+}
+
+TEST_F(ReportRendererTest, PageNumbersCountThePagesOfTheReport)
+{
+    const ReportTemplate form = seeded("delivery-241x140.json");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    const int rows = form.grid->linesPerPage * 2 + 1;
+    {
+        const ReportRenderer r(form, lines(rows));
+        PdfPrintTarget target(pdf);
+        ASSERT_TRUE(r.render(target));
+        ASSERT_TRUE(target.finish());
+    }
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("第%1页/共3页").arg(p + 1))) << pages[p].toStdString();
+        EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("产品名称"))) << "titles repeat on page " << p;
+    }
+}
+
+TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
+{
+    QTemporaryDir dir;
+    for (const QString &value : {QStringLiteral("XS0000123"), QStringLiteral("0000001"), QStringLiteral("Ab-9 /%")}) {
+        ReportTemplate t;
+        ReportControl barcode;
+        barcode.kind = ReportControl::Barcode;
+        barcode.field = QStringLiteral("单据编号");
+        barcode.rect = QRectF(0, 0, 60, 12);
+        t.pageHeader = {15, {barcode}};
+        ReportData data({QStringLiteral("单据编号")});
+        data.addRow({value});
+        ImagePrintTarget target(300);
+        ASSERT_TRUE(ReportRenderer(t, data).render(target));
+        ASSERT_TRUE(target.finish());
+        const QString png = dir.filePath(QStringLiteral("barcode.png"));
+        ASSERT_TRUE(target.pages().value(0).save(png));
+
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
+        ASSERT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools, installed by scripts/setup) did not run";
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), value);
+    }
+    // Text a barcode cannot carry prints no bars.
+    EXPECT_TRUE(Code128::widths(QStringLiteral("送货单")).isEmpty());
+}

@@ -1,0 +1,145 @@
+#include "printingfixture.h"
+#include "printing/reporttemplate.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// A template with one control of every kind and a grid using every column option.
+ReportTemplate everyKind()
+{
+    ReportTemplate t;
+    t.description = QStringLiteral("测试");
+    t.page = {241, 93, 8, 5, 7, 4};
+    t.font.size = 9;
+    t.parameters = {QStringLiteral("本单总金额"), QStringLiteral("上单总金额")};
+    const ReportControl::Kind kinds[] = {ReportControl::Text, ReportControl::Field, ReportControl::Parameter,
+                                         ReportControl::Image, ReportControl::Line, ReportControl::Box,
+                                         ReportControl::PageNumber, ReportControl::Sum, ReportControl::Capitals,
+                                         ReportControl::Barcode};
+    double y = 0;
+    for (const ReportControl::Kind kind : kinds) {
+        ReportControl c;
+        c.kind = kind;
+        c.name = kind == ReportControl::Image ? QStringLiteral("LogoImage") : QString();
+        c.rect = QRectF(1.5, y, 40, 5);
+        c.text = kind == ReportControl::Text ? QStringLiteral("客户：{客户名称}") : QString();
+        c.field = kind == ReportControl::Field || kind == ReportControl::Sum || kind == ReportControl::Barcode ? QStringLiteral("单据编号") : QString();
+        c.parameter = kind == ReportControl::Parameter || kind == ReportControl::Capitals ? QStringLiteral("本单总金额") : QString();
+        c.format = QStringLiteral("#,##0.00");
+        c.pageScope = kind == ReportControl::Sum;
+        c.font.bold = kind == ReportControl::Field;
+        c.align = HAlign::Right;
+        c.valign = VAlign::Bottom;
+        c.border = QStringLiteral("LB");
+        c.color = QColor(QStringLiteral("#b00000"));
+        t.pageHeader.controls.append(c);
+        y += 5;
+    }
+    t.pageHeader.height = y;
+    ReportGrid g;
+    g.linesPerPage = 5;
+    g.pageSubtotal = true;
+    ReportColumn number;
+    number.title = QStringLiteral("序号");
+    number.text = QStringLiteral("{#row}");
+    number.width = 9;
+    number.align = HAlign::Center;
+    g.columns.append(number);
+    ReportColumn amount;
+    amount.title = QStringLiteral("金额");
+    amount.field = QStringLiteral("金额");
+    amount.format = QStringLiteral("#0.00");
+    amount.align = HAlign::Right;
+    amount.sum = true;
+    amount.blankZero = true;
+    amount.wrap = false;
+    g.columns.append(amount);
+    t.grid = g;
+    t.pageFooter.height = 4;
+    return t;
+}
+
+} // namespace
+
+TEST(ReportTemplateTest, JsonRoundTripKeepsEveryProperty)
+{
+    const QByteArray json = everyKind().toJson();
+    QString error;
+    const auto back = ReportTemplate::fromJson(json, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->toJson(), json);
+    EXPECT_EQ(back->page.width, 241);
+    EXPECT_EQ(back->page.left, 8);
+    ASSERT_EQ(back->pageHeader.controls.size(), everyKind().pageHeader.controls.size());
+    const ReportControl &field = back->pageHeader.controls[1];
+    EXPECT_EQ(field.kind, ReportControl::Field);
+    EXPECT_TRUE(field.font.bold);
+    EXPECT_EQ(field.rect, QRectF(1.5, 5, 40, 5));
+    EXPECT_TRUE(back->pageHeader.controls[3].isLogo());
+    ASSERT_TRUE(back->grid);
+    EXPECT_EQ(back->grid->linesPerPage, 5);
+    EXPECT_TRUE(back->grid->columns[1].sum);
+    EXPECT_FALSE(back->grid->columns[1].wrap);
+}
+
+TEST(ReportTemplateTest, SeededTemplatesParseAndRoundTrip)
+{
+    for (const char *file : {"delivery-a4.json", "delivery-241x140.json", "delivery-241x93.json", "statement-a4.json"}) {
+        QString error;
+        const auto t = ReportTemplate::fromJson(SeededTemplate(file), &error);
+        ASSERT_TRUE(t) << file << ": " << error.toStdString();
+        EXPECT_TRUE(t->hasGrid()) << file;
+        const auto again = ReportTemplate::fromJson(t->toJson());
+        ASSERT_TRUE(again) << file;
+        EXPECT_EQ(again->toJson(), t->toJson()) << file;
+    }
+}
+
+TEST(ReportTemplateTest, ForeignAndDamagedFilesAreRefusedWithAReason)
+{
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(42);
+    for (char &c : random)
+        c = static_cast<char>(generator.bounded(256));
+    // The head of a binary report file of another program.
+    const QByteArray foreign = QByteArray::fromHex("475250000100000078da") + random.left(200);
+    const QByteArray seeded = SeededTemplate("delivery-a4.json");
+    QByteArray newer = seeded;
+    newer.replace("\"version\": 1", "\"version\": 7");
+    QByteArray unknownKind = seeded;
+    unknownKind.replace("\"type\": \"line\"", "\"type\": \"hologram\"");
+    QByteArray undeclared = seeded;
+    undeclared.replace("\"parameters\": [\n  \"本单总金额\",\n  \"上单总金额\"\n ]", "\"parameters\": []");
+    QByteArray notNumber = seeded;
+    notNumber.replace("\"width\": 210", "\"width\": \"wide\"");
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;  // part of the message
+    } cases[] = {
+        {"random bytes", random, "无法读取"},
+        {"another program's file", foreign, "无法读取"},
+        {"truncated", seeded.left(seeded.size() / 2), "无法读取"},
+        {"JSON of something else", R"({"name": "x", "sections": {}})", "vordex-report"},
+        {"newer version", newer, "7"},
+        {"unknown control", unknownKind, "hologram"},
+        {"undeclared parameter", undeclared, "上单总金额"},
+        {"text for a number", notNumber, "page.width"},
+        {"empty", QByteArray(), "无法读取"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(ReportTemplate::fromJson(c.bytes, &error)) << c.what;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("不是有效的打印模板文件"))) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.what << ": " << error.toStdString();
+    }
+    // The cases change what they claim to change.
+    EXPECT_TRUE(ReportTemplate::fromJson(seeded));
+    EXPECT_NE(newer, seeded);
+    EXPECT_NE(unknownKind, seeded);
+    EXPECT_NE(undeclared, seeded);
+    EXPECT_NE(notNumber, seeded);
+}

@@ -1,0 +1,147 @@
+#include "printingfixture.h"
+#include "core/queryhelpers.h"
+#include "core/schemamigrator.h"
+#include "printing/templatestore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+class TemplateStoreTest : public BackendTest
+{
+protected:
+    TemplateStore store() { return TemplateStore(db(), folder().appFolder()); }
+    QString file(const QString &name) { return folder().appFolder() + name; }
+    QByteArray stored(const QString &name)
+    {
+        QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {name});
+        return q.next() ? q.value(0).toByteArray() : QByteArray();
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+VORDEX_INSTANTIATE_BACKENDS(TemplateStoreTest);
+
+TEST_P(TemplateStoreTest, NewDatabasesHaveTheSeededTemplatesByFunction)
+{
+    QStringList delivery;
+    for (const TemplateRow &r : store().list(103)) {
+        delivery.append(r.name);
+        QString error;
+        EXPECT_TRUE(store().load(r.name, &error)) << r.name.toStdString() << ": " << error.toStdString();
+    }
+    EXPECT_EQ(delivery, (QStringList{"送货单(A4)", "送货单(241×140二等分)", "送货单(241×93三等分)"}));
+    QStringList all;
+    for (const TemplateRow &r : store().list(0))
+        all.append(QString::number(r.function) + r.name);
+    EXPECT_EQ(all, (QStringList{"103送货单(A4)", "103送货单(241×140二等分)", "103送货单(241×93三等分)", "1001对账单(A4)"}));
+}
+
+TEST_P(TemplateStoreTest, FetchIgnoresLetterCaseAndWritesOnlyIntoTheTemplateFolder)
+{
+    InsertRow(db(), "cq_doc_template", {{"FName", "Mini"}, {"FGongneng", 103}, {"FDefault", 0}, {"FContent", QByteArray("mini bytes")}});
+    const QString path = store().refreshCache("MINI");
+    EXPECT_EQ(path, folder().appFolder() + "template/MINI.grf");
+    EXPECT_EQ(read(path), "mini bytes");
+
+    for (const char *name : {"../escape", "sub/escape", "..", "a\\b"}) {
+        EXPECT_TRUE(store().cachePath(name).isEmpty()) << name;
+        EXPECT_TRUE(store().refreshCache(name).isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder().appFolder() + "escape.grf"));
+    EXPECT_FALSE(QFileInfo::exists(folder().appFolder() + "template/sub"));
+
+    // No content: the file system stays as it was.
+    InsertRow(db(), "cq_doc_template", {{"FName", "Empty"}, {"FGongneng", 103}, {"FDefault", 0}});
+    write(file("keep.grf"), "old");
+    EXPECT_FALSE(store().FetchTemplate("Empty", file("keep.grf")));
+    EXPECT_EQ(read(file("keep.grf")), "old");
+}
+
+TEST_P(TemplateStoreTest, ImportRefusesFilesThatAreNotTemplates)
+{
+    const QByteArray before = stored("送货单(A4)");
+    write(file("damaged.grf"), QByteArray("\x47\x52\x50\x00\x01 binary", 12));
+    const QString refusal = store().importFile("送货单(A4)", file("damaged.grf"));
+    EXPECT_TRUE(refusal.startsWith("不是有效的打印模板文件")) << refusal.toStdString();
+    EXPECT_EQ(stored("送货单(A4)"), before);
+
+    EXPECT_EQ(store().exportFile("送货单(241×93三等分)", file("form.grf")), "");
+    EXPECT_EQ(read(file("form.grf")), stored("送货单(241×93三等分)"));
+    EXPECT_EQ(store().importFile("送货单(a4)", file("form.grf")), "");
+    EXPECT_EQ(stored("送货单(A4)"), stored("送货单(241×93三等分)"));
+    EXPECT_FALSE(store().exportFile("没有的模板", file("x.grf")).isEmpty());
+}
+
+TEST_P(TemplateStoreTest, RecordsAreCheckedAddedRenamedCopiedAndDeleted)
+{
+    EXPECT_EQ(store().exportFile("送货单(A4)", file("a4.grf")), "");
+    TemplateRecord record;
+    record.function = 103;
+    EXPECT_EQ(store().saveRecord(record), "必须输入【打印模板名称】！");
+    record.name = "../外面";
+    EXPECT_FALSE(store().saveRecord(record).isEmpty());
+    record.name = "送货单(A4)";
+    EXPECT_EQ(store().saveRecord(record, file("a4.grf")), "【打印模板名称】已经使用，请重新输入！");
+    record.name = "新模板";
+    record.function = 0;
+    EXPECT_EQ(store().saveRecord(record), "必须选择【模板所属功能】！");
+    record.function = 103;
+    EXPECT_EQ(store().saveRecord(record, file("missing.grf")), "必须选择正确的【模板文件路径】！");
+    EXPECT_EQ(store().saveRecord(record, file("a4.grf")), "");
+    EXPECT_GT(record.id, 0);
+    EXPECT_EQ(stored("新模板"), read(file("a4.grf")));
+    EXPECT_TRUE(QFileInfo::exists(folder().appFolder() + "template/新模板.grf"));
+
+    // Renamed without a file: the content stays, a cache file appears under the new name and
+    // the old one is left.
+    record.name = "改名模板";
+    EXPECT_EQ(store().saveRecord(record), "");
+    EXPECT_EQ(stored("改名模板"), read(file("a4.grf")));
+    EXPECT_TRUE(QFileInfo::exists(folder().appFolder() + "template/改名模板.grf"));
+    EXPECT_TRUE(QFileInfo::exists(folder().appFolder() + "template/新模板.grf"));
+
+    EXPECT_EQ(store().copyTemplate("改名模板", "副本"), "");
+    EXPECT_EQ(stored("副本"), stored("改名模板"));
+    EXPECT_EQ(store().copyTemplate("改名模板", "副本"), "【打印模板名称】已经使用，请重新输入！");
+
+    store().deleteTemplate(record.id);
+    EXPECT_TRUE(SelectValue(db(), "cq_doc_template", "FItemID", Where("FName=?", {"改名模板"})).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder().appFolder() + "template/改名模板.grf"));
+
+    // Clerks may not.
+    InsertRow(db(), "cq_user", {{"FUserID", 7}, {"FUserName", "店员"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    folder().loginAs("7");
+    record = TemplateRecord{0, "店员的模板", 103, {}};
+    EXPECT_EQ(store().saveRecord(record), "您没有权限进行此操作！请咨询系统管理员。");
+}
+
+class TemplateMigrationTest : public BackendTest
+{
+protected:
+    bool migrateOnSetUp() const override { return false; }
+};
+VORDEX_INSTANTIATE_BACKENDS(TemplateMigrationTest);
+
+TEST_P(TemplateMigrationTest, OlderDatabasesGetTheTemplatesAndKeepTheirOwn)
+{
+    SchemaMigrator::migrate(db(), 4);
+    InsertRow(db(), "cq_doc_template", {{"FName", "送货单(a4)"}, {"FGongneng", 103}, {"FDefault", 0}, {"FContent", QByteArray("own")}});
+    SchemaMigrator::migrate(db());
+    folder().loginAs("1");
+    QStringList names;
+    for (const TemplateRow &r : TemplateStore(db(), folder().appFolder()).list(0))
+        names.append(r.name);
+    EXPECT_EQ(names, (QStringList{"送货单(a4)", "送货单(241×140二等分)", "送货单(241×93三等分)", "对账单(A4)"}));
+    QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {"送货单(a4)"});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toByteArray(), "own");
+}
