@@ -1,5 +1,7 @@
 #include "frmmain2.h"
 
+#include "printing/reportrenderer.h"
+
 #include "artwork.h"
 #include "frmabout.h"
 #include "frmlogin.h"
@@ -333,6 +335,9 @@ bool TfrmMain2::startUp()
 
 void TfrmMain2::setUp()
 {
+    // The report engine is checked once; printing reports its own errors later, so a failure
+    // here changes nothing.
+    ReportRenderer::selfCheck();
     Database &db = m_session.db;
     m_panels[3]->setText(db.config().location());
     m_panels[3]->setToolTip(db.config().location());

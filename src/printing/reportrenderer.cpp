@@ -1,5 +1,8 @@
 #include "reportrenderer.h"
 
+#include "imageprinttarget.h"
+#include <QFile>
+
 #include "code128.h"
 #include "printtarget.h"
 #include "reporttextbox.h"
@@ -557,4 +560,23 @@ bool ReportRenderer::render(PrintTarget &target) const
         paintPage(*painter, i, target.resolution());
     }
     return true;
+}
+
+static void initTemplateResources()
+{
+    Q_INIT_RESOURCE(seed);
+}
+
+bool ReportRenderer::selfCheck()
+{
+    initTemplateResources();
+    QFile file(QStringLiteral(":/seed/templates/delivery-a4.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<ReportTemplate> report = ReportTemplate::fromJson(file.readAll());
+    if (!report)
+        return false;
+    ImagePrintTarget target(24);
+    const ReportRenderer renderer(*report, ReportData());
+    return renderer.render(target) && !target.pages().isEmpty() && !target.pages().first().isNull();
 }

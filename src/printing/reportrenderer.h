@@ -41,6 +41,10 @@ public:
     // Adds every page to the target; false with the target's error text.
     bool render(PrintTarget &target) const;
 
+    // Whether the engine can lay out and paint a page at all (fonts, painting): the start-up
+    // checks it once and goes on either way.
+    static bool selfCheck();
+
     // The font a template font stands for, with the Chinese fallback family.
     static QFont font(const ReportFont &font);
     // How a value prints: numbers in the pattern (blank for 0 when asked), dates as yyyy-MM-dd.

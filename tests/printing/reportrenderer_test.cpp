@@ -221,3 +221,8 @@ TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
     // Text a barcode cannot carry prints no bars.
     EXPECT_TRUE(Code128::widths(QStringLiteral("送货单")).isEmpty());
 }
+
+TEST(ReportRendererSelfCheck, TheSeededTemplatePaints)
+{
+    EXPECT_TRUE(ReportRenderer::selfCheck());
+}
