@@ -7,6 +7,7 @@
 #include "core/permissions.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
+#include "spreadsheet/sheetdata.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -374,4 +375,36 @@ void BillSearch::fillBills(BillListResult &result, QSqlQuery &q)
     const int cs = t.columnOf(QStringLiteral("fcs"));
     if (cs >= 0)
         result.footer[cs] = QStringLiteral("所有合计");
+}
+
+SheetData BillListSheet(const BillListResult &result, const QString &sheetName)
+{
+    SheetData sheet;
+    sheet.name = sheetName;
+    const QList<TCols> &columns = result.table.columns();
+    QList<int> shown;
+    QStringList header;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].fwidth <= 0)
+            continue;
+        shown.append(c);
+        header.append(columns[c].fshowname);
+        sheet.columnWidths.append(columns[c].fwidth);
+        bool numeric = false;
+        for (const Format &f : kNumeric)
+            numeric = numeric || columns[c].ffieldname.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
+        sheet.numericColumns.append(numeric);
+    }
+    sheet.rows.append(header);
+    auto pick = [&](const QStringList &cells) {
+        QStringList out;
+        for (int c : shown)
+            out.append(cells.value(c));
+        return out;
+    };
+    for (int row = 0; row < result.table.rowCount(); ++row)
+        sheet.rows.append(pick(result.table.rowCells(row)));
+    if (!result.footer.isEmpty())
+        sheet.rows.append(pick(result.footer));
+    return sheet;
 }

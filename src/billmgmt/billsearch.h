@@ -33,6 +33,12 @@ struct BillListResult
     QStringList footer;     // per column; empty when the view loads nothing
 };
 
+struct SheetData;
+
+// The rows as a worksheet: captions, the rows, the footer; columns of width 0 left out and the
+// number columns marked, as the grid's export writes them.
+SheetData BillListSheet(const BillListResult &result, const QString &sheetName);
+
 // The searches of the bill list: the period, the user restriction (bills of all users need
 // 110218), and the keyword condition over the view's columns, every value bound.
 class BillSearch

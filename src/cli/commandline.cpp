@@ -9,6 +9,8 @@
 #include "bills/billtotals.h"
 #include "bills/linecalculator.h"
 #include "billmgmt/billsearch.h"
+#include "spreadsheet/sheetdata.h"
+#include "spreadsheet/spreadsheetwriter.h"
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
@@ -26,6 +28,7 @@
 #include "printing/templatestore.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +86,7 @@ int CommandLine::usage(int code)
          "  capitals NUMBER         an amount in Chinese capital numerals\n"
          "  bills search --from DATE --to DATE [--words \"…\"] [--view line|bill] [--subtotals]\n"
          "               [--format json|csv]   the bill list's rows, footer included\n"
+         "  export bills --from DATE --to DATE [--words \"…\"] [--view line|bill] --out FILE.xls|.xlsx|.csv\n"
 
          "  dev generate [--products N] [--customers N] [--bills N]\n"
          "                          fill a database without bills with made-up data for benchmarks\n"
@@ -138,6 +142,11 @@ int CommandLine::run(const QStringList &arguments)
             return bill(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
+        if (command == QLatin1String("export") && !args.isEmpty() && args.first() == QLatin1String("bills")) {
+            if (!args.contains(QStringLiteral("--out")))
+                return usage(2);
+            return billsSearch(args.mid(1));
+        }
         if (command == QLatin1String("template"))
             return templates(args);
         if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
@@ -635,7 +644,7 @@ int CommandLine::devGenerate(const QStringList &args)
 int CommandLine::billsSearch(const QStringList &args)
 {
     QDate from, to;
-    QString words, view = QStringLiteral("line"), format = QStringLiteral("json");
+    QString words, view = QStringLiteral("line"), format = QStringLiteral("json"), out;
     bool subtotals = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
@@ -652,6 +661,8 @@ int CommandLine::billsSearch(const QStringList &args)
             view = args[++i];
         else if (a == QLatin1String("--format") && hasValue)
             format = args[++i];
+        else if (a == QLatin1String("--out") && hasValue)
+            out = args[++i];
         else
             return usage(2);
     }
@@ -669,29 +680,32 @@ int CommandLine::billsSearch(const QStringList &args)
     const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});
     LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("查询"));
 
-    const QList<TCols> &columns = r.table.columns();
-    if (format == QLatin1String("csv")) {
-        auto csv = [](QString text) {
-            if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
-                text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-            return text;
-        };
-        QStringList header;
-        for (const TCols &c : columns)
-            header.append(csv(c.fshowname));
-        m_out << header.join(QLatin1Char(',')) << '\n';
-        for (int row = 0; row < r.table.rowCount(); ++row) {
-            QStringList cells;
-            for (const QString &cell : r.table.rowCells(row))
-                cells.append(csv(cell));
-            m_out << cells.join(QLatin1Char(',')) << '\n';
-        }
-        QStringList footer;
-        for (const QString &cell : r.footer)
-            footer.append(csv(cell));
-        m_out << footer.join(QLatin1Char(',')) << '\n';
+    if (!out.isEmpty()) {
+        QString error;
+        const auto writer = SpreadsheetWriter::create(out, &error);
+        if (!writer || !writer->write(out, BillListSheet(r, QStringLiteral("单据列表")), &error))
+            throw Refusal{error};
+        LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
+        m_out << out << '\n';
         return 0;
     }
+
+    if (format == QLatin1String("csv")) {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/bills.csv");
+        QString error;
+        // The texts exactly as the grid shows them.
+        SheetData sheet = BillListSheet(r, QStringLiteral("单据列表"));
+        sheet.numericColumns.clear();
+        if (!SpreadsheetWriter::create(path, &error)->write(path, sheet, &error))
+            throw Refusal{error};
+        QFile csv(path);
+        csv.open(QIODevice::ReadOnly);
+        m_out.flush();
+        std::fwrite(csv.readAll().constData(), 1, csv.size(), stdout);
+        return 0;
+    }
+    const QList<TCols> &columns = r.table.columns();
     auto object = [&](const QStringList &cells) {
         QJsonObject o;
         for (int c = 0; c < columns.size(); ++c)

@@ -1,4 +1,5 @@
 #include "core/queryhelpers.h"
+#include "spreadsheet/spreadsheetreader.h"
 #include "core/schemamigrator.h"
 #include "testkit/testkit.h"
 
@@ -182,6 +183,21 @@ TEST_F(CommandLineTest, BillsAreSavedShownAndMovedThroughTheirStatuses)
     EXPECT_EQ(list.value("rows").toArray()[0].toObject().value("fbillno").toString(), ids.value("billno").toString());
     EXPECT_EQ(list.value("rows").toArray()[0].toObject().value("famount").toString(), "6.75");  // the matching line only
     EXPECT_EQ(list.value("footer").toObject().value("fcs").toString(), "所有合计");
+
+    // The list as CSV and as a workbook, read back with our reader.
+    const CliRun csv = cli(at({"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01", "--format", "csv"}));
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    EXPECT_TRUE(csv.out.contains("1200.00,0.35,420.00")) << csv.out.toStdString();
+    const QString book = home.path() + "/bills.xlsx";
+    ASSERT_EQ(cli(at({"export", "bills", "--from", "2026-12-01", "--to", "2026-12-01", "--out", book})).code, 0);
+    QString error;
+    const auto reader = SpreadsheetReader::open(book, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    const QList<QStringList> rows = reader->readSheet(0, &error);
+    ASSERT_EQ(rows.size(), 4);  // captions, two lines, footer
+    EXPECT_EQ(rows[0].first(), "送货单号");
+    EXPECT_EQ(rows[1][rows[0].indexOf("金额")], "420");
+    EXPECT_EQ(rows[3][rows[0].indexOf("客户名称")], "合计");
 
     EXPECT_EQ(cli(at({"bill", "status", id, "void"})).out, "已作废\n");
     const CliRun refused = cli(at({"bill", "status", id, "signback"}));
