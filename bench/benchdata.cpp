@@ -1,5 +1,7 @@
 #include "benchdata.h"
 
+#include "core/systemparameters.h"
+
 #include "admin/userlogin.h"
 #include "core/benchdatagenerator.h"
 #include "core/database.h"
@@ -44,4 +46,14 @@ Database &BenchDatabase()
     // Made after the first connection exists, so it is closed before Qt's connection list goes.
     static const std::unique_ptr<Database> db = openBenchDatabase();
     return *db;
+}
+
+SystemParameters &BenchParameters()
+{
+    static SystemParameters params = [] {
+        SystemParameters loaded;
+        LoadSystemParameters(BenchDatabase(), BenchDataFolder(), loaded);
+        return loaded;
+    }();
+    return params;
 }

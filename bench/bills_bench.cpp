@@ -15,16 +15,6 @@
 
 namespace {
 
-SystemParameters &params()
-{
-    static SystemParameters p = [] {
-        SystemParameters loaded;
-        LoadSystemParameters(BenchDatabase(), BenchDataFolder(), loaded);
-        return loaded;
-    }();
-    return p;
-}
-
 // Product names and specifications of the catalogue, in a fixed shuffled order.
 const QList<QPair<QString, QString>> &products()
 {
@@ -53,9 +43,9 @@ BillDocument blankBill(int rows)
 // price fill by the configured source.
 void BM_ConfirmSpecification(benchmark::State &state, const char *source)
 {
-    params().setValue(QStringLiteral("填充单据单价来源于"), QString::fromUtf8(source));
-    params().setValue(QStringLiteral("根据规格推导计算数量"), QStringLiteral("0"));
-    LineCalculator calc(BenchDatabase(), params());
+    BenchParameters().setValue(QStringLiteral("填充单据单价来源于"), QString::fromUtf8(source));
+    BenchParameters().setValue(QStringLiteral("根据规格推导计算数量"), QStringLiteral("0"));
+    LineCalculator calc(BenchDatabase(), BenchParameters());
     BillDocument bill = blankBill(1);
     int i = 0;
     for (auto _ : state) {
@@ -70,8 +60,8 @@ BENCHMARK_CAPTURE(BM_ConfirmSpecification, last_customer_price, "最近该客户
 
 void BM_NextBillNumber(benchmark::State &state)
 {
-    params().setValue(QStringLiteral("单据编号方式"), QString::number(state.range(0)));
-    BillNumbering numbering(BenchDatabase(), params());
+    BenchParameters().setValue(QStringLiteral("单据编号方式"), QString::number(state.range(0)));
+    BillNumbering numbering(BenchDatabase(), BenchParameters());
     const QDateTime when(QDate(2026, 12, 12), QTime(10, 0));
     for (auto _ : state)
         benchmark::DoNotOptimize(numbering.NextBillNumber(103, QString(), when));
@@ -82,8 +72,8 @@ BENCHMARK(BM_NextBillNumber)->Arg(1)->Arg(3)->Arg(6)->Arg(9)->Repetitions(5)->Re
 // are removed afterwards, so the shop stays the same for the next run.
 void BM_SaveBill100Lines(benchmark::State &state)
 {
-    params().setValue(QStringLiteral("保存成功是否提示"), QStringLiteral("0"));
-    LineCalculator calc(BenchDatabase(), params());
+    BenchParameters().setValue(QStringLiteral("保存成功是否提示"), QStringLiteral("0"));
+    LineCalculator calc(BenchDatabase(), BenchParameters());
     BillDocument typed = blankBill(100);
     for (int r = 0; r < 100; ++r) {
         const auto &p = products()[r];
@@ -94,7 +84,7 @@ void BM_SaveBill100Lines(benchmark::State &state)
     Database &db = BenchDatabase();
     const QString lastBill = SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("max(FInterID)"));
     const QString lastCustomer = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("max(FItemID)"));
-    BillStore store(db, params());
+    BillStore store(db, BenchParameters());
     for (auto _ : state) {
         BillDocument bill = typed;
         if (!store.SaveBill(bill).saved)

@@ -9,20 +9,10 @@
 
 namespace {
 
-SystemParameters &params()
-{
-    static SystemParameters p = [] {
-        SystemParameters loaded;
-        LoadSystemParameters(BenchDatabase(), BenchDataFolder(), loaded);
-        return loaded;
-    }();
-    return p;
-}
-
 void BM_BillListSearch(benchmark::State &state, const char *mode, int days, const char *words)
 {
-    params().setValue(QStringLiteral("查单界面数据展示方式"), QString::fromLatin1(mode));
-    BillSearch search(BenchDatabase(), params());
+    BenchParameters().setValue(QStringLiteral("查单界面数据展示方式"), QString::fromLatin1(mode));
+    BillSearch search(BenchDatabase(), BenchParameters());
     const QDate last(2026, 12, 12);
     qint64 rows = 0;
     for (auto _ : state) {

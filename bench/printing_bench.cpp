@@ -28,16 +28,6 @@ void ensureGuiApplication()
     new QGuiApplication(argc, argv);
 }
 
-SystemParameters &params()
-{
-    static SystemParameters p = [] {
-        SystemParameters loaded;
-        LoadSystemParameters(BenchDatabase(), BenchDataFolder(), loaded);
-        return loaded;
-    }();
-    return p;
-}
-
 // A 50-line bill made of the shop's own lines, removed again when the program ends.
 class FiftyLineBill
 {
@@ -75,7 +65,7 @@ PrintOutcome printToPdf(const QStringList &ids, const QString &file)
     PrintJob job;
     job.templateName = kTemplate;
     job.interIds = ids;
-    return BillPrinter(BenchDatabase(), params(), BenchDataFolder()).PrintBill(job, target);
+    return BillPrinter(BenchDatabase(), BenchParameters(), BenchDataFolder()).PrintBill(job, target);
 }
 
 void BM_FiftyLineBillToPdf(benchmark::State &state)

@@ -178,6 +178,13 @@ void CommandLine::openDatabase(Database &db, bool login)
     db.setCurrentUser(*user);
 }
 
+SystemParameters CommandLine::parameters(Database &db) const
+{
+    SystemParameters params;
+    LoadSystemParameters(db, m_appFolder, params);
+    return params;
+}
+
 void CommandLine::requirePermission(Database &db, int number)
 {
     if (!HasPermission(db, number))
@@ -191,8 +198,7 @@ int CommandLine::backup(const QStringList &args)
     Database db;
     openDatabase(db, true);
     requirePermission(db, 0);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     const QString file = args[0];
     DataBackup(db, params, m_appFolder).backupToFile(file);
     LogOperation(db, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
@@ -286,8 +292,7 @@ int CommandLine::param(const QStringList &args)
 
     Database db;
     openDatabase(db, true);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     if (get) {
         m_out << params.value(name) << '\n';
         return 0;
@@ -401,8 +406,7 @@ int CommandLine::billSave(Database &db, const QString &file)
         throw Refusal{QStringLiteral("not a bill in JSON: %1").arg(error.errorString())};
     const QJsonObject root = doc.object();
 
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     requirePermission(db, 110211);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
     BillStore store(db, params);
@@ -460,8 +464,7 @@ int CommandLine::billSave(Database &db, const QString &file)
 int CommandLine::billShow(Database &db, const QString &interId)
 {
     requirePermission(db, 110210);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
     if (!BillStore(db, params).LoadBill(bill, interId))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
@@ -498,8 +501,7 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
                                                          {QStringLiteral("delete"), BillCommand::Delete}};
     if (!commands.contains(word))
         return usage(2);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     BillStore store(db, params);
     const BillCommand command = commands.value(word);
     if (store.status(interId).isEmpty())
@@ -535,8 +537,7 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
         }
     }
     requirePermission(db, 110213);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     BillPrinter printer(db, params, m_appFolder);
     if (BillStore(db, params).status(interId).isEmpty())
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
@@ -674,8 +675,7 @@ int CommandLine::billsSearch(const QStringList &args)
     Database db;
     openDatabase(db, true);
     requirePermission(db, 110210);
-    SystemParameters params;
-    LoadSystemParameters(db, m_appFolder, params);
+    SystemParameters params = parameters(db);
     params.setValue(QStringLiteral("查单界面数据展示方式"), view == QLatin1String("line") ? QStringLiteral("0") : QStringLiteral("1"));
     const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});
     LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("查询"));

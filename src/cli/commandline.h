@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/systemparameters.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -37,6 +39,7 @@ private:
     // Opens the data folder's database (creating or migrating it) and logs the user in.
     void openDatabase(Database &db, bool login);
     void requirePermission(Database &db, int number);
+    SystemParameters parameters(Database &db) const;
 
     QTextStream m_out;
     QTextStream m_err;
