@@ -1,6 +1,7 @@
 #include "customerlist.h"
 
 #include "core/database.h"
+#include "core/queryhelpers.h"
 
 CustomerList::CustomerList(Database &db) : m_db(db) {}
 
@@ -13,6 +14,12 @@ QList<CustomerListItem> CustomerList::load() const
         items.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                       q.value(4).toString(), q.value(5).toString()});
     return items;
+}
+
+QString CustomerList::codeOf(const QString &name) const
+{
+    return SelectValue(m_db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
+                       Where(QStringLiteral("FParentID<>0 and FName=? order by FItemID"), {name.trimmed()}));
 }
 
 int CustomerList::search(const QList<CustomerListItem> &items, const QString &text)

@@ -25,6 +25,9 @@ public:
 
     // Customers only (not their classes), by name.
     QList<CustomerListItem> load() const;
+    // The code of the customer of that name (the oldest of two alike); empty for an unknown
+    // name. The bill number of numbering modes 9 and 10 starts with it.
+    QString codeOf(const QString &name) const;
 
     // CustomerSearch: the row whose code, name, phone, address or full pinyin equals the text,
     // taken column by column in that order, else the first that contains it; letter case and

@@ -48,3 +48,13 @@ TEST_P(CustomerListTest, ListsCustomersByNameAndFindsThemByAnyColumn)
     for (const auto &c : cases)
         EXPECT_EQ(CustomerList::search(items, QString::fromUtf8(c.typed)), c.row) << c.typed;
 }
+
+TEST_P(CustomerListTest, CodeOfACustomerByName)
+{
+    addCustomer(101, "C01", "甲公司", "", "", "");
+    addCustomer(102, "C09", "甲公司", "", "", "");
+    addCustomer(103, "K1", "乙公司", "", "", "", 0);  // a class of that name is no customer
+    EXPECT_EQ(CustomerList(db()).codeOf(" 甲公司 "), "C01");
+    EXPECT_EQ(CustomerList(db()).codeOf("乙公司"), "");
+    EXPECT_EQ(CustomerList(db()).codeOf(""), "");
+}
