@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -54,6 +56,19 @@ enum QuickColumn { QkId, QkImage, QkCode, QkInitials, QkDescription, QkName, QkS
 // Columns narrower than this are passed over by Enter.
 constexpr int kNarrowColumn = 5;
 
+// The small chevron of the customer field's drop button.
+QIcon dropIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x50, 0x5a, 0x68));
+    painter.drawPolygon(QPolygonF({QPointF(4, 6), QPointF(12, 6), QPointF(8, 11)}));
+    return QIcon(pixmap);
+}
+
 bool isEnter(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -71,7 +86,8 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
     m_caption = session.params.deliveryNoteCaption();
     setWindowTitle(m_caption);
     setMinimumSize(900, 550);
-    resize(1180, 720);
+    const QRect screen = owner && owner->screen() ? owner->screen()->availableGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    resize(qBound(900, screen.width() * 92 / 100, 1360), qBound(550, screen.height() * 90 / 100, 860));
     setStyleSheet(QStringLiteral(
         "TfrmSaleBill { background: #f2f4f7; }"
         "QLineEdit, QComboBox, QDateEdit { min-height: 24px; }"
@@ -89,7 +105,7 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
     buildTotals();
     buildMenus();
     QWidget::setTabOrder(ptitle->findChild<QLineEdit *>(QStringLiteral("edmemo5")), advgrid);
-    layout->addWidget(aptitle);
+    layout->addWidget(m_titleBar);
     layout->addWidget(ptitle);
     auto *gridFrame = new QWidget(this);
     auto *gridLayout = new QVBoxLayout(gridFrame);
@@ -144,28 +160,51 @@ TfrmSaleBill::~TfrmSaleBill() = default;
 
 void TfrmSaleBill::buildTitleBar()
 {
-    aptitle = new QLabel(this);
-    aptitle->setObjectName(QStringLiteral("aptitle"));
-    aptitle->setMinimumHeight(44);
-    aptitle->setIndent(14);
-    aptitle->setStyleSheet(QStringLiteral(
-        "#aptitle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f5d94, stop:1 #234a78);"
-        " color: white; font-size: 15pt; font-weight: bold; }"
+    // The title bar: the caption with the mode, under it when the bill was made and printed,
+    // and the command buttons on the right.
+    m_titleBar = new QWidget(this);
+    m_titleBar->setObjectName(QStringLiteral("aptitlebar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBar->setFixedHeight(56);
+    m_titleBar->setStyleSheet(QStringLiteral(
+        "#aptitlebar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f5d94, stop:1 #234a78); }"
+        "#aptitle { color: white; font-size: 15pt; font-weight: bold; }"
+        "#aptimes QLabel { color: #d6e2f2; font-size: 9pt; }"
         "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px;"
         " padding: 4px 9px; font-size: 10pt; }"
         "QToolButton:hover { background: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
         "QToolButton:pressed { background: rgba(0,0,0,40); }"
-        "QToolButton:disabled { color: rgba(255,255,255,110); }"
-        "QToolButton::menu-indicator { image: none; }"));
-    auto *bar = new QHBoxLayout(aptitle);
-    bar->setContentsMargins(0, 0, 8, 0);
+        "QToolButton:disabled { color: rgba(255,255,255,110); }"));
+    auto *bar = new QHBoxLayout(m_titleBar);
+    bar->setContentsMargins(14, 4, 8, 4);
+    auto *captionBox = new QVBoxLayout;
+    captionBox->setSpacing(0);
+    aptitle = new QLabel(m_titleBar);
+    aptitle->setObjectName(QStringLiteral("aptitle"));
+    captionBox->addWidget(aptitle);
+    auto *times = new QWidget(m_titleBar);
+    times->setObjectName(QStringLiteral("aptimes"));
+    auto *timeRow = new QHBoxLayout(times);
+    timeRow->setContentsMargins(2, 0, 0, 0);
+    timeRow->setSpacing(4);
+    for (QLabel **time : {&lzhidantime, &ldayintime}) {
+        const bool made = time == &lzhidantime;
+        timeRow->addWidget(new QLabel(made ? QStringLiteral("制单时间:") : QStringLiteral("打印时间:"), times));
+        *time = new QLabel(times);
+        (*time)->setObjectName(made ? QStringLiteral("lzhidantime") : QStringLiteral("ldayintime"));
+        (*time)->setMinimumWidth(made ? 130 : 0);
+        timeRow->addWidget(*time);
+    }
+    timeRow->addStretch(1);
+    captionBox->addWidget(times);
+    bar->addLayout(captionBox);
     bar->addStretch(1);
-    auto *aptitlechild = new QWidget(aptitle);
+    auto *aptitlechild = new QWidget(m_titleBar);
     aptitlechild->setObjectName(QStringLiteral("aptitlechild"));
     auto *buttons = new QHBoxLayout(aptitlechild);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
-    bar->addWidget(aptitlechild);
+    bar->addWidget(aptitlechild, 0, Qt::AlignVCenter);
 
     const auto command = [this](void (TfrmSaleBill::*f)()) { return [this, f] { run([this, f] { (this->*f)(); }); }; };
     const struct
@@ -228,7 +267,7 @@ QComboBox *TfrmSaleBill::addCombo(const QString &name)
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumContentsLength(6);
+    combo->setMinimumContentsLength(4);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->installEventFilter(this);
     return combo;
@@ -270,6 +309,7 @@ void TfrmSaleBill::buildHeader()
     QFont bold = edBillNo->font();
     bold.setBold(true);
     edBillNo->setFont(bold);
+    edBillNo->setMinimumWidth(100);
     lBillStatus = new QLabel(ptitle);
     lBillStatus->setObjectName(QStringLiteral("lBillStatus"));
     lBillStatus->setStyleSheet(QStringLiteral("color: #b02020; font-weight: bold;"));
@@ -278,7 +318,8 @@ void TfrmSaleBill::buildHeader()
 
     edcs = addEdit(QStringLiteral("edcs"));
     edcs->installEventFilter(this);
-    QAction *drop = edcs->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *drop = edcs->addAction(dropIcon(), QLineEdit::TrailingPosition);
+    drop->setToolTip(QStringLiteral("客户列表"));
     connect(drop, &QAction::triggered, this, [this] {
         if (b_IfEdit)
             showCustomerList();
@@ -326,15 +367,12 @@ void TfrmSaleBill::buildHeader()
     place(2, 3, addLabel(17, QStringLiteral("业  务  员:")), edyewuyuan, 1, nullptr);
     edzhidan = addEdit(QStringLiteral("edzhidan"));
     edzhidan->setEnabled(false);
-    lzhidantime = new QLabel(ptitle);
-    lzhidantime->setObjectName(QStringLiteral("lzhidantime"));
-    lzhidantime->setStyleSheet(QStringLiteral("color: #606060;"));
-    place(2, 4, addLabel(15, QStringLiteral("制单人员:")), cell(edzhidan, lzhidantime), 1, nullptr);
+    place(2, 4, addLabel(15, QStringLiteral("制单人员:")), edzhidan, 1, nullptr);
 
     sbmore = new QToolButton(ptitle);
     sbmore->setObjectName(QStringLiteral("sbmore"));
     sbmore->setToolTip(QStringLiteral("更多项目"));
-    sbmore->setAutoRaise(true);
+    sbmore->setFixedSize(20, 20);
     sbmore->setFocusPolicy(Qt::NoFocus);
     m_headerGrid->addWidget(sbmore, 2, 10);
 
@@ -356,15 +394,12 @@ void TfrmSaleBill::buildHeader()
     place(4, 2, addLabel(12, QStringLiteral("单据备注:")), edmemo, 2, &m_block2);
     eddayin = addEdit(QStringLiteral("eddayin"));
     eddayin->setEnabled(false);
-    ldayintime = new QLabel(ptitle);
-    ldayintime->setObjectName(QStringLiteral("ldayintime"));
-    ldayintime->setStyleSheet(QStringLiteral("color: #606060;"));
-    place(4, 4, addLabel(13, QStringLiteral("打印人员:")), cell(eddayin, ldayintime), 1, &m_block2);
+    place(4, 4, addLabel(13, QStringLiteral("打印人员:")), eddayin, 1, &m_block2);
 
     sbmore2 = new QToolButton(ptitle);
     sbmore2->setObjectName(QStringLiteral("sbmore2"));
     sbmore2->setToolTip(QStringLiteral("更多项目"));
-    sbmore2->setAutoRaise(true);
+    sbmore2->setFixedSize(20, 20);
     sbmore2->setFocusPolicy(Qt::NoFocus);
     m_headerGrid->addWidget(sbmore2, 4, 10);
     m_block2.append(sbmore2);
@@ -378,7 +413,7 @@ void TfrmSaleBill::buildHeader()
     }
 
     for (int c = 0; c < 10; ++c)
-        m_headerGrid->setColumnStretch(c, c % 2 ? 1 : 0);
+        m_headerGrid->setColumnStretch(c, c % 2);
 
     connect(sbmore, &QToolButton::clicked, this, [this] {
         // Folding the second block folds the third with it; unfolding brings it back as it was.
@@ -563,8 +598,8 @@ void TfrmSaleBill::buildTotals()
     auto *d = new QHBoxLayout(pdaxieparent);
     d->setContentsMargins(0, 0, 0, 0);
     pdaxie = total(QStringLiteral("pdaxie"), QStringLiteral("大写金额:"), pdaxieparent, d, QStringLiteral("#b02020"));
-    h->addWidget(pdaxieparent, 1);
-    h->addStretch();
+    h->addWidget(pdaxieparent);
+    h->addStretch(1);
 }
 
 void TfrmSaleBill::buildMenus()

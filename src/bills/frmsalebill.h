@@ -125,6 +125,7 @@ private:
     int m_pendingRow = -1;
     QString m_pendingField;
 
+    QWidget *m_titleBar = nullptr;
     QLabel *aptitle = nullptr;
     QWidget *ptitle = nullptr;
     QGridLayout *m_headerGrid = nullptr;
