@@ -124,3 +124,131 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     }
     EXPECT_FALSE(q.next());
 }
+
+TEST_P(SaleBillWindowTest, StoredBillsAreEditedSignedBackVoidedNavigatedAndCopied)
+{
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "100", "0.5", "50.00"}});
+    saveBill("广州明珠贸易", {{"角钢", "", "3", "12", "36.00"}, {"膨胀螺栓", "M10", "2", "1.5", "3.00"}});
+    open("1");
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看");
+    EXPECT_EQ(text("edBillNo"), "XS001");
+    EXPECT_EQ(text("lBillStatus"), "未打印");
+    EXPECT_EQ(cell(0, "FXINGHAO"), "不锈钢螺丝");
+    EXPECT_EQ(text("pamount"), "50.00");
+
+    // Navigation stops at both ends with its notes.
+    click("sbprevious");
+    EXPECT_EQ(shownTexts(), QStringList{"已到第一张单据！"});
+    click("sbnext");
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(text("edBillNo"), "XS002");
+    EXPECT_EQ(text("edcs"), "广州明珠贸易");
+    EXPECT_EQ(lines()->rowCount(), 2);
+    click("sbnext");
+    EXPECT_EQ(shownTexts(), QStringList{"已到最后一张单据！"});
+    EXPECT_EQ(window->l_InterID, "2");
+
+    // 修改, change a quantity, save: the same bill with the new amount.
+    enterCell(0, "FQTY", "5");
+    EXPECT_EQ(cell(0, "FQTY"), "3.00");  // view mode: nothing is typed
+    click("speditbill");
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 编辑");
+    enterCell(0, "FQTY", "5");
+    EXPECT_EQ(cell(0, "FAMOUNT"), "60.00");
+    EXPECT_EQ(text("pamount"), "63.00");
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"销售(送货)单保存成功。"});
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看");
+    EXPECT_DOUBLE_EQ(stored("famount", 2).toDouble(), 60);
+    EXPECT_EQ(stored("fbillno", 2), "XS002");
+    EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 2);
+
+    // 签回; then a clerk without the reverse grant may not edit the signed-back bill.
+    click("sbqianhui");
+    EXPECT_EQ(text("lBillStatus"), "已签回");
+    EXPECT_EQ(stored("FBillStatus", 2, 2), "已签回");
+    loginClerk({110210, 110211});
+    click("speditbill");
+    EXPECT_EQ(shownTexts(), QStringList{"您没有权限进行此操作！请咨询系统管理员。"});
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看");
+    folder().loginAs("1");
+
+    // A printed bill cannot be voided before it is reversed.
+    db().exec("update cqsalebill set FBillStatus='已打印' where FInterID=2");
+    trigger("nzuofei");
+    EXPECT_EQ(shownTexts(), QStringList{"本单已在【已打印】状态，不能作废！请先执行反审操作！"});
+    EXPECT_EQ(stored("FBillStatus", 2), "已打印");
+    Msg::addAnswer(true);
+    trigger("nfanshen");
+    EXPECT_EQ(shownTexts(), QStringList{"确实要要将本单反审到【未打印】状态吗？"});
+    EXPECT_EQ(stored("FBillStatus", 2), "未打印");
+    Msg::addAnswer(false);
+    trigger("nzuofei");
+    EXPECT_EQ(shownTexts(), QStringList{"确实要要将本单设置为【已作废】状态吗？"});
+    EXPECT_EQ(stored("FBillStatus", 2), "未打印");  // answered No
+    Msg::addAnswer(true);
+    trigger("nzuofei");
+    Msg::takeShown();
+    EXPECT_EQ(text("lBillStatus"), "已作废");
+    click("speditbill");
+    EXPECT_EQ(shownTexts(), QStringList{"本单在【已作废】状态，不能再次编辑！"});
+
+    // A copy of the first bill becomes a new bill with the same lines.
+    click("sbprevious");
+    trigger("ncopy");
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 新增");
+    EXPECT_EQ(text("lBillStatus"), "未打印");
+    EXPECT_EQ(text("edBillNo"), "XS003");
+    EXPECT_EQ(child<QDateEdit>("eddate")->date(), QDate::currentDate());
+    EXPECT_EQ(window->l_InterID, "0");
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"销售(送货)单保存成功。"});
+    EXPECT_EQ(window->l_InterID, "3");
+    EXPECT_EQ(stored("fxinghao", 3), "不锈钢螺丝");
+    EXPECT_EQ(stored("fcs", 3), "深圳宏达五金");
+    EXPECT_EQ(stored("FBillStatus", 3), "未打印");
+    EXPECT_EQ(stored("fbillno", 3), "XS003");
+    EXPECT_EQ(stored("fbillno", 1), "XS001");  // the original stays
+}
+
+TEST_P(SaleBillWindowTest, AClerkWhoMayOnlyOpenBillsCanLookButNotChange)
+{
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "100", "0.5", "50.00"}});
+    loginClerk({110210});
+    const QString refused = "您没有权限进行此操作！请咨询系统管理员。";
+
+    open("1");
+    EXPECT_EQ(text("edBillNo"), "XS001");
+    click("sbprevious");
+    EXPECT_EQ(shownTexts(), QStringList{"已到第一张单据！"});
+    const struct
+    {
+        const char *what;
+        std::function<void()> run;
+    } commands[] = {
+        {"修改", [&] { click("speditbill"); }},
+        {"新增", [&] { key(Qt::Key_F2); }},
+        {"拷贝", [&] { trigger("ncopy"); }},
+        {"签回", [&] { click("sbqianhui"); }},
+        {"作废", [&] { trigger("nzuofei"); }},
+        {"单据标题文字设置", [&] { trigger("N5"); }},
+        {"表格属性设置", [&] { trigger("ngridsetting"); }},
+    };
+    for (const auto &c : commands) {
+        c.run();
+        EXPECT_EQ(shownTexts(), QStringList{refused}) << c.what;
+        EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看") << c.what;
+    }
+    // Saving a bill in view mode is refused for the grant before anything else.
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{refused});
+
+    // A new bill can be typed but not saved.
+    open();
+    enterCell(0, "FXINGHAO", "角钢");
+    EXPECT_EQ(cell(0, "FUNIT"), "米");
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{refused});
+    EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 1);
+    EXPECT_EQ(stored("FBillStatus", 1), "未打印");
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/session.h"
+#include "bills/billdocument.h"
+#include "bills/billstore.h"
 #include "bills/frmsalebill.h"
+#include "core/gridsettings.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
@@ -58,6 +61,35 @@ protected:
     {
         InsertRow(db(), "cqproduct", {{"FModelID", id}, {"FClassID", 1}, {"FBianma", code}, {"FXinghao", name}, {"FGuige", spec},
                                       {"FUnit", unit}, {"FXINGHAOPYM", initials}, {"FFactoryPrice", price}, {"ftiaoma", barcode}});
+    }
+
+    // A bill saved as the editor would save it; returns its FInterID.
+    QString saveBill(const QString &customer, const QList<QStringList> &lines)
+    {
+        BillDocument bill(GridColumns(db(), "cqsalebill"));
+        bill.setRowCount(lines.size());
+        bill.setHeader("fcs", customer);
+        bill.setHeader("fbillno", "proposed");
+        bill.setHeader("fdate", "2026-01-15");
+        for (int r = 0; r < lines.size(); ++r) {
+            bill.setCell(r, "FXINGHAO", lines[r].value(0));
+            bill.setCell(r, "FGUIGE", lines[r].value(1));
+            bill.setCell(r, "FQTY", lines[r].value(2));
+            bill.setCell(r, "FPRICE", lines[r].value(3));
+            bill.setCell(r, "FAMOUNT", lines[r].value(4));
+        }
+        EXPECT_TRUE(BillStore(db(), session->params).SaveBill(bill).saved);
+        Msg::takeShown();
+        return bill.interId();
+    }
+    // Logs in as a clerk holding exactly these grants.
+    void loginClerk(const QList<int> &grants)
+    {
+        InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+        const QString id = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+        for (int g : grants)
+            InsertRow(db(), "cq_UserPermission", {{"FUserID", id.toInt()}, {"FPermissionID", g}});
+        folder().loginAs(id);
     }
 
     // Opens the editor for a bill (or a new one) and makes it the active window.
