@@ -4,6 +4,7 @@
 #include "bills/billdocument.h"
 #include "bills/billstore.h"
 #include "core/gridsettings.h"
+#include "core/settings.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -251,4 +252,173 @@ TEST_P(SaleBillWindowTest, AClerkWhoMayOnlyOpenBillsCanLookButNotChange)
     EXPECT_EQ(shownTexts(), QStringList{refused});
     EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 1);
     EXPECT_EQ(stored("FBillStatus", 1), "未打印");
+}
+
+TEST_P(SaleBillWindowTest, EnterPastTheLastColumnOpensTheNextLine)
+{
+    const struct
+    {
+        int codeWidth;
+        const char *lands;
+    } cases[] = {{90, "FBIANMA"}, {4, "FXINGHAO"}, {0, "FXINGHAO"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codeWidth);
+        db().exec("update picxGridsetting set fwidth=? where ftablename='cqsalebill' and ffieldname='FBIANMA'", {c.codeWidth});
+        open();
+        goTo(2, "FDESCRIPTION");  // the last column wide enough to stop in
+        key(Qt::Key_Return);
+        EXPECT_EQ(lines()->rowCount(), 4);
+        EXPECT_EQ(currentRow(), 3);
+        EXPECT_EQ(currentField(), c.lands);
+        // Down on the last line adds one more and moves into it.
+        key(Qt::Key_Down);
+        EXPECT_EQ(lines()->rowCount(), 5);
+        EXPECT_EQ(currentRow(), 4);
+    }
+    // In view mode neither Enter nor Down adds lines.
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "1", "1", "1.00"}});
+    open("1");
+    goTo(0, "FDESCRIPTION");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    EXPECT_EQ(lines()->rowCount(), 1);
+}
+
+TEST_P(SaleBillWindowTest, RowCommandsAndTheTotalsStrip)
+{
+    open();
+    enterCell(0, "FXINGHAO", "角钢");
+    enterCell(0, "FQTY", "2");
+    enterCell(1, "FXINGHAO", "膨胀螺栓");
+    enterCell(1, "FGUIGE", "M10");
+    enterCell(1, "FQTY", "4");
+    Msg::takeShown();
+    EXPECT_EQ(text("pamount"), "30.00");  // 2 × 12 + 4 × 1.5
+
+    // Copying the line down takes its amounts and the strip follows at once.
+    goTo(1, "FQTY");
+    trigger("ncopyrow");
+    EXPECT_EQ(cell(2, "FXINGHAO"), "膨胀螺栓");
+    EXPECT_EQ(cell(2, "FAMOUNT"), "6.00");
+    EXPECT_EQ(text("pamount"), "36.00");
+    goTo(2, "FXINGHAO");
+    trigger("ncopycell");  // from the last line: a line is added for the copy
+    EXPECT_EQ(lines()->rowCount(), 4);
+    EXPECT_EQ(cell(3, "FXINGHAO"), "膨胀螺栓");
+    EXPECT_EQ(cell(3, "FAMOUNT"), "");
+
+    goTo(0, "FQTY");
+    trigger("nmovedown");
+    EXPECT_EQ(cell(1, "FXINGHAO"), "角钢");
+    EXPECT_EQ(currentRow(), 1);
+    trigger("nmoveup");
+    EXPECT_EQ(cell(0, "FXINGHAO"), "角钢");
+    trigger("nmoveup");  // already the first line
+    EXPECT_EQ(cell(0, "FXINGHAO"), "角钢");
+
+    goTo(0, "FQTY");
+    trigger("ndelrow");
+    EXPECT_EQ(lines()->rowCount(), 3);
+    EXPECT_EQ(cell(0, "FXINGHAO"), "膨胀螺栓");
+    EXPECT_EQ(text("pamount"), "12.00");
+    trigger("naddrow");
+    EXPECT_EQ(lines()->rowCount(), 4);
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // The last line is emptied, never removed.
+    for (int i = 0; i < 4; ++i) {
+        goTo(0, "FQTY");
+        trigger("ndelrow");
+    }
+    EXPECT_EQ(lines()->rowCount(), 1);
+    EXPECT_EQ(cell(0, "FXINGHAO"), "");
+    EXPECT_EQ(text("pamount"), "0.00");
+    EXPECT_EQ(text("pdaxie"), "零元");
+}
+
+TEST_P(SaleBillWindowTest, ProductsArriveByMessageInOrderAndInAnyMode)
+{
+    open();
+    key(Qt::Key_F9);
+    for (int i = 0; i < 2; ++i)
+        type("6901234567890");  // the same barcode twice
+    QCoreApplication::postEvent(window.get(), new BillAddProductEvent(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, "FXINGHAO"), "不锈钢螺丝");
+    EXPECT_EQ(cell(1, "FXINGHAO"), "不锈钢螺丝");
+    EXPECT_EQ(cell(2, "FXINGHAO"), "角钢");
+    EXPECT_EQ(text("pqty"), "6.00");
+    EXPECT_EQ(text("pamount"), "26.00");  // 2 × 0.5 twice, 2 × 12
+
+    // A picker adds to a bill shown in view mode as well.
+    saveBill("深圳宏达五金", {{"角钢", "", "1", "12", "12.00"}});
+    open("1");
+    QCoreApplication::postEvent(window.get(), new BillAddProductEvent(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(1, "FXINGHAO"), "膨胀螺栓");
+    EXPECT_EQ(text("pamount"), "15.00");
+}
+
+TEST_P(SaleBillWindowTest, CustomerListFollowsTheTypingAndTheArrows)
+{
+    open();
+    auto *list = child<TextGridView>("advcsgrid");
+    const auto selected = [&] { return list->gridModel()->table()->cellAt(list->currentIndex().row(), 3); };
+    const struct
+    {
+        const char *typed, *selects;
+    } cases[] = {{"C002", "广州明珠贸易"}, {"guangzhou", "广州明珠贸易"}, {"宝安", "深圳宏达五金"}, {"hongda", "深圳宏达五金"}};
+    for (const auto &c : cases) {
+        child<QLineEdit>("edcs")->clear();
+        child("edcs")->setFocus();
+        type(c.typed);
+        EXPECT_TRUE(list->isVisible()) << c.typed;
+        EXPECT_EQ(selected(), c.selects) << c.typed;
+    }
+    type("无此客户");
+    EXPECT_FALSE(list->isVisible());
+
+    // The arrows walk the list round and put the name into the field.
+    child<QLineEdit>("edcs")->clear();
+    type("C002");
+    const QString first = selected();
+    key(Qt::Key_Down);
+    const QString second = selected();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(text("edcs"), second);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), first);  // round to the top
+    key(Qt::Key_Up);
+    EXPECT_EQ(text("edcs"), second);
+    // A click takes the name and hides the list; focus stays in the field.
+    const QModelIndex other = list->gridModel()->index(list->currentIndex().row() == 0 ? 1 : 0, 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
+    EXPECT_EQ(text("edcs"), first);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(child("edcs")->hasFocus());
+}
+
+TEST_P(SaleBillWindowTest, HeaderBlocksFoldAndTheChoiceIsKept)
+{
+    open();
+    const auto shown = [&](const char *name) { return child(name)->isVisibleTo(window.get()); };
+    EXPECT_FALSE(shown("edsiji"));
+    EXPECT_FALSE(shown("edmemo2"));
+    click("sbmore");
+    EXPECT_TRUE(shown("edsiji"));
+    EXPECT_FALSE(shown("edmemo2"));
+    click("sbmore2");
+    EXPECT_TRUE(shown("edmemo2"));
+    EXPECT_EQ(ReadSetting(folder().appFolder(), Setting::SaleBillPanel), "2");
+    EXPECT_EQ(ReadSetting(folder().appFolder(), Setting::SaleBillPanel2), "2");
+
+    open();  // the next window shows all three blocks
+    EXPECT_TRUE(shown("edsiji"));
+    EXPECT_TRUE(shown("edmemo2"));
+    click("sbmore");
+    EXPECT_FALSE(shown("edsiji"));
+    EXPECT_FALSE(shown("edmemo2"));
+    EXPECT_EQ(ReadSetting(folder().appFolder(), Setting::SaleBillPanel), "1");
+    click("sbmore");  // the third block comes back with the second
+    EXPECT_TRUE(shown("edmemo2"));
 }
