@@ -162,7 +162,7 @@ TEST_P(SaleBillWindowTest, StoredBillsAreEditedSignedBackVoidedNavigatedAndCopie
     EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看");
     EXPECT_DOUBLE_EQ(stored("famount", 2).toDouble(), 60);
     EXPECT_EQ(stored("fbillno", 2), "XS002");
-    EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 2);
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "max(FInterID)"), "2");  // no new bill
 
     // 签回; then a clerk without the reverse grant may not edit the signed-back bill.
     click("sbqianhui");
@@ -250,7 +250,7 @@ TEST_P(SaleBillWindowTest, AClerkWhoMayOnlyOpenBillsCanLookButNotChange)
     EXPECT_EQ(cell(0, "FUNIT"), "米");
     key(Qt::Key_F3);
     EXPECT_EQ(shownTexts(), QStringList{refused});
-    EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 1);
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "max(FInterID)"), "1");
     EXPECT_EQ(stored("FBillStatus", 1), "未打印");
 }
 
