@@ -178,8 +178,10 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->setValue(text.trimmed().toInt());
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             combo->setEditText(text);
+            combo->lineEdit()->selectAll();  // a key typed into the cell replaces its text, as in a plain cell
+        }
         else
             combo->setCurrentIndex(combo->findText(text.trimmed(), Qt::MatchFixedString));
     } else if (auto *button = qobject_cast<QToolButton *>(editor)) {
