@@ -6,9 +6,14 @@
 #include "core/gridsettings.h"
 #include "core/settings.h"
 
+#include "ui/frmgridsetting.h"
+
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 VORDEX_INSTANTIATE_BACKENDS(SaleBillWindowTest);
 
@@ -421,4 +426,48 @@ TEST_P(SaleBillWindowTest, HeaderBlocksFoldAndTheChoiceIsKept)
     EXPECT_EQ(ReadSetting(folder().appFolder(), Setting::SaleBillPanel), "1");
     click("sbmore");  // the third block comes back with the second
     EXPECT_TRUE(shown("edmemo2"));
+}
+
+TEST_P(SaleBillWindowTest, GridSettingsFromTheHeaderShowInTheNextWindow)
+{
+    open();
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<Tfrmgridsetting *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "表格设置-销售(送货)单");
+        TextGridModel *m = dialog->findChild<TextGridView *>("advgrid")->gridModel();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            if (m->table()->cell(r, "FSTR1") == "单价") {
+                m->setData(m->index(r, m->table()->columnOf("fshowname")), "售价", Qt::EditRole);
+                m->setData(m->index(r, m->table()->columnOf("fwidth")), "130", Qt::EditRole);
+            }
+        }
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    QHeaderView *header = grid()->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(columnOf("FQTY")) + 10, 5));
+    EXPECT_EQ(shownTexts(), QStringList{"保存成功！在您下次登录系统时才能看到效果。"});
+    const int price = columnOf("FPRICE");
+    EXPECT_EQ(lines()->headerData(price, Qt::Horizontal, Qt::DisplayRole), "单价");  // this window keeps its columns
+
+    open();
+    EXPECT_EQ(lines()->headerData(price, Qt::Horizontal, Qt::DisplayRole), "售价");
+    EXPECT_EQ(grid()->columnWidth(price), 130);
+}
+
+TEST_P(SaleBillWindowTest, ColumnOrderAndWidthsAreSavedForTheNextWindow)
+{
+    open();
+    QHeaderView *header = grid()->horizontalHeader();
+    header->moveSection(header->visualIndex(columnOf("FGUIGE")), 0);
+    grid()->setColumnWidth(columnOf("FXINGHAO"), 222);
+    trigger("nsavewidth");
+    EXPECT_EQ(shownTexts(), QStringList{"表格的宽度和列顺序保存成功。"});
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"其它"})), "保存表格宽度和列顺序");
+
+    open();
+    header = grid()->horizontalHeader();
+    EXPECT_EQ(header->logicalIndex(0), columnOf("FGUIGE"));
+    EXPECT_EQ(grid()->columnWidth(columnOf("FXINGHAO")), 222);
+    EXPECT_TRUE(grid()->isColumnHidden(columnOf("FNAME")));  // hidden columns stay hidden
 }
