@@ -304,6 +304,22 @@ TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)
     EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "清空内置数据(初始化)", "进入功能"}}));
 }
 
+TEST_F(MainWindowTest, NewBillCommandOpensTheBillEditorForANewBill)
+{
+    start();
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        ASSERT_TRUE(editor);
+        EXPECT_STREQ(editor->metaObject()->className(), "TfrmSaleBill");
+        EXPECT_EQ(editor->findChild<QLabel *>("aptitle")->text(), " 销售(送货)单 - 新增");
+        ASSERT_EQ(log().size(), 1);  // logged before it shows
+        EXPECT_EQ(log()[0].function, "进入功能");
+        editor->findChild<QAbstractButton *>("spclose")->click();
+    });
+    action("N5")->trigger();  // the menu twin of btnX2
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(MainWindowTest, LogoChangeIsForAdministratorsAndShowsAtTheNextStart)
 {
     QTemporaryDir pictures;
