@@ -1,6 +1,7 @@
 #include "commandregistry.h"
 
 #include "frmcleardata.h"
+#include "bills/frmsalebill.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const CommandRegistry &CommandRegistry::standard()
         CommandRegistry r;
         r.m_commands = {
             // Home panel picture buttons (the menu 功能菜单 runs the same).
-            {QStringLiteral("btnX2"), QStringLiteral("TfrmSaleBill"), 110210, OpenAs::BillEditor, kEnter, {}},
+            {QStringLiteral("btnX2"), QStringLiteral("TfrmSaleBill"), 110210, OpenAs::BillEditor, kEnter, WindowOf<TfrmSaleBill>()},
             {QStringLiteral("btnX5"), QStringLiteral("TfrmRptSale11"), 110510, OpenAs::Child, kReport, {}},
             {QStringLiteral("btnX10"), QStringLiteral("TfrmSaleBatch"), 110213, OpenAs::Child, kEnter, {}},
             {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, {}},

@@ -88,6 +88,41 @@ QString BillStore::status(const QString &interId)
                        Where(QStringLiteral("FInterID=? order by FEntryID"), {interId.toLongLong()})).trimmed();
 }
 
+QString BillStore::editRefusal(const QString &interId)
+{
+    if (interId.isEmpty() || interId == QLatin1String("0"))
+        return {};
+    const QString current = status(interId);
+    if (current == kVoid)
+        return QStringLiteral("本单在【已作废】状态，不能再次编辑！");
+    if ((current == kPrinted || current == kSignedBack) && !HasPermission(m_db, 110214))
+        return PermissionRefusal();
+    return {};
+}
+
+namespace {
+
+QString neighbour(Database &db, const QString &interId, bool next)
+{
+    const bool saved = !interId.isEmpty() && interId != QLatin1String("0");
+    QSqlQuery q = !saved ? db.exec(QStringLiteral("select max(FInterID) from cqsalebill where FType=1"))
+        : next ? db.exec(QStringLiteral("select min(FInterID) from cqsalebill where FType=1 and FInterID>?"), {interId.toLongLong()})
+               : db.exec(QStringLiteral("select max(FInterID) from cqsalebill where FType=1 and FInterID<?"), {interId.toLongLong()});
+    return q.next() && !q.isNull(0) ? QString::number(q.value(0).toLongLong()) : QString();
+}
+
+} // namespace
+
+QString BillStore::previousBill(const QString &interId)
+{
+    return neighbour(m_db, interId, false);
+}
+
+QString BillStore::nextBill(const QString &interId)
+{
+    return neighbour(m_db, interId, true);
+}
+
 SaveResult BillStore::SaveBill(BillDocument &bill)
 {
     const QString caption = m_params.deliveryNoteCaption();

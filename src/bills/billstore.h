@@ -43,6 +43,13 @@ public:
 
     // The stored status of a bill, trimmed; empty when the bill does not exist.
     QString status(const QString &interId);
+    // Whether a bill may go into edit mode: empty, or the refusal to show. A voided bill never;
+    // a printed or signed-back one only with permission 110214; a bill not saved yet always.
+    QString editRefusal(const QString &interId);
+    // The delivery note before or after a bill by FInterID; for a bill not saved yet both give
+    // the latest one. Empty when there is none.
+    QString previousBill(const QString &interId);
+    QString nextBill(const QString &interId);
     // Permission, saved bill and status rules of a command on a stored bill.
     StatusCheck checkCommand(BillCommand command, const QString &interId);
     // Sets the new status on every line of the bill (or deletes all its lines) and logs it;

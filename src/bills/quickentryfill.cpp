@@ -1,5 +1,7 @@
 #include "quickentryfill.h"
 
+#include "billdocument.h"
+#include "pricelookup.h"
 #include "core/database.h"
 #include "core/systemparameters.h"
 
@@ -51,4 +53,30 @@ std::optional<QuickEntryRowFill> QuickEntryFill::select(const QuickEntryItem &it
                              && fill.cells.value(QStringLiteral("FGUIGE")).trimmed().isEmpty());
     }
     return fill;
+}
+
+std::optional<CellOutcome> QuickEntryFill::fillRow(BillDocument &bill, int row, const QuickEntryItem &item) const
+{
+    const std::optional<QuickEntryRowFill> fill = select(item);
+    if (!fill)
+        return std::nullopt;
+    for (auto it = fill->cells.begin(); it != fill->cells.end(); ++it)
+        bill.setCell(row, it.key(), it.value());
+    CellOutcome outcome;
+    outcome.value = bill.cell(row, QStringLiteral("FXINGHAOPYM"));
+    outcome.totalsChanged = true;
+    if (m_params.value(QStringLiteral("自动填充单据单价")) == QLatin1String("1")) {
+        PriceFill prices;
+        if (fill->lookUpPrice) {
+            prices = PriceLookup(m_db, m_params)
+                         .fill(bill.cell(row, QStringLiteral("FXINGHAO")).trimmed(), bill.cell(row, QStringLiteral("FGUIGE")).trimmed(),
+                               bill.header(QStringLiteral("fcs")).trimmed(), false);
+            if (prices.ended)
+                return outcome;
+        }
+        bill.setCell(row, QStringLiteral("FPRICE"), prices.price);
+        bill.setCell(row, QStringLiteral("FPRICE2"), prices.secondPrice);
+    }
+    outcome.nextField = QStringLiteral("FQTY");
+    return outcome;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "billvaluelists.h"
+#include "linecalculator.h"
 
 #include <QMap>
 #include <QString>
 #include <optional>
 
+class BillDocument;
 class Database;
 class SystemParameters;
 
@@ -29,6 +31,11 @@ public:
     // nullopt: nothing changes (an item from earlier bills whose product is not on record,
     // or a product deleted since the list was read).
     std::optional<QuickEntryRowFill> select(const QuickEntryItem &item) const;
+
+    // SELECTDROPDOWN on a line of the bill: the row fill, then (when "自动填充单据单价" is "1")
+    // the prices looked up for the header customer. nextField is FQTY unless the look-up
+    // ended the operation (customer discount without a customer). nullopt: nothing changed.
+    std::optional<CellOutcome> fillRow(BillDocument &bill, int row, const QuickEntryItem &item) const;
 
 private:
     Database &m_db;

@@ -143,6 +143,19 @@ QSqlQuery Database::query() const
     return q;
 }
 
+namespace {
+
+// Texts are bound as texts: an empty cell that was never written (a null QString) must compare
+// equal to '' and be stored as '', not become SQL NULL.
+QVariant boundValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QStringLiteral("");
+    return value;
+}
+
+} // namespace
+
 QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
 {
     if (!isOpen())
@@ -156,7 +169,7 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
     } else {
         ok = q.prepare(sql);
         for (const QVariant &v : values)
-            q.addBindValue(v);
+            q.addBindValue(boundValue(v));
         ok = ok && q.exec();
     }
     if (!ok)
@@ -176,6 +189,9 @@ QSqlQuery Database::prepare(const QString &sql) const
 
 void Database::execPrepared(QSqlQuery &query) const
 {
+    const QVariantList values = query.boundValues();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, boundValue(values[i]));
     if (!query.exec())
         throw DatabaseError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
 }

@@ -5,6 +5,19 @@
 
 #include <QStringList>
 
+TCols FixedColumn(const QString &field, const QString &caption, int width, int align, bool editable, const QString &editorType)
+{
+    TCols c;
+    c.ffieldname = field;
+    c.fshowname = caption;
+    c.fwidth = width;
+    c.falign = align;
+    c.FReadOnly = editable ? -1 : 0;
+    c.FIsSave = 1;
+    c.FEDITORTYPE = editorType;
+    return c;
+}
+
 QList<TCols> GridColumns(Database &db, const QString &gridName)
 {
     QSqlQuery q = db.exec(QStringLiteral(

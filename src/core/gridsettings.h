@@ -30,6 +30,11 @@ struct TCols
     bool isRequired() const { return FNULL != 0; }
 };
 
+// A column a window defines in code rather than in picxGridsetting (lists, drop-downs, the
+// settings dialogs' own grids).
+TCols FixedColumn(const QString &field, const QString &caption, int width, int align = -1, bool editable = false,
+                  const QString &editorType = QString());
+
 // The visible column settings of a grid (fhide = 0) in findex order.
 QList<TCols> GridColumns(Database &db, const QString &gridName);
 // One column of the visible settings joined with "," (e.g. the field list of a master-data query).

@@ -17,7 +17,9 @@ inline constexpr SettingKey UserList{"SYSTEM", "USERLIST", "系统管理员"};  
 inline constexpr SettingKey UsedCount{"SYSTEM", "USEDCOUNT", "1"};            // copy of the start counter
 inline constexpr SettingKey UpdateDate{"UPDATE", "DATE", "21/03/2014"};       // version date of the upgrade check
 inline constexpr SettingKey ShowStatusBar{"FORMSHOW", "SHOWSTATUSBAR", "1"};
-inline constexpr SettingKey SaleBillPanel{"FORMSHOW", "SALEBILLPANEL", "1"};   // "1" open, "2" folded
+// The bill editor's header: "1" first block only, "2" the second block too; the third block
+// shows with the second when SALEBILLPANEL2 is "2".
+inline constexpr SettingKey SaleBillPanel{"FORMSHOW", "SALEBILLPANEL", "1"};
 inline constexpr SettingKey SaleBillPanel2{"FORMSHOW", "SALEBILLPANEL2", "1"};
 inline constexpr SettingKey ProductExpand{"FORMSHOW", "PRODUCTEXPAND", "1"};
 inline constexpr SettingKey PrintAutoClose{"PRINT", "AUTOCLOSE", "1"};

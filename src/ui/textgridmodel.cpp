@@ -29,6 +29,62 @@ void TextGridModel::setRowColour(int row, const QColor &colour)
     refreshRows(row, row);
 }
 
+void TextGridModel::setColumnIcon(int column, const QIcon &icon)
+{
+    m_columnIcons.insert(column, icon);
+}
+
+bool TextGridModel::hasBox(int row, int column) const
+{
+    if (!m_checkColumns.contains(column))
+        return false;
+    const QString text = m_table->cellAt(row, column);
+    return text == QLatin1String("1") || text == QLatin1String("0");
+}
+
+void TextGridModel::insertTableRows(int at, int count)
+{
+    if (count <= 0)
+        return;
+    at = qBound(0, at, m_table->rowCount());
+    beginInsertRows({}, at, at + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_table->insertRow(at);
+    endInsertRows();
+}
+
+void TextGridModel::removeTableRow(int row)
+{
+    if (row < 0 || row >= m_table->rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_table->removeRow(row);
+    endRemoveRows();
+}
+
+void TextGridModel::moveTableRow(int from, int to)
+{
+    const int rows = m_table->rowCount();
+    if (from == to || from < 0 || to < 0 || from >= rows || to >= rows)
+        return;
+    // Qt names the place before which the row lands.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_table->moveRow(from, to);
+    endMoveRows();
+}
+
+void TextGridModel::setTableRowCount(int count)
+{
+    const int rows = m_table->rowCount();
+    if (count > rows) {
+        insertTableRows(rows, count - rows);
+    } else if (count < rows) {
+        beginRemoveRows({}, count, rows - 1);
+        m_table->setRowCount(count);
+        endRemoveRows();
+    }
+}
+
 void TextGridModel::setFooter(const QStringList &cells)
 {
     const bool had = !m_footer.isEmpty();
@@ -103,16 +159,30 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return text;
     case Qt::ToolTipRole:
-        return text.isEmpty() ? QVariant() : QVariant(text);
+        return text.isEmpty() || m_checkColumns.contains(column) ? QVariant() : QVariant(text);
     case Qt::CheckStateRole:
-        if (!m_checkColumns.contains(column))
+        if (!hasBox(row, column))
             return {};
         return text == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        return m_columnIcons.value(column);
+    case Qt::ForegroundRole: {
+        // Text stays readable on a dark cell colour.
+        const QColor own = m_cellColour ? m_cellColour(row, column) : QColor();
+        if (own.isValid() && own.lightness() < 128)
+            return QColor(Qt::white);
+        return {};
+    }
     case Qt::TextAlignmentRole: {
         const Qt::Alignment h = setting.falign == 0 ? Qt::AlignHCenter : setting.falign == 1 ? Qt::AlignRight : Qt::AlignLeft;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole:
+        if (m_cellColour) {
+            const QColor own = m_cellColour(row, column);
+            if (own.isValid())
+                return own;
+        }
         if (m_rowColours.contains(row))
             return m_rowColours.value(row);
         if (m_paintReadOnly && !setting.isEditable())
@@ -128,12 +198,15 @@ bool TextGridModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || isFooterRow(index.row()))
         return false;
     QString text;
-    if (role == Qt::CheckStateRole && m_checkColumns.contains(index.column()))
+    if (role == Qt::CheckStateRole && hasBox(index.row(), index.column()))
         text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
     else if (role == Qt::EditRole)
         text = value.toString();
     else
         return false;
+    // Leaving a cell as it was confirms nothing: the line keeps what was derived from it.
+    if (text == m_table->cellAt(index.row(), index.column()))
+        return true;
     if (m_validator)
         text = m_validator(index.row(), index.column(), text);
     m_table->setCellAt(index.row(), index.column(), text);
@@ -167,6 +240,6 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex &index) const
         return f;
     const bool editable = m_editable && m_table->columns()[index.column()].isEditable();
     if (m_checkColumns.contains(index.column()))
-        return editable ? f | Qt::ItemIsUserCheckable : f;
+        return editable && hasBox(index.row(), index.column()) ? f | Qt::ItemIsUserCheckable : f;
     return editable ? f | Qt::ItemIsEditable : f;
 }

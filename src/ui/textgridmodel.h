@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QIcon>
 #include <QSet>
 #include <functional>
 
@@ -15,9 +16,11 @@ class TextGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // Called when a cell is confirmed: may rewrite other cells of the table and returns the
-    // text the cell keeps. Without it the text is stored as typed.
+    // Called when a cell is confirmed with a new text: may rewrite other cells of the table and
+    // returns the text the cell keeps. Without it the text is stored as typed.
     using CellValidator = std::function<QString(int row, int column, const QString &text)>;
+    // A cell's own background; an invalid colour leaves the cell as the other rules paint it.
+    using CellColour = std::function<QColor(int row, int column)>;
 
     explicit TextGridModel(GridTable *table, QObject *parent = nullptr);
 
@@ -27,12 +30,22 @@ public:
     bool isEditable() const { return m_editable; }
     void setCellValidator(CellValidator validator) { m_validator = std::move(validator); }
     void setPaintReadOnly(bool paint) { m_paintReadOnly = paint; }
+    // A check-box column shows a box for "1" (ticked) and "0"; any other text has no box.
     void setCheckColumn(int column, bool check);
     void setRowColour(int row, const QColor &colour);
     void clearRowColours() { m_rowColours.clear(); }
+    void setCellColour(CellColour colour) { m_cellColour = std::move(colour); }
+    // An icon shown in every data cell of the column.
+    void setColumnIcon(int column, const QIcon &icon);
     // The footer row under the data rows; an empty list removes it.
     void setFooter(const QStringList &cells);
     bool isFooterRow(int row) const { return !m_footer.isEmpty() && row == m_table->rowCount(); }
+
+    // Row changes made through the model, so that the views keep their current cell.
+    void insertTableRows(int at, int count);
+    void removeTableRow(int row);
+    void moveTableRow(int from, int to);
+    void setTableRowCount(int count);
 
     // Tell the views that rows of the table changed outside the model.
     void refreshRows(int first, int last);
@@ -49,11 +62,15 @@ public:
     static QColor readOnlyColour() { return QColor(0xE9, 0xEC, 0xED); }
 
 private:
+    bool hasBox(int row, int column) const;
+
     GridTable *m_table;
     bool m_editable = false;
     bool m_paintReadOnly = false;
     CellValidator m_validator;
+    CellColour m_cellColour;
     QSet<int> m_checkColumns;
     QHash<int, QColor> m_rowColours;
+    QHash<int, QIcon> m_columnIcons;
     QStringList m_footer;
 };

@@ -10,6 +10,8 @@ TextGridView::TextGridView(QWidget *parent)
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Widths from the settings are taken as they are, however narrow.
+    horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setMinimumWidth(28);
     setSelectionMode(QAbstractItemView::ContiguousSelection);

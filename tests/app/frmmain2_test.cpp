@@ -126,8 +126,10 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_FALSE(window->findChild<QStatusBar *>("SB")->isHidden());
     EXPECT_FALSE(homePanel()->isHidden());
     // Commands whose window is not built yet are disabled; nothing stands in for them.
-    EXPECT_FALSE(button("btnX2")->isEnabled());
-    EXPECT_FALSE(action("N5")->isEnabled());
+    EXPECT_FALSE(button("btnX10")->isEnabled());
+    EXPECT_FALSE(action("N4")->isEnabled());
+    EXPECT_TRUE(button("btnX2")->isEnabled());
+    EXPECT_TRUE(action("N5")->isEnabled());
     EXPECT_FALSE(action("systemsetting")->isEnabled());
     EXPECT_TRUE(action("mcleardata")->isEnabled());
     EXPECT_TRUE(action("N7")->isEnabled());
@@ -300,6 +302,22 @@ TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)
     EXPECT_EQ(shown[1].text, "确实要清空客户列表吗？\n注意：所有客户资料被删除后将不可恢复，谨慎操作，建议先备份！");
     EXPECT_NE(CountRows(db, "cqproduct", "*") + CountRows(db, "cqproductclass", "*"), 0);
     EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "清空内置数据(初始化)", "进入功能"}}));
+}
+
+TEST_F(MainWindowTest, NewBillCommandOpensTheBillEditorForANewBill)
+{
+    start();
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        ASSERT_TRUE(editor);
+        EXPECT_STREQ(editor->metaObject()->className(), "TfrmSaleBill");
+        EXPECT_EQ(editor->findChild<QLabel *>("aptitle")->text(), " 销售(送货)单 - 新增");
+        ASSERT_EQ(log().size(), 1);  // logged before it shows
+        EXPECT_EQ(log()[0].function, "进入功能");
+        editor->findChild<QAbstractButton *>("spclose")->click();
+    });
+    action("N5")->trigger();  // the menu twin of btnX2
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, LogoChangeIsForAdministratorsAndShowsAtTheNextStart)

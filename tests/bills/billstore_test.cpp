@@ -242,3 +242,55 @@ TEST_P(BillStoreTest, StatusCommands)
     folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"})));
     EXPECT_EQ(store.checkCommand(BillCommand::SignBack, "1").refusal, "您没有权限进行此操作！请咨询系统管理员。");
 }
+
+TEST_P(BillStoreTest, EditModeRulesByStatusAndGrant)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    ASSERT_TRUE(save().saved);
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    const QString clerk = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+    const QString refused = "您没有权限进行此操作！请咨询系统管理员。";
+    const struct
+    {
+        const char *status;
+        bool reverseGrant;
+        QString refusal;
+    } cases[] = {
+        {"未打印", false, ""},
+        {"已打印", false, refused},
+        {"已打印", true, ""},
+        {"已签回", false, refused},
+        {"已签回", true, ""},
+        {"已作废", true, "本单在【已作废】状态，不能再次编辑！"},
+    };
+    BillStore store(db(), params);
+    folder().loginAs(clerk);
+    for (const auto &c : cases) {
+        db().exec("delete from cq_UserPermission");
+        if (c.reverseGrant)
+            InsertRow(db(), "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", 110214}});
+        db().exec("update cqsalebill set FBillStatus=? where FInterID=1", {c.status});
+        EXPECT_EQ(store.editRefusal("1"), c.refusal) << c.status << c.reverseGrant;
+    }
+    // A bill not saved yet is always editable, whatever the stored bill 0 would say.
+    EXPECT_EQ(store.editRefusal("0"), "");
+}
+
+TEST_P(BillStoreTest, PreviousAndNextBill)
+{
+    BillStore store(db(), params);
+    EXPECT_EQ(store.previousBill("0"), "");
+    EXPECT_EQ(store.nextBill("0"), "");
+    for (int id : {3, 7, 12})
+        addLine(id, 1, "甲", "螺丝", "M6", 1);
+    // Lines of another bill type are no delivery notes.
+    InsertRow(db(), "cqsalebill", {{"FInterID", 20}, {"FEntryID", 1}, {"ftype", 2}, {"fbillno", "T20"}});
+    const struct
+    {
+        const char *from, *previous, *next;
+    } cases[] = {{"0", "12", "12"}, {"3", "", "7"}, {"7", "3", "12"}, {"12", "7", ""}, {"5", "3", "7"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(store.previousBill(c.from), c.previous) << c.from;
+        EXPECT_EQ(store.nextBill(c.from), c.next) << c.from;
+    }
+}

@@ -120,6 +120,20 @@ TEST_P(LineCalculatorTest, NameAndSpecFillTheProductAndItsPrice)
     EXPECT_TRUE(out.warning.isEmpty());
 }
 
+TEST_P(LineCalculatorTest, AProductWithoutSpecificationIsFoundByItsName)
+{
+    params.setValue("根据规格推导计算数量", "0");
+    addProduct(1, "角钢", "", {{"FUnit", "米"}, {"FFactoryPrice", 12}, {"FWeight", 2}});
+    // The specification cell of a new row was never written.
+    type(1, "FQTY", "3");
+    type(1, "FXINGHAO", "角钢");
+    EXPECT_EQ(cell(1, "FUNIT"), "米");
+    EXPECT_EQ(cell(1, "FPRICE"), "12");
+    EXPECT_EQ(cell(1, "FAMOUNT"), "36.00");
+    type(1, "FQTY", "4");
+    EXPECT_EQ(cell(1, "FWEIGHT"), "8.00");
+}
+
 TEST_P(LineCalculatorTest, EmptyNameClearsThePrices)
 {
     bill.setCell(0, "FPRICE", "5");

@@ -1,4 +1,6 @@
+#include "bills/billdocument.h"
 #include "bills/quickentryfill.h"
+#include "core/gridsettings.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
@@ -81,4 +83,48 @@ TEST_P(QuickEntryFillTest, ProductWithoutNameOrSpecificationNeedsNoPrice)
     EXPECT_EQ(fill->cells.value("FBIANMA"), "P8");
     EXPECT_EQ(fill->cells.value("FGRCB"), "3");
     EXPECT_FALSE(fill->lookUpPrice);
+}
+
+TEST_P(QuickEntryFillTest, FillRowLooksUpThePriceForTheHeaderCustomer)
+{
+    // Product 6 differs only in letter case, which the price look-up does not tell apart.
+    db().exec("update cqproduct set FFactoryPrice=? where FModelID in (6, 7)", {18.5});
+    m_params.setValue("填充单据单价来源于", "出厂价");
+    m_params.setValue("自动填充单据单价", "1");
+    const struct
+    {
+        const char *discountMode;
+        const char *customer;
+        const char *price;
+        const char *nextField;
+    } cases[] = {
+        {"0", "", "18.5", "FQTY"},
+        {"0", "甲", "18.5", "FQTY"},
+        // With the customer's discount a bill without customer ends after the product fill.
+        {"1", "", "old", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.discountMode);
+        m_params.setValue("销售送货单价使用客户折扣率", c.discountMode);
+        BillDocument bill(GridColumns(db(), "cqsalebill"));
+        bill.setRowCount(2);
+        bill.setHeader("fcs", c.customer);
+        bill.setCell(1, "FPRICE", "old");
+        bill.setCell(1, "FQTY", "4");
+        const auto outcome = QuickEntryFill(db(), m_params).fillRow(bill, 1, {"7", "P7", "BS", "", "O'Neil 扳手", "10寸"});
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(bill.cell(1, "FXINGHAO"), "O'Neil 扳手");
+        EXPECT_EQ(bill.cell(1, "FQTY"), "");
+        EXPECT_EQ(bill.cell(1, "FPRICE"), c.price);
+        EXPECT_EQ(outcome->nextField, c.nextField);
+        EXPECT_TRUE(outcome->totalsChanged);
+        EXPECT_EQ(bill.cell(0, "FXINGHAO"), "");
+    }
+
+    // An item that names no product changes nothing.
+    BillDocument bill(GridColumns(db(), "cqsalebill"));
+    bill.setRowCount(1);
+    bill.setCell(0, "FXINGHAO", "手写");
+    EXPECT_FALSE(QuickEntryFill(db(), m_params).fillRow(bill, 0, {"", "", "X", "", "无此产品", ""}));
+    EXPECT_EQ(bill.cell(0, "FXINGHAO"), "手写");
 }

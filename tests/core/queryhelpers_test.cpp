@@ -83,6 +83,18 @@ TEST_P(QueryHelpersTest, AwkwardTextRoundTripsUntouched)
     EXPECT_EQ(IniRead(ini, "DATA", "USERNAME", ""), awkward);
 }
 
+TEST_P(QueryHelpersTest, AnUnwrittenTextIsBoundAsAnEmptyText)
+{
+    db().exec("insert into cqUnit(FItemID, FName) values(?, ?)", {1, QString()});
+    QSqlQuery insert = db().prepare("insert into cqUnit(FItemID, FName) values(?, ?)");
+    insert.bindValue(0, 2);
+    insert.bindValue(1, QString());
+    db().execPrepared(insert);
+    db().exec("insert into cqUnit(FItemID, FName) values(?, ?)", {3, QVariant()});  // a real NULL stays NULL
+    EXPECT_EQ(CountRows(db(), "cqUnit", "FItemID", Where("FName=?", {QString()})), 2);
+    EXPECT_EQ(CountRows(db(), "cqUnit", "FName"), 2);
+}
+
 TEST_P(QueryHelpersTest, LogOperationTrimsAndStampsTheRow)
 {
     LogOperation(db(), "  送货单 ", " 保存\t", "  XS0001  ");
