@@ -2,6 +2,7 @@
 #include "masterdata/productimport.h"
 #include "core/databaseerror.h"
 #include "core/queryhelpers.h"
+#include "spreadsheet/spreadsheetreader.h"
 #include "spreadsheet/spreadsheetwriter.h"
 #include "testkit/testkit.h"
 
