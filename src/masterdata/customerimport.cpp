@@ -38,6 +38,11 @@ QStringList CustomerImport::existingKeys(Database &db) const
     return names;
 }
 
+bool CustomerImport::classExists(Database &db, qint64 classId) const
+{
+    return CountRows(db, QStringLiteral("picuslink"), QStringLiteral("FItemID"), Where(QStringLiteral("FItemID=? and FParentID=0"), {classId})) > 0;
+}
+
 QString CustomerImport::duplicateMessage() const
 {
     return QStringLiteral("客户名称有重复，请检查！");

@@ -12,6 +12,7 @@ public:
 protected:
     QString rowKey(const QStringList &row) const override;
     QStringList existingKeys(Database &db) const override;
+    bool classExists(Database &db, qint64 classId) const override;
     bool sheetMayRepeatKeys() const override { return false; }
     QString duplicateMessage() const override;
     QString successMessage(const QString &className, int count) const override;

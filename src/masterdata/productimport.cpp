@@ -65,6 +65,11 @@ QStringList ProductImport::existingKeys(Database &db) const
     return keys;
 }
 
+bool ProductImport::classExists(Database &db, qint64 classId) const
+{
+    return CountRows(db, QStringLiteral("cqproductclass"), QStringLiteral("FClassID"), Where(QStringLiteral("FClassID=?"), {classId})) > 0;
+}
+
 QString ProductImport::duplicateMessage() const
 {
     return QStringLiteral("产品名称+规格有重复，请检查！");

@@ -137,6 +137,10 @@ SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QStr
     // The check runs inside the transaction so that no other writer adds a duplicate between
     // the check and the inserts.
     db.transaction([&] {
+        if (!classExists(db, classId)) {
+            result.check.message = QStringLiteral("分类【%1】已不存在，请重新选择分类。").arg(className);
+            return;
+        }
         result.check = check(db, rows);
         if (result.check.passed())
             insertRows(db, classId, rows);

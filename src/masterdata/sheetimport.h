@@ -78,7 +78,8 @@ public:
     // except for customers, whose names must be unique).
     Check check(Database &db, const QList<QStringList> &rows) const;
 
-    // Checks again and imports every row into the class in one transaction: all rows or none.
+    // Checks again and imports every row into the class in one transaction: all rows or none;
+    // a class that no longer exists gets nothing.
     // Throws DatabaseError when the database fails; nothing is written then either.
     Result import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows) const;
 
@@ -90,6 +91,8 @@ protected:
     virtual QString rowKey(const QStringList &row) const = 0;
     // Keys of the rows already in the database.
     virtual QStringList existingKeys(Database &db) const = 0;
+    // Whether the target class still exists (another user may have deleted it).
+    virtual bool classExists(Database &db, qint64 classId) const = 0;
     // Whether two rows of the same sheet may share a key.
     virtual bool sheetMayRepeatKeys() const = 0;
     virtual QString duplicateMessage() const = 0;

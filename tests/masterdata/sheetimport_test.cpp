@@ -201,6 +201,18 @@ TEST_P(SheetImportTest, AFailingImportLeavesNothing)
     EXPECT_EQ(productIds("螺丝"), QStringList({"7"}));
 }
 
+TEST_P(SheetImportTest, AClassThatIsGoneGetsNothing)
+{
+    // A product class id, or a customer id instead of a customer class.
+    InsertRow(db(), "picuslink", {{"FItemID", 30}, {"FParentID", 1}, {"FName", "老客户"}});
+    const SheetImport::Result product = products.import(db(), 2, "已删除", {productRow("垫片", "10mm")});
+    EXPECT_EQ(product.message, "分类【已删除】已不存在，请重新选择分类。");
+    EXPECT_EQ(productIds("垫片"), QStringList());
+    const SheetImport::Result customer = customers.import(db(), 30, "老客户", {customerRow("新客户")});
+    EXPECT_EQ(customer.message, "分类【老客户】已不存在，请重新选择分类。");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FItemID", Where("FName=?", {"新客户"})), "");
+}
+
 TEST_P(SheetImportTest, AnEmptySheetIsRefused)
 {
     const SheetImport::Result result = customers.import(db(), 1, "默认", customers.dataRows({customers.captions(), customers.requiredRow()}));
