@@ -4,6 +4,7 @@
 #include "core/queryhelpers.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "spreadsheet/spreadsheetwriter.h"
+#include "spreadsheet/sheetfixture.h"
 #include "testkit/testkit.h"
 
 #include <QFile>
@@ -249,6 +250,34 @@ TEST_P(SheetImportTest, WorkbooksWrittenByOurWriterImport)
         EXPECT_EQ(product("垫片A", "10mm", "FMinStock"), "5") << extension;
         EXPECT_EQ(product("垫片A", "10mm", "FFactoryPrice"), "2.5") << extension;
         EXPECT_EQ(product("垫片B", "12mm", "FMaxStock"), "-1") << extension;
+    }
+}
+
+// A customer list saved as CSV and turned into workbooks by LibreOffice reads as our own .xlsx.
+TEST(SheetImportFiles, WorkbooksMadeByLibreOfficeReadLikeOurs)
+{
+    SKIP_WITHOUT_LIBREOFFICE();
+    const CustomerImport customers;
+    SheetData sheet;
+    sheet.headerRows = 2;
+    sheet.rows = {customers.captions(), customers.requiredRow(), customerRow("华联超市-2店", " 一号路 "),
+                  customerRow("O'Neil, 五金", "他说\"好\""), customerRow("007", "")};
+    QTemporaryDir dir;
+    WriteSheet(dir.filePath("customers.csv"), sheet);
+    WriteSheet(dir.filePath("ours.xlsx"), sheet);
+    LibreOffice office;
+    const QString inFilter = QStringLiteral("CSV:44,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2,1033");  // UTF-8, every column text
+    office.convert({dir.filePath("customers.csv")}, QStringLiteral("xls:MS Excel 97"), dir.path(), inFilter);
+    office.convert({dir.filePath("customers.csv")}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.path(), inFilter);
+
+    QList<QStringList> ours;
+    QString error;
+    ASSERT_TRUE(customers.readFile(dir.filePath("ours.xlsx"), 0, &ours, &error)) << error.toStdString();
+    ASSERT_EQ(ours.value(1).value(0), "O'Neil, 五金");
+    for (const char *extension : {"xls", "xlsx"}) {
+        QList<QStringList> rows;
+        ASSERT_TRUE(customers.readFile(dir.filePath(QStringLiteral("customers.%1").arg(extension)), 0, &rows, &error)) << error.toStdString();
+        EXPECT_EQ(rows, ours) << extension;
     }
 }
 
