@@ -71,15 +71,27 @@ QString FullPinyin(const QString &text, int flags, int maxLength)
         if (markUnknown)
             out += QLatin1Char('?');
     };
-    for (qsizetype i = 0; i < size && out.size() < maxLength; ++i) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x81 || i + 1 == size || bytes[i + 1] < 0x40) {
-            // A lone byte of 0x80 or more is half a broken character, not text to keep.
-            if (lead < 0x80)
-                appendSingleByte(out, lead, keepAll);
+    // The characters are walked alongside their bytes: ToGbk writes '?' for a character GBK
+    // lacks, and that one has no reading, unlike a '?' typed as such.
+    const QChar *unit = text.constBegin();
+    const QChar *const end = text.constEnd();
+    qsizetype i = 0;
+    while (unit != end && i < size && out.size() < maxLength) {
+        const char16_t first = unit->unicode();
+        const bool pair = unit->isHighSurrogate() && unit + 1 != end && unit[1].isLowSurrogate();
+        unit += pair ? 2 : 1;
+        const unsigned char lead = bytes[i++];
+        if (first < 0x80) {
+            appendSingleByte(out, lead, keepAll);
             continue;
         }
-        const unsigned char trail = bytes[++i];
+        // '?' for a character GBK lacks, 0x80 for the euro sign; the rest guards the table.
+        if (lead < 0x81 || lead == 0xFF || i == size || bytes[i] < 0x40 || bytes[i] == 0xFF) {
+            if (lead == '?')
+                unknown();
+            continue;
+        }
+        const unsigned char trail = bytes[i++];
         if (lead == 0xA2 || lead == 0xA6) {
             if (const char *latin = symbol(lead, trail))
                 out += QLatin1StringView(latin);

@@ -42,6 +42,10 @@ const FullPinyinCase kCases[] = {
     {"中国", W, 0, "", "length 0"},
     {"", W, 255, "", "empty text"},
     {"€", A, 255, "", "a single byte above ASCII is no letter to keep"},
+    {"a😀b", W | Q, 255, "A?B", "a character GBK lacks has no reading"},
+    {"a😀b", A, 255, "AB", "a character GBK lacks is no single-byte character"},
+    {"a?b", Q, 255, "AB", "a typed question mark is punctuation"},
+    {"a?b", A, 255, "A?B", "a typed question mark is kept with flag 4"},
 };
 
 TEST(FullPinyin, Cases)
