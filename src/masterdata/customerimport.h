@@ -1,0 +1,20 @@
+#pragma once
+
+#include "masterdata/sheetimport.h"
+
+// The customer import into a customer class: 6 columns, the name required and unique
+// ignoring case among every row of picuslink (classes included) and within the sheet.
+class CustomerImport : public SheetImport
+{
+public:
+    CustomerImport();
+
+protected:
+    QString rowKey(const QStringList &row) const override;
+    QStringList existingKeys(Database &db) const override;
+    bool classExists(Database &db, qint64 classId) const override;
+    bool sheetMayRepeatKeys() const override { return false; }
+    QString duplicateMessage() const override;
+    QString successMessage(const QString &className, int count) const override;
+    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const override;
+};

@@ -1,0 +1,91 @@
+#include "masterdata/productimport.h"
+
+#include "core/database.h"
+#include "core/pinyin.h"
+#include "core/queryhelpers.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kNameColumn = 3;
+constexpr int kSpecificationColumn = 4;
+
+QList<ImportColumn> productColumns()
+{
+    QList<ImportColumn> columns = {
+        {QStringLiteral("产品编码"), QStringLiteral("FBianma")},
+        {QStringLiteral("条形码"), QStringLiteral("FTiaoma")},
+        {QStringLiteral("产品描述"), QStringLiteral("FName")},
+        {QStringLiteral("产品名称"), QStringLiteral("FXinghao"), ImportColumn::Text, true},
+        {QStringLiteral("规格"), QStringLiteral("FGuige"), ImportColumn::Text, true},
+        {QStringLiteral("单位"), QStringLiteral("FUnit")},
+        {QStringLiteral("单重"), QStringLiteral("FWeight"), ImportColumn::Number},
+        {QStringLiteral("最大库存"), QStringLiteral("FMaxStock"), ImportColumn::Stock},
+        {QStringLiteral("最小库存"), QStringLiteral("FMinStock"), ImportColumn::Stock},
+        {QStringLiteral("出厂价"), QStringLiteral("FFactoryPrice"), ImportColumn::Number},
+        {QStringLiteral("成本价"), QStringLiteral("FCBPrice"), ImportColumn::Number},
+    };
+    for (int i = 1; i <= 5; ++i)
+        columns.append({QStringLiteral("销售价%1").arg(i), QStringLiteral("FSalePrice%1").arg(i), ImportColumn::Number});
+    for (int i = 1; i <= 20; ++i)
+        columns.append({QStringLiteral("备注%1").arg(i), QStringLiteral("FMemo%1").arg(i)});
+    columns.append({QStringLiteral("件数"), QStringLiteral("FJIANQTY"), ImportColumn::Quantity});
+    return columns;
+}
+
+// Name and specification kept apart, so that "AB"+"C" and "A"+"BC" differ.
+QString productKey(const QString &name, const QString &specification)
+{
+    return name + QChar(0x1F) + specification;
+}
+
+} // namespace
+
+ProductImport::ProductImport()
+    : SheetImport(QStringLiteral("cqproduct"), QStringLiteral("产品导入的EXCEL格式"), productColumns())
+{
+}
+
+QString ProductImport::rowKey(const QStringList &row) const
+{
+    const QString name = cell(row, kNameColumn);
+    const QString specification = cell(row, kSpecificationColumn);
+    if (name.isEmpty() && specification.isEmpty())
+        return {};
+    return productKey(name, specification);
+}
+
+QStringList ProductImport::existingKeys(Database &db) const
+{
+    QStringList keys;
+    QSqlQuery query = db.exec(QStringLiteral("select FXinghao, FGuige from cqproduct"));
+    while (query.next())
+        keys.append(productKey(query.value(0).toString().trimmed(), query.value(1).toString().trimmed()));
+    return keys;
+}
+
+bool ProductImport::classExists(Database &db, qint64 classId) const
+{
+    return CountRows(db, QStringLiteral("cqproductclass"), QStringLiteral("FClassID"), Where(QStringLiteral("FClassID=?"), {classId})) > 0;
+}
+
+QString ProductImport::duplicateMessage() const
+{
+    return QStringLiteral("产品名称+规格有重复，请检查！");
+}
+
+QString ProductImport::successMessage(const QString &className, int count) const
+{
+    return QStringLiteral("在产品分类【%1】下成功导入了【%2】个规格。").arg(className).arg(count);
+}
+
+void ProductImport::insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const
+{
+    qint64 id = NextNumber(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toLongLong();
+    qint64 index = NextNumber(db, QStringLiteral("cqproduct"), QStringLiteral("FIndex"), Where(QStringLiteral("FClassID=?"), {classId})).toLongLong();
+    QSqlQuery insert = prepareInsert(db, {QStringLiteral("FModelID"), QStringLiteral("FClassID"), QStringLiteral("FXINGHAOPYM"),
+                                          QStringLiteral("FHide"), QStringLiteral("FIndex")});
+    for (const QStringList &row : rows)
+        insertRow(db, insert, row, {id++, classId, PinyinInitials(cell(row, kNameColumn)), 0, index++});
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "masterdata/sheetimport.h"
+
+// The product import into a product class: 37 columns, name and specification required,
+// a product that exists with the same name and specification (ignoring case) is refused.
+// Two equal rows of one sheet are both imported.
+class ProductImport : public SheetImport
+{
+public:
+    ProductImport();
+
+protected:
+    QString rowKey(const QStringList &row) const override;
+    QStringList existingKeys(Database &db) const override;
+    bool classExists(Database &db, qint64 classId) const override;
+    bool sheetMayRepeatKeys() const override { return true; }
+    QString duplicateMessage() const override;
+    QString successMessage(const QString &className, int count) const override;
+    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const override;
+};

@@ -1,0 +1,41 @@
+#include "masterdata/pinyinrefresh.h"
+#include "core/queryhelpers.h"
+#include "testkit/testkit.h"
+
+class PinyinRefreshTest : public BackendTest
+{
+protected:
+    QString customerValue(const QString &name, const QString &column)
+    {
+        return SelectValue(db(), "picuslink", column, Where("FParentID<>0 and FName=?", {name}));
+    }
+};
+VORDEX_INSTANTIATE_BACKENDS(PinyinRefreshTest);
+
+TEST_P(PinyinRefreshTest, CustomersGetInitialsAndFullPinyin)
+{
+    InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "华联超市-2店"}, {"FCSPYM", "old"}, {"FQUANPIN", "old"}});
+    InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "O'Neil 五金"}});
+    InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "  "}, {"FCSPYM", "keep"}});
+
+    RefreshCustomerPinyin(db());
+
+    EXPECT_EQ(customerValue("华联超市-2店", "FCSPYM"), "HLCS-2D");
+    EXPECT_EQ(customerValue("华联超市-2店", "FQUANPIN"), "HUALIANCHAOSHI2DIAN");
+    EXPECT_EQ(customerValue("O'Neil 五金", "FCSPYM"), "O'Neil WJ");
+    EXPECT_EQ(customerValue("O'Neil 五金", "FQUANPIN"), "ONEILWUJIN");
+    EXPECT_EQ(customerValue("  ", "FCSPYM"), "keep");
+    // The class row is no customer.
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FQUANPIN", Where("FItemID=1")), "");
+}
+
+TEST_P(PinyinRefreshTest, ProductsGetInitialsOfTheirName)
+{
+    InsertRow(db(), "cqproduct", {{"FModelID", 1}, {"FClassID", 1}, {"FXinghao", "不锈钢螺丝"}, {"FGuige", "M6"}, {"FXINGHAOPYM", "old"}});
+    InsertRow(db(), "cqproduct", {{"FModelID", 2}, {"FClassID", 1}, {"FXinghao", "A4纸"}, {"FGuige", "80g"}});
+
+    RefreshProductPinyin(db());
+
+    EXPECT_EQ(SelectValue(db(), "cqproduct", "FXINGHAOPYM", Where("FModelID=1")), "BXGLS");
+    EXPECT_EQ(SelectValue(db(), "cqproduct", "FXINGHAOPYM", Where("FModelID=2")), "A4Z");
+}

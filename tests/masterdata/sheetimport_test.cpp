@@ -1,0 +1,311 @@
+#include "masterdata/customerimport.h"
+#include "masterdata/productimport.h"
+#include "core/databaseerror.h"
+#include "core/queryhelpers.h"
+#include "spreadsheet/spreadsheetreader.h"
+#include "spreadsheet/spreadsheetwriter.h"
+#include "spreadsheet/sheetfixture.h"
+#include "testkit/testkit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A product row of the 37-column layout with name and specification in columns 4 and 5.
+QStringList productRow(const QString &name, const QString &specification, const QList<std::pair<int, QString>> &more = {})
+{
+    QStringList row(37);
+    row[3] = name;
+    row[4] = specification;
+    for (const auto &[column, text] : more)
+        row[column] = text;
+    return row;
+}
+
+QStringList customerRow(const QString &name, const QString &address = {})
+{
+    return {name, address, "0755-1", "0755-2", "王五", "139"};
+}
+
+} // namespace
+
+class SheetImportTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (!HasFatalFailure() && !IsSkipped())
+            InsertRow(db(), "cqproduct", {{"FModelID", 7}, {"FClassID", 1}, {"FXinghao", "螺丝"}, {"FGuige", "M6"}, {"FIndex", 3}});
+    }
+
+    QString product(const QString &name, const QString &specification, const QString &column)
+    {
+        return SelectValue(db(), "cqproduct", column, Where("FXinghao=? and FGuige=?", {name, specification}));
+    }
+    QStringList productIds(const QString &name)
+    {
+        QStringList ids;
+        QSqlQuery query = db().exec("select FModelID from cqproduct where FXinghao=? order by FModelID", {name});
+        while (query.next())
+            ids.append(query.value(0).toString());
+        return ids;
+    }
+
+    ProductImport products;
+    CustomerImport customers;
+};
+VORDEX_INSTANTIATE_BACKENDS(SheetImportTest);
+
+TEST_P(SheetImportTest, ProductDuplicatesAreLookedUpInTheDatabaseOnly)
+{
+    // Two equal new rows pass; "AB"+"C" is not the product "A"+"BC".
+    InsertRow(db(), "cqproduct", {{"FModelID", 8}, {"FClassID", 1}, {"FXinghao", "A"}, {"FGuige", "BC"}});
+    const QList<QStringList> rows = {productRow("垫片", "10mm"), productRow("垫片", "10mm"), productRow("AB", "C")};
+    const SheetImport::Result result = products.import(db(), 1, "五金", rows);
+
+    EXPECT_TRUE(result.check.problems.isEmpty());
+    EXPECT_EQ(result.message, "在产品分类【五金】下成功导入了【3】个规格。");
+    EXPECT_EQ(productIds("垫片"), QStringList({"9", "10"}));
+    EXPECT_EQ(product("AB", "C", "FModelID"), "11");
+    EXPECT_EQ(product("AB", "C", "FIndex"), "6");
+    EXPECT_EQ(product("AB", "C", "FHide"), "0");
+}
+
+TEST_P(SheetImportTest, ProductChecksMarkRowsAndWriteNothing)
+{
+    struct Case {
+        QList<QStringList> rows;
+        QList<ImportProblem> problems;
+        const char *what;
+    };
+    const QList<Case> cases = {
+        {{productRow("垫片", "10mm"), productRow("螺丝", "m6")}, {{1, -1, ImportProblem::Duplicate}}, "existing product, other case"},
+        {{productRow("", ""), productRow("垫片", "10mm")}, {{0, -1, ImportProblem::Incomplete}}, "neither name nor specification"},
+        {{productRow("垫片", "10mm"), QStringList()}, {{1, -1, ImportProblem::Incomplete}}, "an empty row left in the grid"},
+    };
+    for (const Case &c : cases) {
+        const SheetImport::Result result = products.import(db(), 1, "五金", c.rows);
+        EXPECT_EQ(result.check.problems, c.problems) << c.what;
+        EXPECT_EQ(result.message, "产品名称+规格有重复，请检查！") << c.what;
+        EXPECT_EQ(productIds("垫片"), QStringList()) << c.what;
+    }
+}
+
+TEST_P(SheetImportTest, ProductWithOnlyASpecificationImports)
+{
+    const SheetImport::Result result = products.import(db(), 1, "五金", {productRow("", "M6")});
+    ASSERT_TRUE(result.check.passed()) << result.message.toStdString();
+    EXPECT_EQ(product("", "M6", "FClassID"), "1");
+}
+
+TEST_P(SheetImportTest, ProductColumnsAndNumbers)
+{
+    QStringList row = productRow(" 不锈钢垫片 ", "10mm", {{0, "P001"}, {1, "690123"}, {2, "描述"}, {5, "个"}, {6, "0.5"},
+                                                          {8, "12"}, {9, "1,234.50"}, {10, "2"}, {15, "7"}, {16, "备注一"},
+                                                          {35, "备注二十"}});
+    const QList<QStringList> rows = products.dataRows({products.captions(), row});
+    ASSERT_TRUE(products.import(db(), 1, "五金", rows).check.passed());
+
+    const QString name = "不锈钢垫片";
+    const QList<std::pair<const char *, const char *>> texts = {
+        {"FBianma", "P001"}, {"ftiaoma", "690123"}, {"FName", "描述"}, {"FXINGHAOPYM", "BXGDP"}, {"FUnit", "个"},
+        {"FMemo1", "备注一"}, {"FMemo20", "备注二十"}, {"FMemo2", ""},
+    };
+    for (const auto &[column, value] : texts)
+        EXPECT_EQ(product(name, "10mm", column), QString(value)) << column;
+    const QList<std::pair<const char *, double>> numbers = {
+        {"FWeight", 0.5}, {"FMaxStock", -1}, {"FMinStock", 12}, {"FFactoryPrice", 1234.5}, {"FCBPrice", 2},
+        {"FSalePrice5", 7}, {"FJIANQTY", 0}, {"FIndex", 4}, {"FClassID", 1},
+    };
+    for (const auto &[column, value] : numbers)
+        EXPECT_EQ(product(name, "10mm", column).toDouble(), value) << column;
+    EXPECT_EQ(product(name, "10mm", "FSalePrice1"), "") << "an empty price is NULL";
+}
+
+TEST_P(SheetImportTest, TextInANumberColumnIsRefusedWithTheCell)
+{
+    struct Case {
+        int column;
+        const char *caption;
+    };
+    const Case cases[] = {{8, "最小库存"}, {7, "最大库存"}, {36, "件数"}, {9, "出厂价"}};
+    for (const Case &c : cases) {
+        const QList<QStringList> rows = {productRow("垫片", "10mm"), productRow("垫片", "12mm", {{c.column, "50箱"}})};
+        const SheetImport::Result result = products.import(db(), 1, "五金", rows);
+        EXPECT_EQ(result.check.problems, QList<ImportProblem>({{1, c.column, ImportProblem::NotANumber}})) << c.caption;
+        EXPECT_EQ(result.message, QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。"
+                                                 "\r第2行【%1】不是数字：50箱").arg(c.caption)) << c.caption;
+        EXPECT_EQ(productIds("垫片"), QStringList()) << c.caption;
+    }
+}
+
+TEST_P(SheetImportTest, CustomerNamedLikeAClassOrACustomerIsRefused)
+{
+    InsertRow(db(), "picuslink", {{"FItemID", 20}, {"FParentID", 0}, {"FName", "华东"}});
+    InsertRow(db(), "picuslink", {{"FParentID", 20}, {"FName", "ABC Trading"}});
+    struct Case {
+        QList<QStringList> rows;
+        QList<ImportProblem> problems;
+        const char *what;
+    };
+    const QList<Case> cases = {
+        {{customerRow("新客户"), customerRow("华东")}, {{1, -1, ImportProblem::Duplicate}}, "a class name"},
+        {{customerRow("abc trading"), customerRow("新客户")}, {{0, -1, ImportProblem::Duplicate}}, "a customer, other case"},
+        {{customerRow("新客户"), customerRow("新客户")}, {{1, -1, ImportProblem::Duplicate}}, "twice in the sheet"},
+        {{customerRow("新客户"), customerRow("")}, {{1, -1, ImportProblem::Incomplete}}, "no name"},
+    };
+    for (const Case &c : cases) {
+        const SheetImport::Result result = customers.import(db(), 20, "华东", c.rows);
+        EXPECT_EQ(result.check.problems, c.problems) << c.what;
+        EXPECT_EQ(result.message, "客户名称有重复，请检查！") << c.what;
+        EXPECT_EQ(SelectValue(db(), "picuslink", "FItemID", Where("FName=?", {"新客户"})), "") << c.what;
+    }
+}
+
+TEST_P(SheetImportTest, CustomersAreImportedWithTheirPinyin)
+{
+    InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "老客户"}, {"FIndex", 4}});
+    const SheetImport::Result result = customers.import(db(), 1, "默认", {customerRow("华联超市-2店", "一号路")});
+    EXPECT_EQ(result.message, "在客户分类【默认】下成功导入了【1】个客户。");
+    const Where imported("FName=?", {"华联超市-2店"});
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FParentID", imported), "1");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", imported), "一号路");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "flinkerphone", imported), "139");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FCSPYM", imported), "HLCS-2D");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FQUANPIN", imported), "HUALIANCHAOSHI2DIAN");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FIndex", imported), "5");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FHide", imported), "0");
+}
+
+namespace {
+
+// Fails after its rows went in, as a database error half way would.
+class FailingProductImport : public ProductImport
+{
+protected:
+    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const override
+    {
+        ProductImport::insertRows(db, classId, rows);
+        throw DatabaseError("disk full");
+    }
+};
+
+} // namespace
+
+TEST_P(SheetImportTest, AFailingImportLeavesNothing)
+{
+    const FailingProductImport failing;
+    EXPECT_THROW(failing.import(db(), 1, "五金", {productRow("垫片", "10mm"), productRow("垫片", "12mm")}), DatabaseError);
+    EXPECT_EQ(productIds("垫片"), QStringList());
+    EXPECT_EQ(productIds("螺丝"), QStringList({"7"}));
+}
+
+TEST_P(SheetImportTest, AClassThatIsGoneGetsNothing)
+{
+    // A product class id, or a customer id instead of a customer class.
+    InsertRow(db(), "picuslink", {{"FItemID", 30}, {"FParentID", 1}, {"FName", "老客户"}});
+    const SheetImport::Result product = products.import(db(), 2, "已删除", {productRow("垫片", "10mm")});
+    EXPECT_EQ(product.message, "分类【已删除】已不存在，请重新选择分类。");
+    EXPECT_EQ(productIds("垫片"), QStringList());
+    const SheetImport::Result customer = customers.import(db(), 30, "老客户", {customerRow("新客户")});
+    EXPECT_EQ(customer.message, "分类【老客户】已不存在，请重新选择分类。");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FItemID", Where("FName=?", {"新客户"})), "");
+}
+
+TEST_P(SheetImportTest, AnEmptySheetIsRefused)
+{
+    const SheetImport::Result result = customers.import(db(), 1, "默认", customers.dataRows({customers.captions(), customers.requiredRow()}));
+    EXPECT_EQ(result.message, "表格中没有可导入的数据。");
+}
+
+TEST_P(SheetImportTest, WorkbooksWrittenByOurWriterImport)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *extension : {"xlsx", "xls", "csv"}) {
+        db().exec("delete from cqproduct where FXinghao like ?", {"垫片%"});
+        const QString path = dir.filePath(QStringLiteral("products.%1").arg(extension));
+        QString error;
+        ASSERT_TRUE(products.exportTemplate(path, &error)) << error.toStdString();
+
+        // The user fills in the template and saves it again.
+        SheetData sheet;
+        sheet.name = products.templateSheetName();
+        sheet.headerRows = 2;
+        sheet.rows = {products.captions(), products.requiredRow(),
+                      productRow("垫片A", " 10mm ", {{8, "5"}, {9, "2.50"}}), productRow("垫片B", "12mm")};
+        sheet.numericColumns = QList<bool>(37, false);
+        sheet.numericColumns[8] = sheet.numericColumns[9] = true;
+        const auto writer = SpreadsheetWriter::create(path, &error);
+        ASSERT_TRUE(writer && writer->write(path, sheet, &error)) << error.toStdString();
+
+        QList<QStringList> rows;
+        ASSERT_TRUE(products.readFile(path, 0, &rows, &error)) << extension << error.toStdString();
+        ASSERT_EQ(rows.size(), 2) << extension;
+        EXPECT_EQ(rows.at(0).value(4), "10mm") << extension;
+        const SheetImport::Result result = products.import(db(), 1, "五金", rows);
+        EXPECT_EQ(result.message, "在产品分类【五金】下成功导入了【2】个规格。") << extension;
+        EXPECT_EQ(product("垫片A", "10mm", "FMinStock"), "5") << extension;
+        EXPECT_EQ(product("垫片A", "10mm", "FFactoryPrice"), "2.5") << extension;
+        EXPECT_EQ(product("垫片B", "12mm", "FMaxStock"), "-1") << extension;
+    }
+}
+
+// A customer list saved as CSV and turned into workbooks by LibreOffice reads as our own .xlsx.
+TEST(SheetImportFiles, WorkbooksMadeByLibreOfficeReadLikeOurs)
+{
+    SKIP_WITHOUT_LIBREOFFICE();
+    const CustomerImport customers;
+    SheetData sheet;
+    sheet.headerRows = 2;
+    sheet.rows = {customers.captions(), customers.requiredRow(), customerRow("华联超市-2店", " 一号路 "),
+                  customerRow("O'Neil, 五金", "他说\"好\""), customerRow("007", "")};
+    QTemporaryDir dir;
+    WriteSheet(dir.filePath("customers.csv"), sheet);
+    WriteSheet(dir.filePath("ours.xlsx"), sheet);
+    LibreOffice office;
+    const QString inFilter = QStringLiteral("CSV:44,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2,1033");  // UTF-8, every column text
+    office.convert({dir.filePath("customers.csv")}, QStringLiteral("xls:MS Excel 97"), dir.path(), inFilter);
+    office.convert({dir.filePath("customers.csv")}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.path(), inFilter);
+
+    QList<QStringList> ours;
+    QString error;
+    ASSERT_TRUE(customers.readFile(dir.filePath("ours.xlsx"), 0, &ours, &error)) << error.toStdString();
+    ASSERT_EQ(ours.value(1).value(0), "O'Neil, 五金");
+    for (const char *extension : {"xls", "xlsx"}) {
+        QList<QStringList> rows;
+        ASSERT_TRUE(customers.readFile(dir.filePath(QStringLiteral("customers.%1").arg(extension)), 0, &rows, &error)) << error.toStdString();
+        EXPECT_EQ(rows, ours) << extension;
+    }
+}
+
+TEST_P(SheetImportTest, TheTemplateHoldsCaptionsAndRequiredMarks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("customers.xlsx");
+    QString error;
+    ASSERT_TRUE(customers.exportTemplate(path, &error)) << error.toStdString();
+    const auto reader = SpreadsheetReader::open(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    EXPECT_EQ(reader->sheetNames(), QStringList({"客户导入的EXCEL格式"}));
+    EXPECT_EQ(reader->readSheet(0, &error),
+              QList<QStringList>({{"客户名称", "客户地址", "客户电话", "客户传真", "联系人", "联系人电话"},
+                                  {"必录项", "", "", "", "", ""}}));
+}
+
+TEST_P(SheetImportTest, ABrokenFileGivesAMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 not really a workbook");
+    file.close();
+    QList<QStringList> rows = {{"kept"}};
+    QString error;
+    EXPECT_FALSE(products.readFile(path, 0, &rows, &error));
+    EXPECT_TRUE(error.startsWith("无法读取文件")) << error.toStdString();
+    EXPECT_EQ(rows, QList<QStringList>({{"kept"}}));
+}
