@@ -137,11 +137,11 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
         w->setVisible(block3);
     sbmore->setArrowType(block2 ? Qt::UpArrow : Qt::DownArrow);
     sbmore2->setArrowType(block3 ? Qt::UpArrow : Qt::DownArrow);
-    BillValueLists lists(session.db, session.params);
-    edyewuyuan->addItems(lists.salespeople());
-    edpaystyle->addItems(lists.paymentStyles());
-    edsiji->addItems(lists.drivers());
-    edchepai->addItems(lists.plates());
+    const HeaderLists lists = BillValueLists(session.db, session.params).headerLists();
+    edyewuyuan->addItems(lists.salespeople);
+    edpaystyle->addItems(lists.paymentStyles);
+    edsiji->addItems(lists.drivers);
+    edchepai->addItems(lists.plates);
     for (QComboBox *c : {edyewuyuan, edpaystyle, edsiji, edchepai, edaddress})
         c->setCurrentIndex(-1);
     pweightparent->setVisible(session.params[QStringLiteral("是否显示重量合计")] == QLatin1String("1"));
