@@ -902,6 +902,9 @@ bool TfrmSaleBill::SetMode(Mode mode)
         m_cells->commitOpenEditor();
         advcsgrid->hide();
     }
+    // Set first: locking a field that has the focus moves the focus on, and leaving the
+    // customer field must then not fill it any more.
+    b_IfEdit = edit;
     for (QWidget *w : m_viewReadOnly) {
         static_cast<QLineEdit *>(w)->setReadOnly(!edit);
         w->style()->unpolish(w);
@@ -914,7 +917,6 @@ bool TfrmSaleBill::SetMode(Mode mode)
     m_lines->setEditable(edit);
     advgrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers);
-    b_IfEdit = edit;
     setTitleMode(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
     return true;
 }
