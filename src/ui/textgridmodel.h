@@ -10,8 +10,9 @@
 #include <functional>
 
 // The model of every grid: text cells of a GridTable, captions and alignment from the column
-// settings, per-row colours, check-box columns ("1"/"0"), button columns, read-only columns painted grey, a
-// footer row with sums, and the full cell text as the hint. The table is not owned.
+// settings, per-row colours, check-box columns ("1"/"0"), button columns, read-only columns
+// painted grey, a footer row with sums, and the full cell text as the hint. The table is not
+// owned.
 class TextGridModel : public QAbstractTableModel
 {
     Q_OBJECT
