@@ -153,7 +153,13 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
     loadCustomerList();
 }
 
-TfrmSaleBill::~TfrmSaleBill() = default;
+TfrmSaleBill::~TfrmSaleBill()
+{
+    // The grids go before the tables they show: an editor still open must not confirm a cell
+    // into a bill that is gone.
+    delete advgrid;
+    delete advcsgrid;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building the window
