@@ -155,10 +155,11 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
 
 TfrmSaleBill::~TfrmSaleBill()
 {
-    // The grids go before the tables they show: an editor still open must not confirm a cell
-    // into a bill that is gone.
-    delete advgrid;
-    delete advcsgrid;
+    // The grids are child widgets and outlive the tables they show, which are members: let
+    // them forget the tables before those go.
+    for (TextGridModel *model : {m_lines, m_customerModel, m_quickModel})
+        if (model)
+            model->setTable(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
