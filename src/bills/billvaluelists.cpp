@@ -6,6 +6,7 @@
 #include "core/systemparameters.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -41,24 +42,20 @@ QStringList BillValueLists::values(const QString &sql, const QVariantList &bound
     return out;
 }
 
-QStringList BillValueLists::salespeople() const
+HeaderLists BillValueLists::headerLists() const
 {
-    return values(QStringLiteral("select distinct fyewuyuan from cqsalebill where fyewuyuan<>'' order by fyewuyuan"));
-}
-
-QStringList BillValueLists::paymentStyles() const
-{
-    return values(QStringLiteral("select distinct fpaystyle from cqsalebill where fpaystyle<>'' order by fpaystyle"));
-}
-
-QStringList BillValueLists::drivers() const
-{
-    return values(QStringLiteral("select distinct fsiji from cqsalebill where fsiji<>'' order by fsiji"));
-}
-
-QStringList BillValueLists::plates() const
-{
-    return values(QStringLiteral("select distinct fchepai from cqsalebill where fchepai<>'' order by fchepai"));
+    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fyewuyuan, fpaystyle, fsiji, fchepai from cqsalebill where FEntryID=1"));
+    QSet<QString> seen[4];
+    while (q.next())
+        for (int i = 0; i < 4; ++i)
+            if (const QString v = q.value(i).toString(); !v.isEmpty())
+                seen[i].insert(v);
+    const auto sorted = [](const QSet<QString> &values) {
+        QStringList list(values.begin(), values.end());
+        list.sort();
+        return list;
+    };
+    return {sorted(seen[0]), sorted(seen[1]), sorted(seen[2]), sorted(seen[3])};
 }
 
 QStringList BillValueLists::deliveryAddresses(const QString &customer) const

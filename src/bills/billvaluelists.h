@@ -9,6 +9,15 @@
 class Database;
 class SystemParameters;
 
+// The remembered values of the header combo boxes: distinct, non-empty, sorted.
+struct HeaderLists
+{
+    QStringList salespeople;    // edyewuyuan
+    QStringList paymentStyles;  // edpaystyle
+    QStringList drivers;        // edsiji
+    QStringList plates;         // edchepai
+};
+
 // One item of the quick-entry drop-down of the FXINGHAOPYM column.
 struct QuickEntryItem
 {
@@ -32,11 +41,9 @@ class BillValueLists
 public:
     BillValueLists(Database &db, const SystemParameters &params);
 
-    // Header combo boxes: the distinct non-empty values of earlier bills.
-    QStringList salespeople() const;    // edyewuyuan
-    QStringList paymentStyles() const;  // edpaystyle
-    QStringList drivers() const;        // edsiji
-    QStringList plates() const;         // edchepai
+    // Header combo boxes: the values of earlier bills, read in one pass over the bills' first
+    // lines (the header repeats on every line), so a large database opens the editor quickly.
+    HeaderLists headerLists() const;
     // edaddress: the delivery addresses of the customer's earlier bills.
     QStringList deliveryAddresses(const QString &customer) const;
 

@@ -137,11 +137,11 @@ TfrmSaleBill::TfrmSaleBill(Session &session, QWidget *owner)
         w->setVisible(block3);
     sbmore->setArrowType(block2 ? Qt::UpArrow : Qt::DownArrow);
     sbmore2->setArrowType(block3 ? Qt::UpArrow : Qt::DownArrow);
-    BillValueLists lists(session.db, session.params);
-    edyewuyuan->addItems(lists.salespeople());
-    edpaystyle->addItems(lists.paymentStyles());
-    edsiji->addItems(lists.drivers());
-    edchepai->addItems(lists.plates());
+    const HeaderLists lists = BillValueLists(session.db, session.params).headerLists();
+    edyewuyuan->addItems(lists.salespeople);
+    edpaystyle->addItems(lists.paymentStyles);
+    edsiji->addItems(lists.drivers);
+    edchepai->addItems(lists.plates);
     for (QComboBox *c : {edyewuyuan, edpaystyle, edsiji, edchepai, edaddress})
         c->setCurrentIndex(-1);
     pweightparent->setVisible(session.params[QStringLiteral("是否显示重量合计")] == QLatin1String("1"));
@@ -909,6 +909,9 @@ bool TfrmSaleBill::SetMode(Mode mode)
         m_cells->commitOpenEditor();
         advcsgrid->hide();
     }
+    // Set first: locking a field that has the focus moves the focus on, and leaving the
+    // customer field must then not fill it any more.
+    b_IfEdit = edit;
     for (QWidget *w : m_viewReadOnly) {
         static_cast<QLineEdit *>(w)->setReadOnly(!edit);
         w->style()->unpolish(w);
@@ -921,7 +924,6 @@ bool TfrmSaleBill::SetMode(Mode mode)
     m_lines->setEditable(edit);
     advgrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers);
-    b_IfEdit = edit;
     setTitleMode(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
     return true;
 }

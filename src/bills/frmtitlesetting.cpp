@@ -98,7 +98,7 @@ Tfrmtitlesetting::Tfrmtitlesetting(Database &db, QWidget *parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
-    resize(640, 620);
+    resize(700, 620);
 }
 
 void Tfrmtitlesetting::mouseDoubleClickEvent(QMouseEvent *event)

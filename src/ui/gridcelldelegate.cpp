@@ -3,6 +3,9 @@
 #include "textgridmodel.h"
 
 #include <QAbstractProxyModel>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
@@ -221,6 +224,35 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     model->setData(index, text, Qt::EditRole);
     if (chosen >= 0)
         Q_EMIT const_cast<GridCellDelegate *>(this)->dropDownChosen(index.row(), index.column(), chosen);
+}
+
+void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_model->isButtonColumn(index.column()) || m_model->isFooterRow(index.row())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(2, 2, -2, -2);
+    button.text = index.data(Qt::DisplayRole).toString();
+    button.state = option.state | QStyle::State_Raised;
+    const QWidget *view = option.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, view);
+}
+
+bool GridCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (m_model->isButtonColumn(index.column()) && !m_model->isFooterRow(index.row())) {
+        const bool released = event->type() == QEvent::MouseButtonRelease
+            && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool pressed = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+        if (released || pressed) {
+            Q_EMIT buttonClicked(index.row(), index.column());
+            return true;
+        }
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const

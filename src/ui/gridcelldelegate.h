@@ -41,11 +41,15 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
 Q_SIGNALS:
     // The "…" button of an edEditBtn cell.
     void ellipsisClicked(int row, int column);
+    // The button of a cell in a button column (TextGridModel::setButtonColumn).
+    void buttonClicked(int row, int column);
     // The user accepted the cell with Enter or by picking a drop-down row; the text is confirmed.
     void editorAccepted(int row, int column);
     // A drop-down row was taken into the cell: its row in the drop-down's model.

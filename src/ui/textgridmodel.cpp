@@ -29,6 +29,14 @@ void TextGridModel::setRowColour(int row, const QColor &colour)
     refreshRows(row, row);
 }
 
+void TextGridModel::setButtonColumn(int column, bool button)
+{
+    if (button)
+        m_buttonColumns.insert(column);
+    else
+        m_buttonColumns.remove(column);
+}
+
 void TextGridModel::setColumnIcon(int column, const QIcon &icon)
 {
     m_columnIcons.insert(column, icon);
@@ -241,5 +249,7 @@ Qt::ItemFlags TextGridModel::flags(const QModelIndex &index) const
     const bool editable = m_editable && m_table->columns()[index.column()].isEditable();
     if (m_checkColumns.contains(index.column()))
         return editable && hasBox(index.row(), index.column()) ? f | Qt::ItemIsUserCheckable : f;
+    if (m_buttonColumns.contains(index.column()))
+        return f;
     return editable ? f | Qt::ItemIsEditable : f;
 }

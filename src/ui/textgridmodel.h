@@ -10,8 +10,9 @@
 #include <functional>
 
 // The model of every grid: text cells of a GridTable, captions and alignment from the column
-// settings, per-row colours, check-box columns ("1"/"0"), read-only columns painted grey, a
-// footer row with sums, and the full cell text as the hint. The table is not owned.
+// settings, per-row colours, check-box columns ("1"/"0"), button columns, read-only columns
+// painted grey, a footer row with sums, and the full cell text as the hint. The table is not
+// owned.
 class TextGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     void setPaintReadOnly(bool paint) { m_paintReadOnly = paint; }
     // A check-box column shows a box for "1" (ticked) and "0"; any other text has no box.
     void setCheckColumn(int column, bool check);
+    // A button column shows its cell text on a push button (GridCellDelegate::buttonClicked).
+    void setButtonColumn(int column, bool button);
+    bool isButtonColumn(int column) const { return m_buttonColumns.contains(column); }
     void setRowColour(int row, const QColor &colour);
     void clearRowColours() { m_rowColours.clear(); }
     void setCellColour(CellColour colour) { m_cellColour = std::move(colour); }
@@ -70,6 +74,7 @@ private:
     CellValidator m_validator;
     CellColour m_cellColour;
     QSet<int> m_checkColumns;
+    QSet<int> m_buttonColumns;
     QHash<int, QColor> m_rowColours;
     QHash<int, QIcon> m_columnIcons;
     QStringList m_footer;

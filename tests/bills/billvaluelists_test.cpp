@@ -3,8 +3,6 @@
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
 
-#include <functional>
-
 namespace {
 
 const QString kCustomer = QStringLiteral("O'Neil 五金");
@@ -64,12 +62,12 @@ TEST_P(BillValueListsTest, HeaderListsHoldDistinctNonEmptyValues)
     const struct
     {
         const char *column;
-        std::function<QStringList(const BillValueLists &)> list;
+        QStringList HeaderLists::*list;
     } cases[] = {
-        {"fyewuyuan", &BillValueLists::salespeople},
-        {"fpaystyle", &BillValueLists::paymentStyles},
-        {"fsiji", &BillValueLists::drivers},
-        {"fchepai", &BillValueLists::plates},
+        {"fyewuyuan", &HeaderLists::salespeople},
+        {"fpaystyle", &HeaderLists::paymentStyles},
+        {"fsiji", &HeaderLists::drivers},
+        {"fchepai", &HeaderLists::plates},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
@@ -77,7 +75,11 @@ TEST_P(BillValueListsTest, HeaderListsHoldDistinctNonEmptyValues)
         for (const char *value : {"张三", "", "O'Neil", "张三"})
             line("客户", {{c.column, QString::fromUtf8(value)}});
         line("客户", {});  // NULL
-        EXPECT_EQ(c.list(lists("1")), QStringList({"O'Neil", "张三"}));
+        const HeaderLists all = lists("1").headerLists();
+        EXPECT_EQ(all.*c.list, QStringList({"O'Neil", "张三"}));
+        for (const auto &other : cases)  // the other lists see none of these values
+            if (other.list != c.list)
+                EXPECT_EQ(all.*other.list, QStringList()) << other.column;
     }
 }
 

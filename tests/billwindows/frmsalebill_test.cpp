@@ -471,3 +471,50 @@ TEST_P(SaleBillWindowTest, ColumnOrderAndWidthsAreSavedForTheNextWindow)
     EXPECT_EQ(grid()->columnWidth(columnOf("FXINGHAO")), 222);
     EXPECT_TRUE(grid()->isColumnHidden(columnOf("FNAME")));  // hidden columns stay hidden
 }
+
+TEST_P(SaleBillWindowTest, SaveRefusalsPointAtTheFieldAndASavedBillMayOpenTheNext)
+{
+    open();
+    child<QLineEdit>("edcs")->clear();
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"必须输入【客户名称】！"});
+    EXPECT_TRUE(child("edcs")->hasFocus());
+    child<QLineEdit>("edcs")->setText("新客户");
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"必须在表格至少录入一个产品！"});
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 新增");
+
+    // With "保存成功,自动开新单" the saved bill gives way to a new one at once.
+    session->params.setValue("保存成功,自动开新单", "1");
+    enterCell(0, "FXINGHAO", "角钢");
+    enterCell(0, "FQTY", "1");
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"销售(送货)单保存成功。"});
+    EXPECT_EQ(stored("fcs", 1), "新客户");
+    EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 新增");
+    EXPECT_EQ(window->l_InterID, "0");
+    EXPECT_EQ(text("edBillNo"), "XS002");
+    EXPECT_EQ(text("edcs"), "");
+    EXPECT_EQ(cell(0, "FXINGHAO"), "");
+    EXPECT_EQ(text("pamount"), "");
+    // The customer saved with the bill is on record now and in the list.
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FName", Where("FName=?", {"新客户"})), "新客户");
+}
+
+TEST_P(SaleBillWindowTest, ViewModeLocksTheHeaderAndTheGrid)
+{
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "1", "1", "1.00"}});
+    open("1");
+    const auto locked = [&] {
+        return QList<bool>{!child("edcs")->isEnabled(), child<QLineEdit>("edcsaddress")->isReadOnly(),
+                           child<QLineEdit>("edmemo2")->isReadOnly(), !child("eddate")->isEnabled(),
+                           !child("edpaystyle")->isEnabled(), !(lines()->flags(lines()->index(0, columnOf("FQTY"))) & Qt::ItemIsEditable)};
+    };
+    EXPECT_EQ(locked(), QList<bool>(6, true));
+    click("speditbill");
+    EXPECT_EQ(locked(), QList<bool>(6, false));
+    // Read-only columns stay locked in edit mode and are painted grey.
+    const QModelIndex amount = lines()->index(0, columnOf("FAMOUNT"));
+    EXPECT_FALSE(lines()->flags(amount) & Qt::ItemIsEditable);
+    EXPECT_EQ(lines()->data(amount, Qt::BackgroundRole).value<QColor>(), QColor(0xE9, 0xEC, 0xED));
+}

@@ -125,3 +125,20 @@ TEST_F(GridCellDelegateTest, TheEllipsisButtonShowsOnlyWhenSomeoneListens)
         QObject::disconnect(c);
     }
 }
+
+TEST_F(GridCellDelegateTest, ButtonCellsReportTheirClicks)
+{
+    model->setButtonColumn(3, true);
+    lines.setCellAt(1, 3, "查看");
+    QSignalSpy clicks(cells, &GridCellDelegate::buttonClicked);
+    const QRect cell = view.visualRect(model->index(1, 3));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 1);
+    EXPECT_EQ(clicks[0][1].toInt(), 3);
+    EXPECT_FALSE(cells->hasOpenEditor());  // a button cell is no text to edit
+    EXPECT_EQ(lines.cellAt(1, 3), "查看");
+    // Other cells are no buttons.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model->index(1, 2)).center());
+    EXPECT_EQ(clicks.size(), 1);
+}
