@@ -232,6 +232,9 @@ const QList<SchemaIndex> &Schema::indexes()
         {QStringLiteral("ix_product_exact"), QStringLiteral("cqproduct"), QStringLiteral("FXinghao, FGuige"), false, {}, 4},
         {QStringLiteral("ix_product_code_upper"), QStringLiteral("cqproduct"), QStringLiteral("upper(FBianma)"), false, {}, 4},
         {QStringLiteral("ix_customer_fname"), QStringLiteral("picuslink"), QStringLiteral("FName"), false, {}, 4},
+        // The bill editor's remembered header lists, read from bill heads alone.
+        {QStringLiteral("ix_salebill_headlists"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan, fpaystyle, fsiji, fchepai"), false,
+         QStringLiteral("FEntryID = 1"), 6},
     };
     return all;
 }

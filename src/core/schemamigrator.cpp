@@ -33,6 +33,7 @@ const QList<Migration> &migrations()
         {3, [](Database &db) { SeedDatabase(db); }},
         {4, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 4)); }},
         {5, [](Database &db) { SeedPrintTemplates(db); }},
+        {6, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 6)); }},
     };
     return all;
 }
