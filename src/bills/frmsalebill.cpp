@@ -1,5 +1,7 @@
 #include "frmsalebill.h"
 
+#include "ui/gridexport.h"
+
 #include "barcodeentry.h"
 #include "billaddproductevent.h"
 #include "billnumbering.h"
@@ -618,7 +620,7 @@ void TfrmSaleBill::buildMenus()
         return a;
     };
 
-    // The row commands sit in both menus; the export comes with spreadsheet export.
+    // The row commands sit in both menus.
     const auto rowCommands = [&](QMenu *menu, const QString &prefix, bool accelerators) {
         const auto caption = [accelerators](const char *text, const char *key) -> QString {
             return QString::fromUtf8(text) + (accelerators ? QStringLiteral("(&%1)").arg(QLatin1String(key)) : QString());
@@ -630,7 +632,7 @@ void TfrmSaleBill::buildMenus()
         add(menu, prefix + QStringLiteral("copycell"), caption("复制上一格", "F"), [this] { copyDownClick(false); });
         add(menu, prefix + QStringLiteral("copyrow"), caption("复制上一行", "H"), [this] { copyDownClick(true); });
         menu->addSeparator();
-        add(menu, prefix + QStringLiteral("export"), QStringLiteral("导出表格数据"), [] {})->setEnabled(false);
+        add(menu, prefix + QStringLiteral("export"), QStringLiteral("导出表格数据"), [this] { exportClick(); });
         add(menu, prefix + QStringLiteral("gridsetting"), QStringLiteral("表格属性设置"), [this] { gridSettingsClick(); });
         add(menu, prefix + QStringLiteral("savewidth"), QStringLiteral("保存表格宽度和列顺序"), [this] { saveWidthsClick(); });
     };
@@ -1435,4 +1437,21 @@ void TfrmSaleBill::addProductLine(qint64 modelId)
     advgrid->scrollTo(m_lines->index(row, 0));
     // The strip shows the new line at once rather than at the next calculation.
     UpdateTotals();
+}
+
+void TfrmSaleBill::exportClick()
+{
+    if (!HasPermission(m_session.db, 110213)) {
+        Msg::info(this, PermissionRefusal());
+        return;
+    }
+    advgrid->setEnabled(false);
+    TSAVEGRID record{QString(), m_session.params.deliveryNoteCaption()};
+    ExportGridToSpreadsheet(advgrid, record, this);
+    try {
+        LogOperation(m_session.db, m_session.params.deliveryNoteCaption(), QStringLiteral("导出"), edBillNo->text().trimmed());
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+    advgrid->setEnabled(true);
 }

@@ -85,6 +85,7 @@ private:
     void N5Click();
     void gridSettingsClick();
     void saveWidthsClick();
+    void exportClick();
 
     // Row commands of pmgrid and pmmore.
     bool rowCommandAllowed();

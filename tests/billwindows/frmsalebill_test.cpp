@@ -1,4 +1,8 @@
 #include "salebillwindow.h"
+#include "spreadsheet/spreadsheetreader.h"
+#include "ui/filedialog.h"
+
+#include <QFile>
 
 #include "bills/billaddproductevent.h"
 #include "bills/billdocument.h"
@@ -517,4 +521,37 @@ TEST_P(SaleBillWindowTest, ViewModeLocksTheHeaderAndTheGrid)
     const QModelIndex amount = lines()->index(0, columnOf("FAMOUNT"));
     EXPECT_FALSE(lines()->flags(amount) & Qt::ItemIsEditable);
     EXPECT_EQ(lines()->data(amount, Qt::BackgroundRole).value<QColor>(), QColor(0xE9, 0xEC, 0xED));
+}
+
+TEST_P(SaleBillWindowTest, TheGridIsExportedToAWorkbook)
+{
+    const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "10", "0.5", "5.00"}, {"角钢", "", "2", "12", "24.00"}});
+    open(id);
+    const QString path = folder().appFolder() + "lines";  // no extension: ".XLS" is added
+    FileDialog::startScript({path});
+    trigger("gexport");
+    FileDialog::stopScript();
+    QString error;
+    auto reader = SpreadsheetReader::open(path + ".XLS", &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    const QList<QStringList> rows = reader->readSheet(0, &error);
+    ASSERT_GE(rows.size(), 3);
+    const int name = rows[0].indexOf("产品名称");
+    ASSERT_GE(name, 0);
+    EXPECT_EQ(rows[1][name], "不锈钢螺丝");
+    EXPECT_EQ(rows[2][name], "角钢");
+    EXPECT_EQ(reader->sheetNames().value(0), "销售(送货)单");
+    EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"导出"})), "1");
+
+    // An existing file is replaced only when the user agrees.
+    const QByteArray before = [&] { QFile f(path + ".XLS"); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    FileDialog::startScript({path + ".XLS"});
+    Msg::addAnswer(false);
+    trigger("gexport");
+    FileDialog::stopScript();
+    EXPECT_EQ(Msg::shown().last().text, QString("File %1.XLS 文件已经存在，是否覆盖文件 ?").arg(path));
+    QFile after(path + ".XLS");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"导出"})), "2");  // logged all the same
 }
