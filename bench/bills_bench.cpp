@@ -15,7 +15,7 @@
 
 namespace {
 
-// Product names and specifications of the catalogue, in a fixed shuffled order.
+// Product names and guiges of the catalogue, in a fixed shuffled order.
 const QList<QPair<QString, QString>> &products()
 {
     static const QList<QPair<QString, QString>> list = [] {
@@ -39,9 +39,9 @@ BillDocument blankBill(int rows)
     return bill;
 }
 
-// A clerk confirms the specification of a line whose product name is typed: product fill and
+// A clerk confirms the guige of a line whose product name is typed: product fill and
 // price fill by the configured source.
-void BM_ConfirmSpecification(benchmark::State &state, const char *source)
+void BM_ConfirmGuige(benchmark::State &state, const char *source)
 {
     BenchParameters().setValue(QStringLiteral("填充单据单价来源于"), QString::fromUtf8(source));
     BenchParameters().setValue(QStringLiteral("根据规格推导计算数量"), QStringLiteral("0"));
@@ -54,9 +54,9 @@ void BM_ConfirmSpecification(benchmark::State &state, const char *source)
         benchmark::DoNotOptimize(calc.advgridCellValidate(bill, 0, QStringLiteral("FGUIGE"), p.second));
     }
 }
-BENCHMARK_CAPTURE(BM_ConfirmSpecification, factory_price, "出厂价")->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_ConfirmSpecification, last_product_price, "最近该产品售价")->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(BM_ConfirmSpecification, last_customer_price, "最近该客户售价")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_ConfirmGuige, factory_price, "出厂价")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_ConfirmGuige, last_product_price, "最近该产品售价")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_ConfirmGuige, last_customer_price, "最近该客户售价")->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_NextBillNumber(benchmark::State &state)
 {

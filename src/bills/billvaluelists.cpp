@@ -106,7 +106,7 @@ std::optional<QStringList> BillValueLists::lineComboItems(const QString &editorT
         if (f == QLatin1String("FXINGHAO"))
             return productNames(description, customer);
         if (f == QLatin1String("FGUIGE"))
-            return specifications(productName, customer);
+            return guiges(productName, customer);
         if (f == QLatin1String("FUNIT") || f == QLatin1String("FUNIT2"))
             return units();
         if (f == QLatin1String("FCOLOR"))
@@ -160,7 +160,7 @@ QStringList BillValueLists::productNames(const QString &description, const QStri
                   bound);
 }
 
-QStringList BillValueLists::specifications(const QString &productName, const QString &customer) const
+QStringList BillValueLists::guiges(const QString &productName, const QString &customer) const
 {
     const QString from = source();
     if (from != QLatin1String("1") && from != QLatin1String("2") && from != QLatin1String("3"))

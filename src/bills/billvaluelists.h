@@ -61,7 +61,7 @@ public:
     // The combo lists by field, the source chosen by "销售单列取数来自".
     QStringList productDescriptions(const QString &customer) const;                               // FNAME
     QStringList productNames(const QString &description, const QString &customer) const;          // FXINGHAO
-    QStringList specifications(const QString &productName, const QString &customer) const;        // FGUIGE
+    QStringList guiges(const QString &productName, const QString &customer) const;        // FGUIGE
     QStringList units() const;                                                                    // FUNIT, FUNIT2
     QStringList colours() const;                                                                  // FCOLOR
     QStringList packings() const;                                                                 // FPACK

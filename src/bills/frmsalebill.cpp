@@ -532,7 +532,7 @@ void TfrmSaleBill::buildGrid()
     connect(advgrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmgrid->popup(advgrid->viewport()->mapToGlobal(pos)); });
 
-    // The quick-entry drop-down: code, name and specification; typed initials pick the rows.
+    // The quick-entry drop-down: code, name and guige; typed initials pick the rows.
     m_quickTable = GridTable({FixedColumn(QStringLiteral("FMODELID"), QStringLiteral("内码"), 0),
                               FixedColumn(QString(), QString(), 23),
                               FixedColumn(QStringLiteral("FBIANMA"), QStringLiteral("编码"), 80),

@@ -229,7 +229,7 @@ void LineCalculator::factorQuantity(Context &c)
         c.set(f, QString());
     const double price = number(c.cell("FPRICE"));
     const QString formula = m_params[p("推导性数量的算法")];
-    // An empty or unreadable divisor counts as 1, as the specification derivation reads it.
+    // An empty or unreadable divisor counts as 1, as the guige derivation reads it.
     bool ok = false;
     double d = ReadNumber(m_params[p("规格推导计算数量后分母参数")].trimmed(), &ok);
     if (!ok)

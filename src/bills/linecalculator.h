@@ -17,7 +17,7 @@ struct CellOutcome
 
 // The line calculation of the bill editor: what a confirmed cell does to its line (amounts with
 // discount, second quantity and price, package count, weight, product and price fill from a
-// product name, specification or code, quantities derived from a specification or from factor
+// product name, guige or code, quantities derived from a guige or from factor
 // columns), and the line a picked or scanned product adds. Cells are text; numbers are read as
 // ReadNumber does and written back in the precision patterns of the parameters.
 class LineCalculator

@@ -17,7 +17,7 @@ struct PriceFill
 
 // Unit prices for bill lines from the source the parameters name: a price list of the product,
 // the last price of the product (to this customer), or the customer's own price list; scaled
-// by the customer's discount factor when that is switched on. Product name, specification and
+// by the customer's discount factor when that is switched on. Product name, guige and
 // customer match without regard to letter case.
 class PriceLookup
 {
@@ -28,7 +28,7 @@ public:
     QString LastSecondPrice(const QString &name, const QString &spec);
 
     // The price fill of one line in one database round trip: price, second price and, with
-    // withCost, the product's cost price (matched exactly by name and specification).
+    // withCost, the product's cost price (matched exactly by name and guige).
     PriceFill fill(const QString &name, const QString &spec, const QString &customer, bool withCost);
 
 private:

@@ -9,7 +9,7 @@ bool RecordNewProduct(Database &db, const QString &code, const QString &descript
 {
     if (name.isEmpty() && spec.isEmpty())
         return false;
-    // A product is its name and specification; an empty specification also matches a missing one.
+    // A product is its name and guige; an empty guige also matches a missing one.
     QSqlQuery exists = db.exec(QStringLiteral("select 1 from cqproduct where upper(FXinghao)=? and "
                                               "(upper(FGuige)=? or (FGuige is null and ?='')) limit 1"),
                                {name.toUpper(), spec.toUpper(), spec});

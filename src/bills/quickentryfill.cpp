@@ -11,7 +11,7 @@ std::optional<QuickEntryRowFill> QuickEntryFill::select(const QuickEntryItem &it
 {
     QString id = item.FMODELID.trimmed();
     if (id.isEmpty()) {
-        // Items of earlier bills carry no id: find the product by name and specification.
+        // Items of earlier bills carry no id: find the product by name and guige.
         const QString name = item.FXINGHAO.trimmed();
         const QString spec = item.FGUIGE.trimmed();
         if (name.isEmpty() && spec.isEmpty())

@@ -17,7 +17,7 @@ struct QuickEntryRowFill
 {
     qint64 productId = 0;  // FModelID of the product taken
     QMap<QString, QString> cells;
-    // "自动填充单据单价" is "1" and the product has a name or a specification: the price
+    // "自动填充单据单价" is "1" and the product has a name or a guige: the price
     // look-up runs next for this line. After it (or without it) the cursor goes to FQTY.
     bool lookUpPrice = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kNameColumn = 3;
-constexpr int kSpecificationColumn = 4;
+constexpr int kGuigeColumn = 4;
 
 QList<ImportColumn> productColumns()
 {
@@ -34,10 +34,10 @@ QList<ImportColumn> productColumns()
     return columns;
 }
 
-// Name and specification kept apart, so that "AB"+"C" and "A"+"BC" differ.
-QString productKey(const QString &name, const QString &specification)
+// Name and guige kept apart, so that "AB"+"C" and "A"+"BC" differ.
+QString productKey(const QString &name, const QString &guige)
 {
-    return name + QChar(0x1F) + specification;
+    return name + QChar(0x1F) + guige;
 }
 
 } // namespace
@@ -50,10 +50,10 @@ ProductImport::ProductImport()
 QString ProductImport::rowKey(const QStringList &row) const
 {
     const QString name = cell(row, kNameColumn);
-    const QString specification = cell(row, kSpecificationColumn);
-    if (name.isEmpty() && specification.isEmpty())
+    const QString guige = cell(row, kGuigeColumn);
+    if (name.isEmpty() && guige.isEmpty())
         return {};
-    return productKey(name, specification);
+    return productKey(name, guige);
 }
 
 QStringList ProductImport::existingKeys(Database &db) const

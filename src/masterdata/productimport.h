@@ -2,8 +2,8 @@
 
 #include "masterdata/sheetimport.h"
 
-// The product import into a product class: 37 columns, name and specification required,
-// a product that exists with the same name and specification (ignoring case) is refused.
+// The product import into a product class: 37 columns, name and guige required,
+// a product that exists with the same name and guige (ignoring case) is refused.
 // Two equal rows of one sheet are both imported.
 class ProductImport : public SheetImport
 {

@@ -11,7 +11,7 @@ class QSqlQuery;
 struct ImportProblem
 {
     enum Kind {
-        Incomplete,  // the row lacks its required text (name, or product name and specification)
+        Incomplete,  // the row lacks its required text (name, or product name and guige)
         Duplicate,   // the row's product or customer already exists
         NotANumber,  // a number column holds text
     };

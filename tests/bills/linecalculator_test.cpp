@@ -120,11 +120,11 @@ TEST_P(LineCalculatorTest, NameAndSpecFillTheProductAndItsPrice)
     EXPECT_TRUE(out.warning.isEmpty());
 }
 
-TEST_P(LineCalculatorTest, AProductWithoutSpecificationIsFoundByItsName)
+TEST_P(LineCalculatorTest, AProductWithoutGuigeIsFoundByItsName)
 {
     params.setValue("根据规格推导计算数量", "0");
     addProduct(1, "角钢", "", {{"FUnit", "米"}, {"FFactoryPrice", 12}, {"FWeight", 2}});
-    // The specification cell of a new row was never written.
+    // The guige cell of a new row was never written.
     type(1, "FQTY", "3");
     type(1, "FXINGHAO", "角钢");
     EXPECT_EQ(cell(1, "FUNIT"), "米");
@@ -165,7 +165,7 @@ TEST_P(LineCalculatorTest, CodeFillsOnlyForOneProduct)
     EXPECT_FALSE(type(1, "FBIANMA", " ").totalsChanged);
 }
 
-TEST_P(LineCalculatorTest, SpecificationDerivesTheQuantity)
+TEST_P(LineCalculatorTest, GuigeDerivesTheQuantity)
 {
     params.setValue("规格推导计算数量分隔符", "*");
     const struct
@@ -237,7 +237,7 @@ TEST_P(LineCalculatorTest, FactorFormulas)
             EXPECT_EQ(out.value, NumberFormat("#0.00", ReadNumber(c.t1))) << c.formula;
         }
     }
-    // An empty divisor counts as 1, as for the specification.
+    // An empty divisor counts as 1, as for the guige.
     bill.clearRows();
     params.setValue("推导性数量的算法", "0");
     params.setValue("规格推导计算数量后分母参数", "");

@@ -56,7 +56,7 @@ TEST_P(QuickEntryFillTest, WithoutAutomaticPricesNoCostAndNoPriceLookUp)
     EXPECT_EQ(fill->cells.value("FXINGHAO"), "O'Neil 扳手");
 }
 
-TEST_P(QuickEntryFillTest, ItemsFromBillsAreFoundByNameAndSpecification)
+TEST_P(QuickEntryFillTest, ItemsFromBillsAreFoundByNameAndGuige)
 {
     const struct
     {
@@ -66,7 +66,7 @@ TEST_P(QuickEntryFillTest, ItemsFromBillsAreFoundByNameAndSpecification)
         {{"", "", "BS", "", " O'Neil 扳手 ", "10寸"}, 7},
         {{"", "", "BS", "", "o'neil 扳手", "10寸"}, 6},
         {{"", "", "BS", "", "O'Neil 扳手", "12寸"}, std::nullopt},  // not on record
-        {{"  ", "P8", "", "", "", ""}, std::nullopt},             // neither name nor specification
+        {{"  ", "P8", "", "", "", ""}, std::nullopt},             // neither name nor guige
         {{"99", "P99", "", "", "", ""}, std::nullopt},            // deleted since the list was read
     };
     for (const auto &c : cases) {
@@ -76,7 +76,7 @@ TEST_P(QuickEntryFillTest, ItemsFromBillsAreFoundByNameAndSpecification)
     }
 }
 
-TEST_P(QuickEntryFillTest, ProductWithoutNameOrSpecificationNeedsNoPrice)
+TEST_P(QuickEntryFillTest, ProductWithoutNameOrGuigeNeedsNoPrice)
 {
     const auto fill = select({"8", "", "", "", "", ""});
     ASSERT_TRUE(fill);

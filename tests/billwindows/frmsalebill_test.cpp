@@ -45,7 +45,7 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     EXPECT_EQ(text("edcsphone"), "0755-8888");
     EXPECT_EQ(text("edcsbianma"), "C001");
 
-    // Line 1 by name and specification, with a discount; Enter walks the columns.
+    // Line 1 by name and guige, with a discount; Enter walks the columns.
     enterCell(0, "FXINGHAO", "不锈钢螺丝");
     EXPECT_EQ(currentField(), "FGUIGE");
     type("M6");
@@ -53,7 +53,7 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     EXPECT_EQ(cell(0, "FUNIT"), "个");
     EXPECT_EQ(cell(0, "FPRICE"), "0.5");
     EXPECT_EQ(cell(0, "FBIANMA"), "P001");
-    // The specification M6 is no number: the derivation warns and names the separator.
+    // The guige M6 is no number: the derivation warns and names the separator.
     EXPECT_EQ(shownTexts(), QStringList{"规格必须由数字和分隔符号[*]组成！"});
     EXPECT_EQ(currentField(), "FUNIT");
     key(Qt::Key_Return);
@@ -76,7 +76,7 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     EXPECT_EQ(text("pamount"), "45.00");
     EXPECT_EQ(text("pdaxie"), "肆拾伍元整");
 
-    // Line 2 by quick entry; the specification gives the quantity.
+    // Line 2 by quick entry; the guige gives the quantity.
     goTo(1, "FXINGHAOPYM");
     type("jg");
     key(Qt::Key_Return);

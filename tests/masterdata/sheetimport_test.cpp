@@ -12,12 +12,12 @@
 
 namespace {
 
-// A product row of the 37-column layout with name and specification in columns 4 and 5.
-QStringList productRow(const QString &name, const QString &specification, const QList<std::pair<int, QString>> &more = {})
+// A product row of the 37-column layout with name and guige in columns 4 and 5.
+QStringList productRow(const QString &name, const QString &guige, const QList<std::pair<int, QString>> &more = {})
 {
     QStringList row(37);
     row[3] = name;
-    row[4] = specification;
+    row[4] = guige;
     for (const auto &[column, text] : more)
         row[column] = text;
     return row;
@@ -40,9 +40,9 @@ protected:
             InsertRow(db(), "cqproduct", {{"FModelID", 7}, {"FClassID", 1}, {"FXinghao", "螺丝"}, {"FGuige", "M6"}, {"FIndex", 3}});
     }
 
-    QString product(const QString &name, const QString &specification, const QString &column)
+    QString product(const QString &name, const QString &guige, const QString &column)
     {
-        return SelectValue(db(), "cqproduct", column, Where("FXinghao=? and FGuige=?", {name, specification}));
+        return SelectValue(db(), "cqproduct", column, Where("FXinghao=? and FGuige=?", {name, guige}));
     }
     QStringList productIds(const QString &name)
     {
@@ -82,7 +82,7 @@ TEST_P(SheetImportTest, ProductChecksMarkRowsAndWriteNothing)
     };
     const QList<Case> cases = {
         {{productRow("垫片", "10mm"), productRow("螺丝", "m6")}, {{1, -1, ImportProblem::Duplicate}}, "existing product, other case"},
-        {{productRow("", ""), productRow("垫片", "10mm")}, {{0, -1, ImportProblem::Incomplete}}, "neither name nor specification"},
+        {{productRow("", ""), productRow("垫片", "10mm")}, {{0, -1, ImportProblem::Incomplete}}, "neither name nor guige"},
         {{productRow("垫片", "10mm"), QStringList()}, {{1, -1, ImportProblem::Incomplete}}, "an empty row left in the grid"},
     };
     for (const Case &c : cases) {
@@ -93,7 +93,7 @@ TEST_P(SheetImportTest, ProductChecksMarkRowsAndWriteNothing)
     }
 }
 
-TEST_P(SheetImportTest, ProductWithOnlyASpecificationImports)
+TEST_P(SheetImportTest, ProductWithOnlyAGuigeImports)
 {
     const SheetImport::Result result = products.import(db(), 1, "五金", {productRow("", "M6")});
     ASSERT_TRUE(result.check.passed()) << result.message.toStdString();
