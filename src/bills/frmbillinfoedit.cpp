@@ -1,5 +1,6 @@
 #include "frmbillinfoedit.h"
 
+#include "ui/dialogbutton.h"
 #include "billtypes.h"
 #include "core/databaseerror.h"
 #include "ui/functionwindow.h"
@@ -38,14 +39,8 @@ TfrmBillInfoEdit::TfrmBillInfoEdit(Database &db, int typeId, QWidget *parent)
     form->addRow(QStringLiteral("显示名称:"), edcaptionname);
     form->addRow(QStringLiteral("编号前缀:"), edprefix);
     form->addRow(QStringLiteral("说        明:"), eddescription);
-    auto *btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto *btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(80);
-    }
+    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
+    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
     connect(btnOK, &QPushButton::clicked, this, &TfrmBillInfoEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

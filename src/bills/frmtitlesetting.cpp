@@ -1,5 +1,6 @@
 #include "frmtitlesetting.h"
 
+#include "ui/dialogbutton.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"
 #include "ui/gridcelldelegate.h"
@@ -70,22 +71,11 @@ Tfrmtitlesetting::Tfrmtitlesetting(Database &db, QWidget *parent)
         }
     });
     advgrid->setItemDelegate(cells);
-    advgrid->applyColumnSettings();
-    advgrid->horizontalHeader()->setSectionsMovable(false);
-    advgrid->verticalHeader()->setDefaultSectionSize(24);
-    advgrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+    advgrid->useForSettings();
 
-    auto *btnrestore = new QPushButton(QStringLiteral("恢复默认名称"), this);
-    btnrestore->setObjectName(QStringLiteral("btnrestore"));
-    auto *btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto *btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnrestore, btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(80);
-    }
+    auto *btnrestore = DialogButton(this, "btnrestore", QStringLiteral("恢复默认名称"));
+    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
+    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
     connect(btnrestore, &QPushButton::clicked, this, &Tfrmtitlesetting::btnrestoreClick);
     connect(btnOK, &QPushButton::clicked, this, &Tfrmtitlesetting::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

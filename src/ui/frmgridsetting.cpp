@@ -1,5 +1,6 @@
 #include "frmgridsetting.h"
 
+#include "dialogbutton.h"
 #include "gridcelldelegate.h"
 #include "msg.h"
 #include "textgridmodel.h"
@@ -63,20 +64,10 @@ Tfrmgridsetting::Tfrmgridsetting(Database &db, const QString &gridName, const QS
         return std::nullopt;
     });
     advgrid->setItemDelegate(cells);
-    advgrid->applyColumnSettings();
-    advgrid->horizontalHeader()->setSectionsMovable(false);
-    advgrid->verticalHeader()->setDefaultSectionSize(24);
-    advgrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+    advgrid->useForSettings();
 
-    auto *btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto *btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(80);
-    }
+    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
+    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
     connect(btnOK, &QPushButton::clicked, this, &Tfrmgridsetting::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 
+
 TextGridView::TextGridView(QWidget *parent)
     : QTableView(parent)
 {
@@ -60,4 +61,13 @@ int TextGridView::columnOf(const QString &field) const
 {
     TextGridModel *m = gridModel();
     return m && m->table() ? m->table()->columnOf(field) : -1;
+}
+
+void TextGridView::useForSettings()
+{
+    applyColumnSettings();
+    horizontalHeader()->setSectionsMovable(false);
+    verticalHeader()->setDefaultSectionSize(24);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
 }

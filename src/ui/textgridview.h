@@ -18,6 +18,8 @@ public:
     void applyColumnSettings();
     // (FItemID, width) of every column in the order shown, for SaveGridOrderAndWidths.
     QList<QPair<int, int>> columnsInDisplayOrder() const;
+    // The grids of the settings dialogs: fixed column order, roomy rows, editing on any key.
+    void useForSettings();
     // The visual column of a field, or -1.
     int columnOf(const QString &field) const;
 };
