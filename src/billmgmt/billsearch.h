@@ -6,8 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+class BillRowFeed;
 class Database;
-class QSqlQuery;
 class SystemParameters;
 
 // The two views of the bill list: one row per bill line, or one row per bill.
@@ -55,8 +55,8 @@ public:
     QString keywordCondition(const QString &words, BillListView view, QVariantList &values) const;
 
 private:
-    void fillLines(BillListResult &result, QSqlQuery &q, bool subtotals);
-    void fillBills(BillListResult &result, QSqlQuery &q);
+    void fillLines(BillListResult &result, BillRowFeed &q, bool subtotals);
+    void fillBills(BillListResult &result, BillRowFeed &q);
     QString footerFormat(double value) const;
 
     Database &m_db;

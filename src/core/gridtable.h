@@ -37,6 +37,8 @@ public:
     QStringList rowCells(int row) const;
     // Appends a whole row at once (cells in column order; missing cells are empty).
     void appendRow(const QStringList &cells);
+    // Appends a row given as (column, text) pairs in ascending column order; other cells empty.
+    void appendSparseRow(const QList<QPair<int, QString>> &cells);
 
 private:
     QString pack(const QStringList &cells) const;
