@@ -1,5 +1,6 @@
 #include "billsearch.h"
 
+#include "core/colourtext.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
@@ -180,10 +181,9 @@ QStringList BillSearch::keywordColumns(BillListView view)
     return columns;
 }
 
-QString BillSearch::keywordCondition(const QString &words, BillListView view, QVariantList &values) const
+QString BillKeywordCondition(const Database &db, const QString &words, const QStringList &columns, QVariantList &values)
 {
-    const QStringList columns = keywordColumns(view);
-    const QString like = QLatin1Char(' ') + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
+    const QString like = QLatin1Char(' ') + db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     QString condition;
     for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QStringList tests;
@@ -196,10 +196,30 @@ QString BillSearch::keywordCondition(const QString &words, BillListView view, QV
     return condition;
 }
 
-QString BillSearch::footerFormat(double value) const
+QHash<QString, QColor> BillStatusColours(const SystemParameters &params)
 {
-    // Decimals of the footer sums: the longer of the quantity and price patterns, less two.
-    const int longer = std::max(m_params[QStringLiteral("数量精度")].size(), m_params[QStringLiteral("单价精度")].size());
+    QHash<QString, QColor> colours;
+    for (const char *status : {"未打印", "已打印", "已签回", "已作废"}) {
+        const QString name = QString::fromUtf8(status);
+        const QColor colour = ColourFromText(params[name + QStringLiteral("的颜色")]);
+        if (colour.isValid())
+            colours.insert(name, colour);
+    }
+    return colours;
+}
+
+QStringList BillSearch::customerNames()
+{
+    QStringList names;
+    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fname from picuslink where FParentID<>0 and FHide=0"));
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+QString BillFooterSum(const SystemParameters &params, double value)
+{
+    const int longer = std::max(params[QStringLiteral("数量精度")].size(), params[QStringLiteral("单价精度")].size());
     int decimals = longer - 2;
     if (decimals < 3)
         decimals = 2;
@@ -223,7 +243,7 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     }
     filter += QStringLiteral(" and FDate>=? and FDate<=?");
     values << request.from << request.to;
-    filter += keywordCondition(request.words.trimmed(), result.view, values);
+    filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), values);
 
     // Only what the grid shows is read (a column of width 0 stays empty), plus what the rows
     // need themselves: the bill's ID and status, and price, cost and quantity for the profit.
@@ -261,6 +281,9 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     }
     // The database hands over the rows on this thread (its connection lives here) while a second
     // thread formats them: on a long period each side takes about as long as the other.
+    for (const Format &f : kNumeric)
+        if (result.table.columnOf(QString::fromLatin1(f.field)) >= 0)
+            result.numericColumns.insert(result.table.columnOf(QString::fromLatin1(f.field)));
     QSqlQuery q = m_db.exec(sql, values);
     BillRowFeed feed(q.record());
     std::exception_ptr failure;
@@ -524,7 +547,7 @@ void BillSearch::fillLines(BillListResult &result, BillRowFeed &q, bool subtotal
 
     result.footer = QStringList(t.columnCount(), QString());
     for (int i = 0; i < totals.columns.size(); ++i)
-        result.footer[totals.columns[i].second] = footerFormat(totals.sum(i));
+        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
     if (csColumn >= 0)
         result.footer[csColumn] = QStringLiteral("合计");
 }
@@ -555,7 +578,7 @@ void BillSearch::fillBills(BillListResult &result, BillRowFeed &q)
     }
     result.footer = QStringList(t.columnCount(), QString());
     for (int i = 0; i < totals.columns.size(); ++i)
-        result.footer[totals.columns[i].second] = footerFormat(totals.sum(i));
+        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
     const int cs = t.columnOf(QStringLiteral("fcs"));
     if (cs >= 0)
         result.footer[cs] = QStringLiteral("所有合计");

@@ -115,6 +115,17 @@ void GridTable::appendSparseRow(const QList<QPair<int, QString>> &cells)
     m_rows.append(row);
 }
 
+void GridTable::reorder(const QList<int> &order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    QList<QString> rows;
+    rows.reserve(m_rows.size());
+    for (int from : order)
+        rows.append(m_rows.value(from));
+    m_rows = std::move(rows);
+}
+
 void GridTable::removeRow(int row)
 {
     if (row >= 0 && row < m_rows.size())

@@ -28,6 +28,8 @@ public:
     void removeRow(int row);
     void moveRow(int from, int to);
     void clearRow(int row);
+    // Puts the rows into a new order: row i becomes the row that was at order[i].
+    void reorder(const QList<int> &order);
     void clearRows();
 
     QString cell(int row, const QString &field) const { return cellAt(row, columnOf(field)); }

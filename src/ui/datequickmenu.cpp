@@ -31,5 +31,5 @@ void DateQuickMenu::choose(QuickDate range)
     const auto [first, last] = QuickDateRange(range, m_today.isValid() ? m_today : QDate::currentDate(), m_forReports);
     m_from->setDate(first);
     m_to->setDate(last);
-    emit rangeChosen();
+    Q_EMIT rangeChosen();
 }

@@ -19,7 +19,7 @@ public:
     // The day the ranges count from; today unless a test sets another.
     void setToday(const QDate &today) { m_today = today; }
 
-signals:
+Q_SIGNALS:
     void rangeChosen();
 
 private:
