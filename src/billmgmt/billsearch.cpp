@@ -298,7 +298,10 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
         }
         feed.stop();
     });
+    qint64 read = 0;
     while (q.next() && feed.push(q)) {
+        if (m_progress && ++read % 8192 == 0)
+            m_progress(read);
     }
     feed.finish();
     formatter.join();

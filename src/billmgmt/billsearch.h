@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class BillRowFeed;
 class Database;
@@ -67,6 +68,9 @@ public:
 
     BillListView view() const;  // from "查单界面数据展示方式"
     BillListResult search(const BillSearchRequest &request);
+    // Called every few thousand rows read, on the caller's thread, so that a window can show
+    // how far a long search has come and keep painting.
+    void setProgress(std::function<void(qint64 rowsRead)> progress) { m_progress = std::move(progress); }
     // The words offered in the search box: the customers' names (not their classes), hidden
     // ones left out.
     QStringList customerNames();
@@ -80,4 +84,5 @@ private:
 
     Database &m_db;
     const SystemParameters &m_params;
+    std::function<void(qint64)> m_progress;
 };

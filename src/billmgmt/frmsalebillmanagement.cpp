@@ -14,6 +14,8 @@
 #include "ui/textgridview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
@@ -94,6 +96,11 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(Session &session, QWidget *owner)
     });
 }
 
+Tfrmsalebillmanagement::~Tfrmsalebillmanagement()
+{
+    m_model->setTable(&m_table);  // the result goes first
+}
+
 void Tfrmsalebillmanagement::showEvent(QShowEvent *event)
 {
     ListWindow::showEvent(event);
@@ -123,6 +130,13 @@ void Tfrmsalebillmanagement::search()
     if (!allowed(110210))
         return;
     BillSearch searcher(m_session.db, m_session.params);
+    // A long period takes a moment: the caption counts the rows and the window keeps painting.
+    const QString caption = gridCaption();
+    searcher.setProgress([this](qint64 rows) {
+        setGridCaption(QStringLiteral("   正在查找… 已读取 %L1 行").arg(rows));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    const auto restoreCaption = qScopeGuard([&] { setGridCaption(caption); });
     if (searcher.view() != BillListView::None) {
         const bool subtotals = cbshowxiaoji->isChecked();
         BillListResult found = searcher.search({dtpfrom->date(), dtpto->date(), edsearchcontent->currentText().trimmed(), subtotals});

@@ -16,6 +16,7 @@ class Tfrmsalebillmanagement : public ListWindow
     Q_OBJECT
 public:
     Tfrmsalebillmanagement(Session &session, QWidget *owner = nullptr);
+    ~Tfrmsalebillmanagement() override;
 
     // The search on opening reads this many days back from "自动查单天数".
     void search() override;

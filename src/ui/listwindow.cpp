@@ -87,7 +87,12 @@ ListWindow::ListWindow(const QString &title, QWidget *parent)
     layout->addWidget(commandRow);
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow()
+{
+    // The grid goes before the table it shows.
+    delete advgrid;
+    delete m_model;
+}
 
 void ListWindow::run(const std::function<void()> &command)
 {
@@ -183,6 +188,11 @@ void ListWindow::setGridCaption(const QString &caption)
 {
     m_gridCaption->setText(caption);
     m_gridCaption->parentWidget()->show();
+}
+
+QString ListWindow::gridCaption() const
+{
+    return m_gridCaption->text();
 }
 
 QDate ListWindow::firstDefaultDay(const QString &days)

@@ -40,6 +40,7 @@ protected:
     QToolButton *addCaptionButton(const QString &name, const QString &caption);
     QToolButton *addCommand(const QString &name, const QString &caption);
     void setGridCaption(const QString &caption);
+    QString gridCaption() const;
 
     // The start of the default period: today less the whole days of "自动查单天数".
     static QDate firstDefaultDay(const QString &days);
