@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 BatchListWindow::BatchListWindow(Session &session, const QString &title, bool withUnit, QWidget *owner)
     : ListWindow(title, owner), m_session(session), m_batch(session.db, session.params)
@@ -40,6 +41,7 @@ BatchListWindow::BatchListWindow(Session &session, const QString &title, bool wi
     m_model->setCellColour([this](int row, int) { return m_rowColours.value(row); });
     advgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // only the tick box changes
     advgrid->applyColumnSettings();
+    advgrid->horizontalHeader()->setStretchLastSection(true);
 
     m_filterBox = new QComboBox;
     m_filterBox->setEditable(true);
@@ -91,10 +93,14 @@ void BatchListWindow::showBills(const QList<BatchBill> &bills, bool colourByStat
     footer[m_table.columnOf(QStringLiteral("FAmount"))] = m_batch.footerText(amount);
     m_model->setFooter(footer);
     advgrid->applyColumnSettings();
-    // Widths fitted to the contents, the hidden columns kept hidden.
-    for (int c = 0; c < m_table.columnCount(); ++c)
-        if (!advgrid->isColumnHidden(c))
-            advgrid->resizeColumnToContents(c);
+    // Widths fitted to the contents, never narrower than the column's own width; the hidden
+    // columns stay hidden.
+    for (int c = 0; c < m_table.columnCount(); ++c) {
+        if (advgrid->isColumnHidden(c))
+            continue;
+        advgrid->resizeColumnToContents(c);
+        advgrid->setColumnWidth(c, std::max(advgrid->columnWidth(c), m_table.columns()[c].fwidth));
+    }
 }
 
 void BatchListWindow::tickAll(bool tick)
