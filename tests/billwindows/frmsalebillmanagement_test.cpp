@@ -1,6 +1,7 @@
 #include "billlistwindows.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "spreadsheet/spreadsheetreader.h"
+#include "ui/datequickmenu.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
 
@@ -94,6 +95,29 @@ TEST_P(SaleBillManagementTest, OpensOnTheDefaultPeriodWithColoursSubtotalsAndFoo
     EXPECT_EQ(cell(1, "famount"), "1,008.00");
     EXPECT_EQ(cell(3, "fcs"), "所有合计");
     SaveShot(window.get(), "bill-list-bills");
+}
+
+TEST_P(SaleBillManagementTest, QuickDatesSetBothDaysAndSearch)
+{
+    open();
+    auto *menu = window->findChild<DateQuickMenu *>("pmdate");
+    menu->setToday(QDate(2025, 3, 31));
+    const struct
+    {
+        const char *item;
+        QDate from, to;
+    } cases[] = {
+        {"nlastmonth", {2025, 2, 1}, {2025, 2, 28}},
+        {"nlastyear", {2024, 1, 1}, {2024, 12, 31}},
+        {"ntoweek", {2025, 3, 31}, {2025, 4, 6}},
+    };
+    for (const auto &c : cases) {
+        menu->findChild<QAction *>(c.item)->trigger();
+        EXPECT_EQ(window->findChild<QDateEdit *>("dtpfrom")->date(), c.from) << c.item;
+        EXPECT_EQ(window->findChild<QDateEdit *>("dtpto")->date(), c.to) << c.item;
+        EXPECT_EQ(model->rowCount(), 2) << c.item;  // searched at once: no bill in those days
+    }
+    EXPECT_EQ(menu->actions().size(), 9);
 }
 
 TEST_P(SaleBillManagementTest, TwoWordsFindOnlyLinesHoldingBoth)
