@@ -46,7 +46,7 @@ Tfrmbillprintselect::Tfrmbillprintselect(Session &session, QWidget *owner)
     setObjectName(QStringLiteral("frmbillprintselect"));
     MarkFunctionWindow(this);
     setWindowTitle(QStringLiteral("单据打印格式"));
-    resize(620, 430);
+    resize(700, 440);
 
     LCAPTION = new QLabel(QStringLiteral("选择单据打印格式"), this);
     LCAPTION->setObjectName(QStringLiteral("LCAPTION"));

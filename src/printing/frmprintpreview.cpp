@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -171,8 +172,6 @@ void TfrmPrintPreview::paint()
 void TfrmPrintPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (m_zoom <= 0)
-        paint();
 }
 
 void TfrmPrintPreview::keyPressEvent(QKeyEvent *event)
@@ -188,6 +187,14 @@ void TfrmPrintPreview::keyPressEvent(QKeyEvent *event)
 
 bool TfrmPrintPreview::eventFilter(QObject *watched, QEvent *event)
 {
+    // A page fitted to the window follows the window's size (once the layout has settled).
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0 && !m_repaintPending) {
+        m_repaintPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_repaintPending = false;
+            paint();
+        });
+    }
     // Ctrl with the wheel zooms in steps of the list.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -41,6 +41,7 @@ private:
     const PrintDocument &m_document;
     int m_page = 0;
     double m_zoom = 0;
+    bool m_repaintPending = false;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_sheet = nullptr;
     QLabel *lpage = nullptr;

@@ -7,12 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
 
 namespace {
 
-constexpr double kGutter = 96;  // px left of the paper, for the band names
+constexpr double kGutter = 122;  // px left of the paper, for the band names
 constexpr double kTop = 16;     // px above the paper
 constexpr double kUnits = 100;  // the text layout works in hundredths of a millimetre
 
@@ -114,6 +115,22 @@ void TReportDesignCanvas::paintEvent(QPaintEvent *)
     }
     for (const ReportDesign::Band &b : bands)
         paintBand(painter, b);
+    // The band names in the gutter, each under the one before when bands are too low for them.
+    QFont small = font();
+    small.setPixelSize(11);
+    painter.setFont(small);
+    painter.setPen(Qt::white);
+    const double lineHeight = QFontMetricsF(small).height();
+    double free = 0;
+    for (const ReportDesign::Band &b : bands) {
+        const double top = std::max(toWidget({0, b.top}).y() + 1, free);
+        const bool room = (b.height * m_scale) >= 2 * lineHeight;
+        const QString text = room ? QStringLiteral("%1\n%2mm").arg(b.title).arg(b.height, 0, 'f', 1)
+                                  : QStringLiteral("%1 %2mm").arg(b.title).arg(b.height, 0, 'f', 1);
+        const QRectF label(2, top, kGutter - 8, room ? 2 * lineHeight : lineHeight);
+        painter.drawText(label, Qt::AlignRight | Qt::AlignTop, text);
+        free = label.bottom();
+    }
 
     // The selection on top of everything.
     const ReportDesign::Selection sel = m_design.selection();
@@ -146,15 +163,6 @@ void TReportDesignCanvas::paintBand(QPainter &painter, const ReportDesign::Band 
     const QPointF bottomLeft = toWidget({0, b.top + b.height});
     painter.setPen(hairline(QColor(0x5B, 0x7A, 0x99), Qt::DashLine));
     painter.drawLine(QPointF(kGutter - 90, bottomLeft.y()), toWidget({t.page.width, b.top + b.height}));
-    QFont small = font();
-    small.setPixelSize(11);
-    painter.setFont(small);
-    painter.setPen(Qt::white);
-    const double top = toWidget({0, b.top}).y();
-    const QRectF label(4, top, kGutter - 10, std::max(14.0, bottomLeft.y() - top));
-    painter.drawText(label, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("%1\n%2mm").arg(b.title).arg(b.height, 0, 'f', 1));
-
     if (b.band == DesignBand::Detail) {
         paintGrid(painter, b);
         return;

@@ -121,6 +121,18 @@ const struct
 } kPapers[] = {{"A4 (210×297)", 210, 297}, {"241×280 连续纸", 241, 280}, {"241×140 二等分", 241, 140},
                {"241×93 三等分", 241, 93},  {"A5 (148×210)", 148, 210},  {"A5 横向 (210×148)", 210, 148}};
 
+ReportColumn newColumn(const QString &title, const QString &field, double width, HAlign align = HAlign::Left,
+                       const QString &text = QString())
+{
+    ReportColumn c;
+    c.title = title;
+    c.field = field;
+    c.text = text;
+    c.width = width;
+    c.align = align;
+    return c;
+}
+
 QDoubleSpinBox *spin(QWidget *parent, const char *name, double min, double max, double step = 0.5, int decimals = 1)
 {
     auto *s = new QDoubleSpinBox(parent);
@@ -185,10 +197,9 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     btndelete->setToolTip(QStringLiteral("删除选中的控件 (Delete)"));
     barRow->addSpacing(12);
     barRow->addWidget(new QLabel(QStringLiteral("显示比例:"), bar));
-    QComboBox *cbzoom = combo(bar, "cbzoom", {QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+    QComboBox *cbzoom = combo(bar, "cbzoom", {QStringLiteral("适合宽度"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
                                                QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%")},
                               false);
-    cbzoom->setCurrentIndex(2);
     barRow->addWidget(cbzoom);
     barRow->addSpacing(12);
     QToolButton *btnpreview = barButton("btnpreview", QStringLiteral("打印预览"));
@@ -210,14 +221,14 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     m_tabs->addTab(buildColumns(), QStringLiteral("明细表"));
     m_tabs->addTab(buildPage(), QStringLiteral("页面"));
     m_tabs->addTab(buildPreview(), QStringLiteral("预览"));
-    m_tabs->setMinimumWidth(400);
+    m_tabs->setMinimumWidth(470);
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(buildPalette());
     splitter->addWidget(m_canvasScroll);
     splitter->addWidget(m_tabs);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({96, 820, 420});
+    splitter->setSizes({96, 760, 470});
     splitter->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -256,11 +267,31 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
         edited();
         selectionChanged();
     });
-    connect(cbzoom, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        m_canvas->setPixelsPerMm(QString(text).remove(QLatin1Char('%')).toDouble() / 100 * logicalDpiX() / 25.4);
+    connect(cbzoom, &QComboBox::currentIndexChanged, this, [this, cbzoom](int i) {
+        m_fitWidth = i == 0;
+        if (m_fitWidth)
+            fitCanvas();
+        else
+            m_canvas->setPixelsPerMm(cbzoom->currentText().remove(QLatin1Char('%')).toDouble() / 100 * logicalDpiX() / 25.4);
     });
+    m_canvasScroll->viewport()->installEventFilter(this);
     connect(btnpreview, &QToolButton::clicked, this, &TReportDesignForm::openPreview);
     m_canvas->setPixelsPerMm(logicalDpiX() / 25.4);
+}
+
+void TReportDesignForm::fitCanvas()
+{
+    // The paper across the view, never larger than its real size on the screen.
+    const double room = m_canvasScroll->viewport()->width() - m_canvas->sizeHint().width()
+        + m_canvas->pixelsPerMm() * m_design.report().page.width - 8;
+    m_canvas->setPixelsPerMm(std::min(logicalDpiX() / 25.4 * 1.25, room / m_design.report().page.width));
+}
+
+bool TReportDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_fitWidth && watched == m_canvasScroll->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TReportDesignForm::fitCanvas);
+    return QDialog::eventFilter(watched, event);
 }
 
 TReportDesignForm::~TReportDesignForm()
@@ -314,7 +345,10 @@ QWidget *TReportDesignForm::buildProperties()
 
     // Page 0: a band (or nothing) is chosen.
     auto *bandPage = new QWidget(m_propertyPages);
-    auto *bandForm = new QFormLayout(bandPage);
+    auto *bandColumn = new QVBoxLayout(bandPage);
+    auto *bandForm = new QFormLayout;
+    bandColumn->addLayout(bandForm);
+    bandColumn->addStretch(1);
     lband = new QLabel(bandPage);
     lband->setObjectName(QStringLiteral("lband"));
     lband->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -335,7 +369,10 @@ QWidget *TReportDesignForm::buildProperties()
 
     // Page 1: a control is chosen.
     auto *page = new QWidget(m_propertyPages);
-    auto *form = new QFormLayout(page);
+    auto *pageColumn = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    pageColumn->addLayout(form);
+    pageColumn->addStretch(1);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lkind = new QLabel(page);
     lkind->setObjectName(QStringLiteral("lkind"));
@@ -541,15 +578,15 @@ QWidget *TReportDesignForm::buildColumns()
     flags->addStretch(1);
     gridLayout->addLayout(flags);
 
-    m_columnTable = GridTable({FixedColumn(QStringLiteral("FTITLE"), QStringLiteral("标题"), 70, -1, true),
-                               FixedColumn(QStringLiteral("FFIELD"), QStringLiteral("字段"), 80, -1, true),
-                               FixedColumn(QStringLiteral("FTEXT"), QStringLiteral("文字"), 60, -1, true),
-                               FixedColumn(QStringLiteral("FWIDTH"), QStringLiteral("宽(mm)"), 46, 1, true, QStringLiteral("edFloat")),
-                               FixedColumn(QStringLiteral("FALIGN"), QStringLiteral("对齐"), 36, 0, true),
-                               FixedColumn(QStringLiteral("FFORMAT"), QStringLiteral("格式"), 64, -1, true),
-                               FixedColumn(QStringLiteral("FSUM"), QStringLiteral("合计"), 34, 0, true),
-                               FixedColumn(QStringLiteral("FBLANKZERO"), QStringLiteral("零空"), 34, 0, true),
-                               FixedColumn(QStringLiteral("FWRAP"), QStringLiteral("折行"), 34, 0, true)});
+    m_columnTable = GridTable({FixedColumn(QStringLiteral("FTITLE"), QStringLiteral("标题"), 62, -1, true),
+                               FixedColumn(QStringLiteral("FFIELD"), QStringLiteral("字段"), 66, -1, true),
+                               FixedColumn(QStringLiteral("FTEXT"), QStringLiteral("文字"), 44, -1, true),
+                               FixedColumn(QStringLiteral("FWIDTH"), QStringLiteral("宽mm"), 40, 1, true, QStringLiteral("edFloat")),
+                               FixedColumn(QStringLiteral("FALIGN"), QStringLiteral("对齐"), 34, 0, true),
+                               FixedColumn(QStringLiteral("FFORMAT"), QStringLiteral("格式"), 60, -1, true),
+                               FixedColumn(QStringLiteral("FSUM"), QStringLiteral("合计"), 32, 0, true),
+                               FixedColumn(QStringLiteral("FBLANKZERO"), QStringLiteral("零空"), 32, 0, true),
+                               FixedColumn(QStringLiteral("FWRAP"), QStringLiteral("折行"), 32, 0, true)});
     advcolumns = new TextGridView(m_gridProperties);
     advcolumns->setObjectName(QStringLiteral("advcolumns"));
     m_columnModel = new TextGridModel(&m_columnTable, advcolumns);
@@ -602,9 +639,13 @@ QWidget *TReportDesignForm::buildColumns()
             g.font = t.font;
             g.titleFont = t.font;
             g.titleFont.bold = true;
-            g.columns = {{QStringLiteral("序号"), QString(), QStringLiteral("{#row}"), 12, HAlign::Center},
-                         {QStringLiteral("品名"), QStringLiteral("品名"), QString(), 60},
-                         {QStringLiteral("数量"), QStringLiteral("数量"), QString(), 25, HAlign::Right, QStringLiteral("#0.##")}};
+            g.columns = {newColumn(QStringLiteral("序号"), QString(), 12, HAlign::Center, QStringLiteral("{#row}")),
+                         newColumn(QStringLiteral("产品名称"), QStringLiteral("产品名称"), 60),
+                         newColumn(QStringLiteral("数量"), QStringLiteral("数量"), 25, HAlign::Right),
+                         newColumn(QStringLiteral("金额"), QStringLiteral("金额"), 30, HAlign::Right)};
+            g.columns[2].format = QStringLiteral("#0.##");
+            g.columns[3].format = QStringLiteral("#,##0.00");
+            g.columns[3].sum = true;
             t.grid = g;
         });
         edited();
@@ -619,7 +660,7 @@ QWidget *TReportDesignForm::buildColumns()
     });
     connect(btnaddcolumn, &QToolButton::clicked, this, [this, currentColumn] {
         const int at = currentColumn() < 0 ? m_design.report().grid->columns.size() : currentColumn() + 1;
-        m_design.change([at](ReportTemplate &t) { t.grid->columns.insert(at, ReportColumn{QStringLiteral("新列"), QString(), QString(), 20}); });
+        m_design.change([at](ReportTemplate &t) { t.grid->columns.insert(at, newColumn(QStringLiteral("新列"), QString(), 20)); });
         edited();
         advcolumns->setCurrentIndex(m_columnModel->index(at, CTitle));
     });
@@ -807,6 +848,7 @@ void TReportDesignForm::FormShow()
     m_design.select(DesignBand::PageHeader);
     edited();
     selectionChanged();
+    QTimer::singleShot(0, this, &TReportDesignForm::fitCanvas);
 }
 
 QStringList TReportDesignForm::fields() const
@@ -816,6 +858,8 @@ QStringList TReportDesignForm::fields() const
 
 void TReportDesignForm::edited()
 {
+    if (m_fitWidth)
+        fitCanvas();
     m_canvas->updateGeometry();
     m_canvas->resize(m_canvas->sizeHint());
     m_canvas->update();

@@ -49,9 +49,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
+    void fitCanvas();
     QWidget *buildPalette();
     QWidget *buildProperties();
     QWidget *buildColumns();
@@ -75,6 +77,7 @@ private:
     ReportDesign m_design;
     bool m_shown = false;
     bool m_loading = false;
+    bool m_fitWidth = true;
     QStringList m_fields;
     QString m_previewBill;
 
