@@ -85,13 +85,17 @@ TfrmPrintParameters::~TfrmPrintParameters()
 
 void TfrmPrintParameters::loadParameters()
 {
+    const int current = pntgrid->currentIndex().row();
     m_parameters = PrintParameterStore(m_db).list();
-    m_table.clearRows();
+    m_table.setRowCount(0);
     for (int r = 0; r < m_parameters.size(); ++r)
         m_table.appendRow({QString::number(r + 1), QString::number(m_parameters[r].id), m_parameters[r].name,
                            // The list shows a text of several lines on one.
                            QString(m_parameters[r].value).replace(QLatin1Char('\n'), QLatin1Char(' '))});
     m_model->refreshAll();
+    // The row chosen stays chosen (or the one now in its place).
+    if (current >= 0 && !m_parameters.isEmpty())
+        pntgrid->setCurrentIndex(m_model->index(std::min(current, static_cast<int>(m_parameters.size()) - 1), 2));
 }
 
 void TfrmPrintParameters::toggleCommands()

@@ -964,7 +964,7 @@ void TReportDesignForm::loadColumns()
     btnaddgrid->setVisible(!hasGrid);
     m_gridProperties->setVisible(hasGrid);
     const QModelIndex current = advcolumns->currentIndex();
-    m_columnTable.clearRows();
+    m_columnTable.setRowCount(0);
     if (hasGrid) {
         const ReportGrid &g = *m_design.report().grid;
         for (const ReportColumn &c : g.columns)

@@ -45,10 +45,11 @@ public:
     ReportDesign &design() { return m_design; }
     // 保存模板; false (with the message shown) when the file could not be written.
     bool btnSaveClick();
+    // Esc and the close button: asks to save changes first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
