@@ -407,3 +407,45 @@ TEST_P(PrintWindowTest, ParameterCommandsAppearAfterSixDoubleClicksAndEditTheLis
     EXPECT_EQ(grid->gridModel()->table()->rowCount(), 1);
     EXPECT_FALSE(SelectValue(db(), "cqprintpara", "FItemID", Where("FItemID=2")).isEmpty());
 }
+
+TEST_P(PrintWindowTest, AStatementPrintsTheRowsItsWindowHandsOver)
+{
+    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount"});
+    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5});
+    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88});
+    dialog = std::make_unique<Tfrmbillprintselect>(*session);
+    dialog->l_GongnengID = 1001;
+    dialog->l_Data = rows;
+    dialog->l_IfPreview = 1;
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid()->gridModel()->table()->rowCount(), 1);  // the statement templates only
+    EXPECT_EQ(selectedName(), "对账单(A4)");
+    const QString pdf = folder().appFolder() + "对账单.pdf";
+    FileDialog::startScript({pdf});
+    press(dialog.get(), "btnpdf");
+    const QString text = Squeezed(PdfPages(pdf).join(""));
+    EXPECT_TRUE(text.contains("XS0000007")) << text.toStdString();
+    EXPECT_TRUE(text.contains("299.50")) << text.toStdString();
+    // Statements leave the delivery-note choices alone.
+    whenModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(setting(Setting::PrintTemplateName), "<absent>");
+    EXPECT_EQ(setting(Setting::PrintAutoClose), "1");
+}
+
+TEST_P(PrintWindowTest, ClerksPrintButOnlyAdministratorsManageAndDesign)
+{
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"})));
+    openDialog();
+    for (const char *action : {"nnew", "nedit", "ndelete"})
+        child<QAction>(dialog.get(), action)->trigger();
+    press(dialog.get(), "sbedit");
+    EXPECT_EQ(shownTexts(), QStringList(4, "您没有权限进行此操作！请咨询系统管理员。"));
+    const QString file = folder().appFolder() + "mine.grf";
+    FileDialog::startScript({file});
+    child<QAction>(dialog.get(), "ndownload")->trigger();
+    EXPECT_EQ(shownTexts(), QStringList{"提取成功！"});
+    EXPECT_TRUE(ReportTemplate::fromJson([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }()));
+}
