@@ -1068,7 +1068,7 @@ void TfrmSaleBill::printCommand(bool preview)
     }
     Tfrmbillprintselect::PrintFromEditor(m_session, this, l_InterID, preview);
     // A print marks the bill: show its status and who printed it when.
-    for (const QString key : {QStringLiteral("fbillstatus"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")}) {
+    for (const QString &key : {QStringLiteral("fbillstatus"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")}) {
         const QString stored = SelectValue(m_session.db, QStringLiteral("cqsalebill"), key,
                                            Where(QStringLiteral("FInterID=? order by FEntryID"), {l_InterID.toLongLong()}));
         setHeaderText(key, stored);

@@ -63,19 +63,7 @@ TfrmAddPrintModule::TfrmAddPrintModule(Session &session, QWidget *owner)
     form->addRow(QStringLiteral("模板文件说明:"), edDescription);
     form->addRow(QStringLiteral("模板所属功能:"), edGongneng);
 
-    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAddPrintModule::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    connect(LayOutRecordDialog(this, form), &QPushButton::clicked, this, &TfrmAddPrintModule::btnOKClick);
 }
 
 void TfrmAddPrintModule::showEvent(QShowEvent *event)

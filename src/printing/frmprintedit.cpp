@@ -36,19 +36,8 @@ TfrmPrintEdit::TfrmPrintEdit(Database &db, QWidget *owner)
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
     form->addRow(QStringLiteral("参数名称:"), edname);
     form->addRow(QStringLiteral("打印文本:"), edvalue);
-    btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
+    btnOK = LayOutRecordDialog(this, form);
     connect(btnOK, &QPushButton::clicked, this, &TfrmPrintEdit::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
 }
 
 void TfrmPrintEdit::showEvent(QShowEvent *event)

@@ -204,20 +204,7 @@ void TReportDesignCanvas::paintControl(QPainter &painter, const ReportControl &c
         break;
     }
     case ReportControl::Barcode: {
-        const QList<int> widths = Code128::widths(QStringLiteral("XS0000001"));
-        int modules = 20;
-        for (const int w : widths)
-            modules += w;
-        const double module = box.width() / modules;
-        double x = box.left() + 10 * module;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(c.color);
-        for (int i = 0; i < widths.size(); ++i) {
-            if (i % 2 == 0)
-                painter.drawRect(QRectF(x, box.top(), widths[i] * module, box.height()));
-            x += widths[i] * module;
-        }
-        painter.setBrush(Qt::NoBrush);
+        Code128::draw(painter, box, QStringLiteral("XS0000001"), c.color);
         break;
     }
     default: {
@@ -246,14 +233,7 @@ void TReportDesignCanvas::paintControl(QPainter &painter, const ReportControl &c
     }
     if (!c.border.isEmpty()) {
         painter.setPen(pen);
-        if (c.border.contains(QLatin1Char('L')))
-            painter.drawLine(box.topLeft(), box.bottomLeft());
-        if (c.border.contains(QLatin1Char('T')))
-            painter.drawLine(box.topLeft(), box.topRight());
-        if (c.border.contains(QLatin1Char('R')))
-            painter.drawLine(box.topRight(), box.bottomRight());
-        if (c.border.contains(QLatin1Char('B')))
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
+        ReportRenderer::drawBorder(painter, box, c.border);
     }
 }
 
