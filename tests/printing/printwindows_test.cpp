@@ -449,3 +449,24 @@ TEST_P(PrintWindowTest, ClerksPrintButOnlyAdministratorsManageAndDesign)
     EXPECT_EQ(shownTexts(), QStringList{"提取成功！"});
     EXPECT_TRUE(ReportTemplate::fromJson([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }()));
 }
+
+TEST_P(PrintWindowTest, SeveralBillsPrintOneAfterTheOtherWithoutAsking)
+{
+    InsertPrintBill(db(), 2, "广州明珠贸易", {{"角钢", 3, 12}}, "已打印");
+    InsertPrintBill(db(), 3, "深圳宏达五金", {{"膨胀螺栓", 10, 1.5}}, "已作废");
+    dialog = std::make_unique<Tfrmbillprintselect>(*session);
+    dialog->l_IDs = "3, 1,2";
+    dialog->l_IfPreview = 1;  // not for several bills
+    dialog->show();
+    QCoreApplication::processEvents();
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(shownTexts(), QStringList());
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("深圳宏达五金"));
+    EXPECT_TRUE(Squeezed(pages[1]).contains("东莞市恒达建筑工程有限公司"));
+    EXPECT_TRUE(Squeezed(pages[2]).contains("广州明珠贸易"));
+    EXPECT_EQ(status(1), "已打印");
+    EXPECT_EQ(status(2), "已打印");
+    EXPECT_EQ(status(3), "已作废");
+}
