@@ -3,6 +3,7 @@
 #include "templatestore.h"
 #include "app/session.h"
 #include "core/databaseerror.h"
+#include "core/permissions.h"
 #include "ui/dialogbutton.h"
 #include "ui/filedialog.h"
 #include "ui/functionwindow.h"
@@ -124,6 +125,10 @@ void TfrmAddPrintModule::btnOKClick()
         refusal = TemplateStore(m_session.db, m_session.appFolder).saveRecord(record, withFile ? edpath->text().trimmed() : QString(), withFile);
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
+        return;
+    }
+    if (refusal == PermissionRefusal()) {
+        Msg::info(this, refusal);
         return;
     }
     if (!refusal.isEmpty()) {
