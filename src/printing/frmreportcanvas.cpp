@@ -285,13 +285,10 @@ void TReportDesignCanvas::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPointF at = toDesign(event->position());
-    const ReportDesign::Hit hit = m_design.hitTest(at, tolerance());
     if (m_tool) {
-        const ReportDesign::Hit place = hit.kind == ReportDesign::Hit::Control || hit.kind == ReportDesign::Hit::BandArea
-            ? hit
-            : ReportDesign::Hit{ReportDesign::Hit::BandArea, hit.band, -1, 0};
-        if (hit.kind != ReportDesign::Hit::None && place.band != DesignBand::Detail) {
-            m_design.addControl(place.band, *m_tool, at);
+        const std::optional<DesignBand> band = m_design.bandAt(at);
+        if (band && *band != DesignBand::Detail) {
+            m_design.addControl(*band, *m_tool, at);
             m_tool.reset();
             Q_EMIT toolUsed();
             Q_EMIT edited();
@@ -301,6 +298,7 @@ void TReportDesignCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressMm = m_lastMm = at;
+    const ReportDesign::Hit hit = m_design.hitTest(at, tolerance());
     switch (hit.kind) {
     case ReportDesign::Hit::Handle:
         m_drag = Drag::Resize;

@@ -461,12 +461,21 @@ QWidget *TReportDesignForm::buildProperties()
     connect(edname, &QLineEdit::editingFinished, this, [this] { editControl([this](ReportControl &c) { c.name = edname->text().trimmed(); }); });
     connect(edtext, &QPlainTextEdit::textChanged, this, [this] { editControl([this](ReportControl &c) { c.text = edtext->toPlainText(); }); });
     connect(cbfield, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        // A text control takes a field into its text instead (textActivated below).
+        if (m_design.selectedControl() && m_design.selectedControl()->kind == ReportControl::Text)
+            return;
         editControl([text](ReportControl &c) {
             if (c.kind == ReportControl::Parameter || (c.kind == ReportControl::Capitals && !c.parameter.isEmpty()))
                 c.parameter = text.trimmed();
             else
                 c.field = text.trimmed();
         });
+    });
+    connect(cbfield, &QComboBox::textActivated, this, [this](const QString &text) {
+        if (m_loading || !m_design.selectedControl() || m_design.selectedControl()->kind != ReportControl::Text || text.trimmed().isEmpty())
+            return;
+        edtext->insertPlainText(QStringLiteral("{%1}").arg(text.trimmed()));
+        edtext->setFocus();
     });
     connect(cbfontname, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (!text.trimmed().isEmpty())
@@ -914,15 +923,21 @@ void TReportDesignForm::loadProperties()
     m_propertyPages->setCurrentIndex(1);
     lkind->setText(QStringLiteral("%1 — %2").arg(kindName(c->kind), ReportDesign::bandTitle(m_design.selection().band)));
     edname->setText(c->name);
-    if (edtext->toPlainText() != c->text)
+    if (edtext->toPlainText() != c->text) {
         edtext->setPlainText(c->text);
+        edtext->moveCursor(QTextCursor::End);
+    }
     const bool parameter = c->kind == ReportControl::Parameter || (c->kind == ReportControl::Capitals && !c->parameter.isEmpty());
     const bool hasField = parameter || c->kind == ReportControl::Field || c->kind == ReportControl::Sum || c->kind == ReportControl::Capitals
         || c->kind == ReportControl::Barcode;
     cbfield->clear();
     cbfield->addItems(parameter ? QStringList{QStringLiteral("本单总金额"), QStringLiteral("上单总金额")} : m_fields);
     cbfield->setCurrentText(parameter ? c->parameter : c->field);
-    cbfield->setEnabled(hasField);
+    // For a text control the list inserts a field's placeholder into the text.
+    if (c->kind == ReportControl::Text)
+        cbfield->setCurrentIndex(-1);
+    cbfield->setEnabled(hasField || c->kind == ReportControl::Text);
+    cbfield->setToolTip(c->kind == ReportControl::Text ? QStringLiteral("选择一个字段，把 {字段名} 插入文字中") : QString());
     const bool text = c->kind != ReportControl::Line && c->kind != ReportControl::Box && c->kind != ReportControl::Image;
     for (QWidget *w : {static_cast<QWidget *>(edtext), static_cast<QWidget *>(cbfontname), static_cast<QWidget *>(edfontsize),
                        static_cast<QWidget *>(cbbold), static_cast<QWidget *>(cbitalic), static_cast<QWidget *>(cbunderline),

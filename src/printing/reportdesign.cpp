@@ -200,6 +200,16 @@ ReportDesign::Hit ReportDesign::hitTest(const QPointF &at, double tolerance) con
     return hit;
 }
 
+std::optional<DesignBand> ReportDesign::bandAt(const QPointF &at) const
+{
+    if (at.x() < m_report.page.left || at.x() > m_report.page.width - m_report.page.right)
+        return std::nullopt;
+    for (const Band &b : bands())
+        if (at.y() >= b.top && at.y() < b.top + b.height)
+            return b.band;
+    return std::nullopt;
+}
+
 void ReportDesign::select(DesignBand band, int control)
 {
     const ReportSection *s = section(band);

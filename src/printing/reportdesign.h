@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The bands of a template as the designer shows them, top to bottom.
 enum class DesignBand { PageHeader, ReportHeader, DetailHeader, Detail, DetailFooter, ReportFooter, PageFooter };
@@ -75,6 +76,8 @@ public:
     // What lies under a point; handles of the selected control come first, then controls
     // (the topmost first), band edges, band areas. tolerance in mm.
     Hit hitTest(const QPointF &at, double tolerance) const;
+    // The band a point lies in (between its top and its lower edge), whatever lies on it.
+    std::optional<DesignBand> bandAt(const QPointF &at) const;
 
     Selection selection() const { return m_selection; }
     void select(DesignBand band, int control = -1);

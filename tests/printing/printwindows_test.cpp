@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -469,4 +471,66 @@ TEST_P(PrintWindowTest, SeveralBillsPrintOneAfterTheOtherWithoutAsking)
     EXPECT_EQ(status(1), "已打印");
     EXPECT_EQ(status(2), "已打印");
     EXPECT_EQ(status(3), "已作废");
+}
+
+TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
+{
+    const QString path = TemplateStore(db(), folder().appFolder()).refreshCache("送货单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "送货单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.l_PreviewInterID = "1";
+    designer.show();
+    QCoreApplication::processEvents();
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+
+    // A control picked on the canvas shows in the panel; the panel writes into it.
+    const QRectF title = d.controlRect(DesignBand::PageHeader, 1);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toWidget(title.center()).toPoint());
+    EXPECT_EQ(d.selection(), (ReportDesign::Selection{DesignBand::PageHeader, 1}));
+    EXPECT_EQ(child<QPlainTextEdit>(&designer, "edtext")->toPlainText(), "{公司名称}");
+    child<QDoubleSpinBox>(&designer, "edfontsize")->setValue(20);
+    child<QComboBox>(&designer, "cbfield")->textActivated("公司简称");
+    EXPECT_EQ(d.selectedControl()->font.size, 20);
+    EXPECT_EQ(d.selectedControl()->text, "{公司名称}{公司简称}");
+    EXPECT_TRUE(designer.windowTitle().endsWith("*"));
+    // The arrow keys move it by half a millimetre, Shift with them makes it larger.
+    const QRectF before = d.selectedControl()->rect;
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(d.selectedControl()->rect, QRectF(before.x() + 0.5, before.y(), before.width(), before.height() + 0.5));
+    press(&designer, "btnundo");
+    press(&designer, "btnundo");
+    EXPECT_EQ(d.selectedControl()->rect, before);
+
+    // A palette tool places its control where the canvas is clicked.
+    const int footerControls = d.section(DesignBand::ReportFooter)->controls.size();
+    press(&designer, "toolcapitals");
+    const ReportDesign::Band footer = d.band(DesignBand::ReportFooter);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                      canvas->toWidget(QPointF(d.report().page.left + 20, footer.top + 1)).toPoint());
+    ASSERT_EQ(d.section(DesignBand::ReportFooter)->controls.size(), footerControls + 1);
+    EXPECT_EQ(d.selectedControl()->kind, ReportControl::Capitals);
+    EXPECT_FALSE(child<QToolButton>(&designer, "toolcapitals")->isChecked());
+
+    // The detail columns are a table.
+    TextGridModel *columns = child<TextGridView>(&designer, "advcolumns")->gridModel();
+    columns->setData(columns->index(1, columns->table()->columnOf("FWIDTH")), "51.5", Qt::EditRole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.report().grid->columns[1].width, 51.5);
+
+    // The live preview shows the bill.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(3);
+    QTest::qWait(50);
+    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().contains("XS0000001"));
+
+    ASSERT_TRUE(designer.btnSaveClick());
+    EXPECT_FALSE(designer.windowTitle().endsWith("*"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::optional<ReportTemplate> t = ReportTemplate::fromJson(saved.readAll());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->grid->columns[1].width, 51.5);
+    EXPECT_EQ(t->reportFooter.controls.size(), footerControls + 1);
 }
