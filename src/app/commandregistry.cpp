@@ -1,6 +1,8 @@
 #include "commandregistry.h"
 
 #include "frmcleardata.h"
+#include "billmgmt/frmsalebatch.h"
+#include "billmgmt/frmsalebillmanagement.h"
 #include "bills/frmsalebill.h"
 
 namespace {
@@ -20,9 +22,9 @@ const CommandRegistry &CommandRegistry::standard()
             // Home panel picture buttons (the menu 功能菜单 runs the same).
             {QStringLiteral("btnX2"), QStringLiteral("TfrmSaleBill"), 110210, OpenAs::BillEditor, kEnter, WindowOf<TfrmSaleBill>()},
             {QStringLiteral("btnX5"), QStringLiteral("TfrmRptSale11"), 110510, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnX10"), QStringLiteral("TfrmSaleBatch"), 110213, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnX10"), QStringLiteral("TfrmSaleBatch"), 110213, OpenAs::Child, kEnter, WindowOf<TfrmSaleBatch>()},
+            {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, WindowOf<TfrmSaleBatchUpdateStatus>()},
+            {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, WindowOf<Tfrmsalebillmanagement>()},
             // Master data (the menu 基础资料 runs the same).
             {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, {}},
             {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, {}},

@@ -1,6 +1,8 @@
 #include "billsearch.h"
 
+#include "core/colourtext.h"
 #include "core/database.h"
+#include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/numberformat.h"
@@ -10,6 +12,14 @@
 #include "spreadsheet/sheetdata.h"
 
 #include <QSet>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -69,6 +79,84 @@ const Format kNumeric[] = {
 
 } // namespace
 
+// Rows of a query passed from the thread that reads them to the thread that formats them, in
+// chunks of a few thousand.
+class BillRowFeed
+{
+public:
+    explicit BillRowFeed(const QSqlRecord &record) : m_record(record), m_width(std::max<qsizetype>(record.count(), 1)) {}
+
+    // Reader's side. push returns false once the formatter has stopped.
+    bool push(const QSqlQuery &q)
+    {
+        for (int i = 0; i < m_record.count(); ++i)
+            m_filling.append(q.value(i));
+        if (m_filling.size() >= kChunkRows * m_width)
+            return handOver();
+        return true;
+    }
+    void finish()
+    {
+        if (!m_filling.isEmpty())
+            handOver();
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+
+    // Formatter's side.
+    const QSqlRecord &record() const { return m_record; }
+    bool next()
+    {
+        if (++m_row < m_current.size() / m_width)
+            return true;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full.empty() || m_finished; });
+        if (m_full.empty())
+            return false;
+        m_current = std::move(m_full.front());
+        m_full.pop_front();
+        m_changed.notify_all();
+        m_row = 0;
+        return true;
+    }
+    const QVariant &value(int i) const { return m_current[m_row * m_width + i]; }
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr qsizetype kChunkRows = 2048;
+    static constexpr size_t kMaxChunks = 16;  // bounds what waits in memory
+
+    bool handOver()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_full.size() < kMaxChunks || m_stopped; });
+        if (m_stopped)
+            return false;
+        m_full.push_back(std::move(m_filling));
+        m_filling = QList<QVariant>();
+        m_filling.reserve(kChunkRows * m_width);
+        m_changed.notify_all();
+        return true;
+    }
+
+    const QSqlRecord m_record;
+    const qsizetype m_width;
+    QList<QVariant> m_filling;
+    QList<QVariant> m_current;
+    qsizetype m_row = -1;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QList<QVariant>> m_full;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
+
 BillSearch::BillSearch(Database &db, const SystemParameters &params)
     : m_db(db), m_params(params)
 {
@@ -93,10 +181,9 @@ QStringList BillSearch::keywordColumns(BillListView view)
     return columns;
 }
 
-QString BillSearch::keywordCondition(const QString &words, BillListView view, QVariantList &values) const
+QString BillKeywordCondition(const Database &db, const QString &words, const QStringList &columns, QVariantList &values)
 {
-    const QStringList columns = keywordColumns(view);
-    const QString like = QLatin1Char(' ') + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
+    const QString like = QLatin1Char(' ') + db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     QString condition;
     for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QStringList tests;
@@ -109,10 +196,30 @@ QString BillSearch::keywordCondition(const QString &words, BillListView view, QV
     return condition;
 }
 
-QString BillSearch::footerFormat(double value) const
+QHash<QString, QColor> BillStatusColours(const SystemParameters &params)
 {
-    // Decimals of the footer sums: the longer of the quantity and price patterns, less two.
-    const int longer = std::max(m_params[QStringLiteral("数量精度")].size(), m_params[QStringLiteral("单价精度")].size());
+    QHash<QString, QColor> colours;
+    for (const char *status : {"未打印", "已打印", "已签回", "已作废"}) {
+        const QString name = QString::fromUtf8(status);
+        const QColor colour = ColourFromText(params[name + QStringLiteral("的颜色")]);
+        if (colour.isValid())
+            colours.insert(name, colour);
+    }
+    return colours;
+}
+
+QStringList BillSearch::customerNames()
+{
+    QStringList names;
+    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fname from picuslink where FParentID<>0 and FHide=0"));
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+QString BillFooterSum(const SystemParameters &params, double value)
+{
+    const int longer = std::max(params[QStringLiteral("数量精度")].size(), params[QStringLiteral("单价精度")].size());
     int decimals = longer - 2;
     if (decimals < 3)
         decimals = 2;
@@ -136,7 +243,7 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     }
     filter += QStringLiteral(" and FDate>=? and FDate<=?");
     values << request.from << request.to;
-    filter += keywordCondition(request.words.trimmed(), result.view, values);
+    filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), values);
 
     // Only what the grid shows is read (a column of width 0 stays empty), plus what the rows
     // need themselves: the bill's ID and status, and price, cost and quantity for the profit.
@@ -172,17 +279,72 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
         sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from cqsalebill") + filter
             + QStringLiteral(" group by ") + expand(kBillGroup).join(QLatin1Char(',')) + QStringLiteral(" order by FInterID desc");
     }
+    // The database hands over the rows on this thread (its connection lives here) while a second
+    // thread formats them: on a long period each side takes about as long as the other.
+    for (const Format &f : kNumeric)
+        if (result.table.columnOf(QString::fromLatin1(f.field)) >= 0)
+            result.numericColumns.insert(result.table.columnOf(QString::fromLatin1(f.field)));
     QSqlQuery q = m_db.exec(sql, values);
-    if (lines)
-        fillLines(result, q, request.subtotals);
-    else
-        fillBills(result, q);
+    BillRowFeed feed(q.record());
+    std::exception_ptr failure;
+    std::thread formatter([&] {
+        try {
+            if (lines)
+                fillLines(result, feed, request.subtotals);
+            else
+                fillBills(result, feed);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        feed.stop();
+    });
+    qint64 read = 0;
+    while (q.next() && feed.push(q)) {
+        if (m_progress && ++read % 8192 == 0)
+            m_progress(read);
+    }
+    feed.finish();
+    formatter.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError().text());
     return result;
 }
 
 namespace {
 
-// Turns result rows into grid rows: every field of the record that has a column, formatted.
+// Reads a number as the grid shows it ("1,234.50", "-0.5"): exact for the short decimals of the
+// number patterns, and much cheaper than the general reader for long lists.
+double ShownNumber(const QString &text)
+{
+    qint64 mantissa = 0;
+    int decimals = -1;
+    bool negative = false;
+    int digits = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (++digits > 17)
+                return ReadNumber(text);
+            mantissa = mantissa * 10 + (u - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (u == u'.' && decimals < 0) {
+            decimals = 0;
+        } else if (u == u'-' && digits == 0 && !negative) {
+            negative = true;
+        } else if (u != u',') {
+            return ReadNumber(text);
+        }
+    }
+    static const double scale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const double v = static_cast<double>(mantissa) / scale[std::max(decimals, 0)];
+    return negative ? -v : v;
+}
+
+// Turns result rows into grid rows: every field of the record that has a column, formatted,
+// written as (column, text) pairs in column order.
 struct RowWriter
 {
     struct Target
@@ -192,11 +354,13 @@ struct RowWriter
         Shown shown;
         bool date;
     };
-    const SystemParameters &params;
-    QList<Target> targets;
-    QString qty, price, amount, weight;  // the number patterns
+    QList<Target> targets;  // in column order
+    NumberPattern qty, price, amount, weight;
+    mutable QString lastDate, lastDateText;  // lines of a bill share their date
 
-    RowWriter(const GridTable &table, const SystemParameters &p, const QSqlRecord &record) : params(p)
+    RowWriter(const GridTable &table, const SystemParameters &p, const QSqlRecord &record)
+        : qty(p[QStringLiteral("数量精度")]), price(p[QStringLiteral("单价精度")]),
+          amount(p[QStringLiteral("金额精度")]), weight(p[QStringLiteral("重量精度")])
     {
         QHash<QString, Shown> shown;
         for (const Format &f : kNumeric)
@@ -207,10 +371,12 @@ struct RowWriter
             if (column >= 0)
                 targets.append({i, column, shown.value(field, Shown::Text), field == QLatin1String("FDATE")});
         }
-        qty = p[QStringLiteral("数量精度")];
-        price = p[QStringLiteral("单价精度")];
-        amount = p[QStringLiteral("金额精度")];
-        weight = p[QStringLiteral("重量精度")];
+        std::sort(targets.begin(), targets.end(), [](const Target &a, const Target &b) { return a.column < b.column; });
+    }
+
+    const NumberPattern &pattern(Shown how) const
+    {
+        return how == Shown::Price ? price : how == Shown::Amount ? amount : how == Shown::Weight ? weight : qty;
     }
 
     QString format(Shown how, const QVariant &v) const
@@ -220,114 +386,157 @@ struct RowWriter
         const double d = v.toDouble();
         if (d == 0)
             return {};
-        switch (how) {
-        case Shown::TextNonZero: return v.toString();
-        case Shown::Qty: return NumberFormat(qty, d);
-        case Shown::Price: return NumberFormat(price, d);
-        case Shown::Amount: return NumberFormat(amount, d);
-        case Shown::Weight: return NumberFormat(weight, d);
-        case Shown::Text: break;
-        }
-        return {};
+        if (how == Shown::TextNonZero)
+            return v.toString();
+        return pattern(how).format(d);
     }
 
-    void write(QStringList &cells, const QSqlQuery &q) const
+    QString date(const QVariant &v) const
     {
+        // SQLite hands the stored text, PostgreSQL a date: either way lines of one bill repeat it.
+        const QString key = v.toString();
+        if (key != lastDate) {
+            lastDate = key;
+            lastDateText = DateText(DateFromValue(v));
+        }
+        return lastDateText;
+    }
+
+    void write(QList<QPair<int, QString>> &cells, const BillRowFeed &q) const
+    {
+        cells.clear();
         for (const Target &t : targets) {
             const QVariant v = q.value(t.field);
-            cells[t.column] = t.date ? DateText(DateFromValue(v)) : format(t.shown, v);
+            cells.append({t.column, t.date ? date(v) : format(t.shown, v)});
         }
     }
 };
 
-// Running sums of some columns of the rows as shown.
+// Running sums of some columns of the rows as shown (each cell read back as the grid shows it,
+// so the sums add up what the clerk sees).
 struct ColumnSums
 {
     QList<QPair<QString, int>> columns;  // field, grid column (present ones only)
-    QHash<QString, double> sums;
+    QList<double> sums;                  // per entry of columns
+    QList<int> slotOfColumn;             // grid column → entry, or -1
 
-    ColumnSums(const GridTable &table, const QStringList &fields)
+    ColumnSums(const GridTable &table, const QStringList &fields) : slotOfColumn(table.columnCount(), -1)
     {
-        for (const QString &f : fields)
-            if (table.columnOf(f) >= 0)
-                columns.append({f, table.columnOf(f)});
+        for (const QString &f : fields) {
+            const int column = table.columnOf(f);
+            if (column >= 0 && slotOfColumn[column] < 0) {
+                slotOfColumn[column] = static_cast<int>(columns.size());
+                columns.append({f, column});
+            }
+        }
+        sums.fill(0.0, columns.size());
     }
-    void add(const QStringList &cells)
+    void add(const QList<QPair<int, QString>> &cells)
     {
-        for (const auto &[field, column] : columns)
-            if (!cells[column].isEmpty())
-                sums[field] += ReadNumber(cells[column]);
+        for (const auto &[column, text] : cells) {
+            const int slot = slotOfColumn.value(column, -1);
+            if (slot >= 0 && !text.isEmpty())
+                sums[slot] += ShownNumber(text);
+        }
+    }
+    double sum(int entry) const { return sums[entry]; }
+    void clear() { sums.fill(0.0); }
+};
+
+// One shared text per distinct status instead of one per row.
+struct StatusTexts
+{
+    QHash<QString, QString> seen;
+    QString operator()(const QVariant &v)
+    {
+        const QString text = v.toString().trimmed();
+        auto it = seen.constFind(text);
+        if (it == seen.constEnd())
+            it = seen.insert(text, text);
+        return *it;
     }
 };
 
 } // namespace
 
-void BillSearch::fillLines(BillListResult &result, QSqlQuery &q, bool subtotals)
+void BillSearch::fillLines(BillListResult &result, BillRowFeed &q, bool subtotals)
 {
     GridTable &t = result.table;
     const QSqlRecord record = q.record();
     const RowWriter writer(t, m_params, record);
     const int profitColumn = t.columnOf(QStringLiteral("flirun"));
     const int csColumn = t.columnOf(QStringLiteral("fcs"));
-    QList<int> billLevel;
+    QList<bool> billLevel(t.columnCount(), false);
     for (const QString &f : expand(kBillLevel))
         if (t.columnOf(f) >= 0)
-            billLevel.append(t.columnOf(f));
+            billLevel[t.columnOf(f)] = true;
     // Field names match without regard to case, whatever case the driver reports.
     const int statusAt = record.indexOf(QStringLiteral("FBillStatus"));
     const int idAt = record.indexOf(QStringLiteral("FInterID"));
     const int priceAt = record.indexOf(QStringLiteral("fprice"));
     const int costAt = record.indexOf(QStringLiteral("FGRCB"));
     const int qtyAt = record.indexOf(QStringLiteral("fqty"));
+    const bool profit = profitColumn >= 0 && priceAt >= 0 && costAt >= 0 && qtyAt >= 0;
 
-    const QStringList summed = expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY");
     ColumnSums totals(t, expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY FZhekouAmount FAmountBefore"));
-    ColumnSums bill(t, summed);
-    const QStringList empty(t.columnCount(), QString());
+    ColumnSums bill(t, expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY"));
+    StatusTexts statusText;
 
     int number = 0;  // data rows are numbered; a subtotal row takes a number it does not show
-    auto append = [&](const QStringList &cells, bool isSubtotal, const QString &status) {
-        t.appendRow(cells);
+    auto record_ = [&](bool isSubtotal, const QString &status) {
         result.subtotal.append(isSubtotal);
         result.statuses.append(status);
         result.rowNumbers.append(isSubtotal ? 0 : number);
     };
+    QList<QPair<int, QString>> cells;
     auto closeBill = [&] {
         ++number;
-        QStringList cells = empty;
-        if (csColumn >= 0)
-            cells[csColumn] = QStringLiteral("本单小计");
-        for (const auto &[field, column] : bill.columns) {
-            const double v = bill.sums.value(field);
+        cells.clear();
+        for (int i = 0; i < bill.columns.size(); ++i) {
+            const auto &[field, column] = bill.columns[i];
+            if (column == csColumn)
+                continue;
+            const double v = bill.sum(i);
             if (v == 0)
                 continue;
-            const QString &pattern = field == QLatin1String("famount") || field == QLatin1String("flirun") ? writer.amount
+            const NumberPattern &pattern = field == QLatin1String("famount") || field == QLatin1String("flirun") ? writer.amount
                 : field == QLatin1String("fweight") ? writer.weight : writer.qty;
-            cells[column] = NumberFormat(pattern, v);
+            cells.append({column, pattern.format(v)});
         }
-        append(cells, true, QString());
-        bill.sums.clear();
+        if (csColumn >= 0)
+            cells.append({csColumn, QStringLiteral("本单小计")});
+        std::sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        t.appendSparseRow(cells);
+        record_(true, QString());
+        bill.clear();
     };
 
-    QString previousId;
+    QVariant previousId;
     bool any = false;
     while (q.next()) {
-        const QString id = q.value(idAt).toString();
-        if (subtotals && any && id != previousId)
+        const QVariant id = q.value(idAt);
+        const bool sameBill = any && id == previousId;
+        if (subtotals && any && !sameBill)
             closeBill();
         ++number;
-        QStringList cells = empty;
         writer.write(cells, q);
-        if (profitColumn >= 0 && priceAt >= 0 && costAt >= 0 && qtyAt >= 0)
-            cells[profitColumn] = writer.format(Shown::Amount, (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble());
+        if (profit) {
+            const double value = (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble();
+            const QString text = value == 0 ? QString() : writer.amount.format(value);
+            auto at = std::lower_bound(cells.begin(), cells.end(), profitColumn, [](const auto &c, int column) { return c.first < column; });
+            if (at != cells.end() && at->first == profitColumn)
+                at->second = text;
+            else
+                cells.insert(at, {profitColumn, text});
+        }
         totals.add(cells);
         if (subtotals) {
             bill.add(cells);
-            if (any && id == previousId)
-                for (int c : billLevel)
-                    cells[c].clear();
+            if (sameBill)
+                cells.removeIf([&](const auto &c) { return billLevel[c.first]; });
         }
-        append(cells, false, q.value(statusAt).toString().trimmed());
+        t.appendSparseRow(cells);
+        record_(false, statusText(q.value(statusAt)));
         previousId = id;
         any = true;
     }
@@ -335,43 +544,44 @@ void BillSearch::fillLines(BillListResult &result, QSqlQuery &q, bool subtotals)
         closeBill();  // the last bill's subtotal, or the lone subtotal row of an empty period
     } else if (!any) {
         number = 1;
-        append(empty, false, QString());
+        t.appendSparseRow({});
+        record_(false, QString());
     }
 
-    result.footer = empty;
-    for (const auto &[field, column] : totals.columns)
-        result.footer[column] = footerFormat(totals.sums.value(field));
+    result.footer = QStringList(t.columnCount(), QString());
+    for (int i = 0; i < totals.columns.size(); ++i)
+        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
     if (csColumn >= 0)
         result.footer[csColumn] = QStringLiteral("合计");
 }
 
-void BillSearch::fillBills(BillListResult &result, QSqlQuery &q)
+void BillSearch::fillBills(BillListResult &result, BillRowFeed &q)
 {
     GridTable &t = result.table;
     const QSqlRecord record = q.record();
     const RowWriter writer(t, m_params, record);
     const int statusAt = record.indexOf(QStringLiteral("FBillStatus"));
     ColumnSums totals(t, expand("fqty famount fweight FTDQty{1..4} FJIANQTY"));
-    const QStringList empty(t.columnCount(), QString());
+    StatusTexts statusText;
+    QList<QPair<int, QString>> cells;
     int n = 0;
     while (q.next()) {
-        QStringList cells = empty;
         writer.write(cells, q);
         totals.add(cells);
-        t.appendRow(cells);
+        t.appendSparseRow(cells);
         result.subtotal.append(false);
-        result.statuses.append(q.value(statusAt).toString().trimmed());
+        result.statuses.append(statusText(q.value(statusAt)));
         result.rowNumbers.append(++n);
     }
     if (n == 0) {
-        t.appendRow(empty);
+        t.appendSparseRow({});
         result.subtotal.append(false);
         result.statuses.append(QString());
         result.rowNumbers.append(1);
     }
-    result.footer = empty;
-    for (const auto &[field, column] : totals.columns)
-        result.footer[column] = footerFormat(totals.sums.value(field));
+    result.footer = QStringList(t.columnCount(), QString());
+    for (int i = 0; i < totals.columns.size(); ++i)
+        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
     const int cs = t.columnOf(QStringLiteral("fcs"));
     if (cs >= 0)
         result.footer[cs] = QStringLiteral("所有合计");

@@ -2,12 +2,16 @@
 
 #include "core/gridtable.h"
 
+#include <QColor>
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
+class BillRowFeed;
 class Database;
-class QSqlQuery;
 class SystemParameters;
 
 // The two views of the bill list: one row per bill line, or one row per bill.
@@ -31,9 +35,25 @@ struct BillListResult
     QStringList statuses;   // per row; empty for subtotal rows
     QList<int> rowNumbers;  // per row as numbered in the grid; 0 for subtotal rows
     QStringList footer;     // per column; empty when the view loads nothing
+    QSet<int> numericColumns;  // columns showing formatted numbers
 };
 
+// The row colours of the bill lists by status ("未打印的颜色" …); a status without a usable
+// colour is absent.
+QHash<QString, QColor> BillStatusColours(const SystemParameters &params);
+// Subtotal rows of the line view.
+inline QColor BillSubtotalColour() { return QColor(0xFF, 0x80, 0xFF); }
+
 struct SheetData;
+
+// " and (c1 like ? … or cn like ?)" per word of a blank-separated text (runs of blanks count as
+// one), with the patterns appended to values: every word must occur in some column. Quotes,
+// "%" and "_" in a word match literally.
+QString BillKeywordCondition(const Database &db, const QString &words, const QStringList &columns, QVariantList &values);
+
+// A footer sum of the bill lists: decimals from the longer of the quantity and price patterns,
+// less two, at least two.
+QString BillFooterSum(const SystemParameters &params, double value);
 
 // The rows as a worksheet: captions, the rows, the footer; columns of width 0 left out and the
 // number columns marked, as the grid's export writes them.
@@ -48,17 +68,21 @@ public:
 
     BillListView view() const;  // from "查单界面数据展示方式"
     BillListResult search(const BillSearchRequest &request);
+    // Called every few thousand rows read, on the caller's thread, so that a window can show
+    // how far a long search has come and keep painting.
+    void setProgress(std::function<void(qint64 rowsRead)> progress) { m_progress = std::move(progress); }
+    // The words offered in the search box: the customers' names (not their classes), hidden
+    // ones left out.
+    QStringList customerNames();
 
     // The columns a word is searched in, per view.
     static QStringList keywordColumns(BillListView view);
-    // " and (c1 like ? … or cn like ?)" per word, with the patterns appended to values.
-    QString keywordCondition(const QString &words, BillListView view, QVariantList &values) const;
 
 private:
-    void fillLines(BillListResult &result, QSqlQuery &q, bool subtotals);
-    void fillBills(BillListResult &result, QSqlQuery &q);
-    QString footerFormat(double value) const;
+    void fillLines(BillListResult &result, BillRowFeed &q, bool subtotals);
+    void fillBills(BillListResult &result, BillRowFeed &q);
 
     Database &m_db;
     const SystemParameters &m_params;
+    std::function<void(qint64)> m_progress;
 };

@@ -21,6 +21,7 @@
 #include "core/queryhelpers.h"
 #include "core/settings.h"
 #include "ui/frmgridsetting.h"
+#include "ui/gridlayoutsave.h"
 #include "ui/functionwindow.h"
 #include "ui/gridcelldelegate.h"
 #include "ui/msg.h"
@@ -1100,15 +1101,7 @@ void TfrmSaleBill::saveWidthsClick()
 {
     if (!allowed(110211))
         return;
-    const QString caption = QStringLiteral("保存表格宽度和列顺序");
-    try {
-        SaveGridOrderAndWidths(m_session.db, advgrid->columnsInDisplayOrder());
-        LogOperation(m_session.db, m_caption, QStringLiteral("其它"), caption);
-    } catch (const DatabaseError &) {
-        Msg::warning(this, QStringLiteral("表格的宽度和列顺序保存失败。"));
-        return;
-    }
-    Msg::info(this, QStringLiteral("表格的宽度和列顺序保存成功。"));
+    SaveGridLayout(m_session.db, advgrid, m_caption, this);
 }
 
 // ---------------------------------------------------------------------------------------------

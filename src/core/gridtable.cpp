@@ -1,5 +1,7 @@
 #include "gridtable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar kSeparator(0x1F);
@@ -76,6 +78,52 @@ void GridTable::insertRow(int at)
 void GridTable::appendRow(const QStringList &cells)
 {
     m_rows.append(pack(cells));
+}
+
+void GridTable::appendSparseRow(const QList<QPair<int, QString>> &cells)
+{
+    const int columns = static_cast<int>(m_columns.size());
+    qsizetype length = std::max(columns - 1, 0);
+    int last = -1;
+    bool plain = true;
+    for (const auto &[at, text] : cells) {
+        plain = plain && at > last && at < columns && !text.contains(kSeparator);
+        length += text.size();
+        last = at;
+    }
+    if (!plain) {
+        // Out of order or holding a separator: let the general path sort it out.
+        QStringList dense(columns);
+        for (const auto &[at, text] : cells)
+            if (at >= 0 && at < columns)
+                dense[at] = text;
+        m_rows.append(pack(dense));
+        return;
+    }
+    // Written straight into the row's buffer: a list fills a few hundred thousand of these.
+    QString row(length, Qt::Uninitialized);
+    QChar *out = row.data();
+    int column = 0;
+    for (const auto &[at, text] : cells) {
+        for (; column < at; ++column)
+            *out++ = kSeparator;
+        std::copy(text.cbegin(), text.cend(), out);
+        out += text.size();
+    }
+    for (; column < columns - 1; ++column)
+        *out++ = kSeparator;
+    m_rows.append(row);
+}
+
+void GridTable::reorder(const QList<int> &order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    QList<QString> rows;
+    rows.reserve(m_rows.size());
+    for (int from : order)
+        rows.append(m_rows.value(from));
+    m_rows = std::move(rows);
 }
 
 void GridTable::removeRow(int row)

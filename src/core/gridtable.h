@@ -28,6 +28,8 @@ public:
     void removeRow(int row);
     void moveRow(int from, int to);
     void clearRow(int row);
+    // Puts the rows into a new order: row i becomes the row that was at order[i].
+    void reorder(const QList<int> &order);
     void clearRows();
 
     QString cell(int row, const QString &field) const { return cellAt(row, columnOf(field)); }
@@ -37,6 +39,8 @@ public:
     QStringList rowCells(int row) const;
     // Appends a whole row at once (cells in column order; missing cells are empty).
     void appendRow(const QStringList &cells);
+    // Appends a row given as (column, text) pairs in ascending column order; other cells empty.
+    void appendSparseRow(const QList<QPair<int, QString>> &cells);
 
 private:
     QString pack(const QStringList &cells) const;

@@ -4,103 +4,114 @@
 #include <cmath>
 #include <cstdlib>
 #include <charconv>
+#include <cstring>
 
-namespace {
-
-struct Pattern
+NumberPattern::NumberPattern(const QString &pattern)
 {
-    int minIntegerDigits = 0;
-    int requiredDecimals = 0;
-    int maxDecimals = 0;
-    bool grouping = false;
-};
-
-Pattern parse(const QString &pattern)
-{
-    Pattern p;
     const int dot = pattern.indexOf(QLatin1Char('.'));
     const QString integer = dot < 0 ? pattern : pattern.left(dot);
     const QString decimals = dot < 0 ? QString() : pattern.mid(dot + 1);
-    p.minIntegerDigits = integer.count(QLatin1Char('0'));
-    p.grouping = integer.contains(QLatin1Char(','));
-    p.requiredDecimals = decimals.count(QLatin1Char('0'));
-    p.maxDecimals = p.requiredDecimals + decimals.count(QLatin1Char('#'));
-    return p;
+    m_minIntegerDigits = integer.count(QLatin1Char('0'));
+    m_grouping = integer.contains(QLatin1Char(','));
+    m_requiredDecimals = decimals.count(QLatin1Char('0'));
+    m_maxDecimals = m_requiredDecimals + decimals.count(QLatin1Char('#'));
+    m_requiredDecimals = std::min(m_requiredDecimals, 30);  // nobody prints more; keeps the buffers bounded
+    m_maxDecimals = std::min(m_maxDecimals, 30);
 }
 
-} // namespace
-
-QString NumberFormat(const QString &pattern, double value)
+QString NumberPattern::format(double value) const
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    const Pattern p = parse(pattern);
 
     // The value as written: 15 significant digits and the position of the decimal point.
     char buf[64];
     const auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
     *written.ptr = '\0';
-    QByteArray digits;
+    char digits[400];  // room for the digits, a long run of zeros before them, and the carry
+    int count = 0;
     const char *s = buf;
     for (; *s && *s != 'e'; ++s)
         if (*s >= '0' && *s <= '9')
-            digits.append(*s);
+            digits[count++] = *s;
     int point = std::atoi(s + 1) + 1;  // digits before the decimal point
 
-    // Round half away from zero at maxDecimals.
-    const int keep = point + p.maxDecimals;
+    // Round half away from zero at the pattern's last decimal.
+    const int keep = point + m_maxDecimals;
     if (keep < 0) {
-        digits = "0";
+        digits[0] = '0';
+        count = 1;
         point = 1;
-    } else if (keep < digits.size()) {
+    } else if (keep < count) {
         const bool up = digits[keep] >= '5';
-        digits.truncate(keep);
+        count = keep;
         if (up) {
             int i = keep - 1;
             for (; i >= 0 && digits[i] == '9'; --i)
                 digits[i] = '0';
             if (i >= 0) {
-                digits[i] = digits[i] + 1;
+                ++digits[i];
             } else {
-                digits.prepend('1');
+                std::memmove(digits + 1, digits, count);
+                digits[0] = '1';
+                ++count;
                 ++point;
             }
         }
-        if (digits.isEmpty()) {
-            digits = "0";
+        if (count == 0) {
+            digits[0] = '0';
+            count = 1;
             point = 1;
         }
     }
 
-    QString integer;
-    QString fraction;
-    for (int i = 0; i < point; ++i)
-        integer.append(QLatin1Char(i < digits.size() ? digits[i] : '0'));
-    for (int i = 0; i < -point; ++i)
-        fraction.append(QLatin1Char('0'));  // leading zeros of a value below 0.1
-    for (int i = std::max(point, 0); i < digits.size(); ++i)
-        fraction.append(QLatin1Char(digits[i]));
-    fraction = fraction.left(p.maxDecimals);
-    while (fraction.size() < p.requiredDecimals)
-        fraction.append(QLatin1Char('0'));
-    while (fraction.size() > p.requiredDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
+    // Integer digits without leading zeros, padded to the pattern's minimum.
+    char integer[400];
+    int integerSize = 0;
+    for (int i = 0; i < point; ++i) {
+        const char c = i < count ? digits[i] : '0';
+        if (integerSize == 0 && c == '0')
+            continue;
+        integer[integerSize++] = c;
+    }
+    const int pad = std::max(0, m_minIntegerDigits - integerSize);
 
-    while (integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    while (integer.size() < p.minIntegerDigits)
-        integer.prepend(QLatin1Char('0'));
-    if (p.grouping)
-        for (int i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, QLatin1Char(','));
+    // Decimals: zeros below 0.1, the digits, cut at the maximum, trailing zeros dropped down to
+    // the required ones.
+    char fraction[64];
+    int fractionSize = 0;
+    for (int i = point; i < 0 && fractionSize < m_maxDecimals; ++i)
+        fraction[fractionSize++] = '0';
+    for (int i = std::max(point, 0); i < count && fractionSize < m_maxDecimals; ++i)
+        fraction[fractionSize++] = digits[i];
+    while (fractionSize < m_requiredDecimals)
+        fraction[fractionSize++] = '0';
+    while (fractionSize > m_requiredDecimals && fraction[fractionSize - 1] == '0')
+        --fractionSize;
 
-    QString out = integer;
-    if (!fraction.isEmpty())
-        out += QLatin1Char('.') + fraction;
-    const bool nonZero = std::any_of(out.begin(), out.end(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool nonZero = std::any_of(integer, integer + integerSize, [](char c) { return c != '0'; })
+        || std::any_of(fraction, fraction + fractionSize, [](char c) { return c != '0'; });
+    char out[512];
+    int n = 0;
     if (value < 0 && nonZero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+        out[n++] = '-';
+    const int digitsBefore = pad + integerSize;
+    for (int i = 0; i < digitsBefore; ++i) {
+        if (m_grouping && i > 0 && (digitsBefore - i) % 3 == 0)
+            out[n++] = ',';
+        out[n++] = i < pad ? '0' : integer[i - pad];
+    }
+    if (fractionSize > 0) {
+        out[n++] = '.';
+        std::memcpy(out + n, fraction, fractionSize);
+        n += fractionSize;
+    }
+    return QString::fromLatin1(out, n);
+}
+
+QString NumberFormat(const QString &pattern, double value)
+{
+    return NumberPattern(pattern).format(value);
 }
 
 double ReadNumber(const QString &text, bool *ok)

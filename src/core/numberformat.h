@@ -8,6 +8,20 @@
 // significant digits first), so 1.005 with "0.00" gives "1.01" and -2.5 with "#0" gives "-3".
 QString NumberFormat(const QString &pattern, double value);
 
+// The same pattern read once, for lists that format many values with it.
+class NumberPattern
+{
+public:
+    explicit NumberPattern(const QString &pattern = QStringLiteral("#0.00"));
+    QString format(double value) const;
+
+private:
+    int m_minIntegerDigits = 0;
+    int m_requiredDecimals = 0;
+    int m_maxDecimals = 0;
+    bool m_grouping = false;
+};
+
 // Reads a grid cell as a number: trim, drop every ",", read with '.' as decimal separator.
 // *ok is false for an empty or non-numeric text, which then reads as 0.
 double ReadNumber(const QString &text, bool *ok = nullptr);

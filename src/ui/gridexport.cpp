@@ -42,7 +42,8 @@ bool ExportGridToSpreadsheet(TextGridView *grid, TSAVEGRID &record, QWidget *own
         columns.append(logical);
         captions.append(model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
         sheet.columnWidths.append(grid->columnWidth(logical));
-        sheet.numericColumns.append(model->table()->columns()[logical].FEDITORTYPE == QLatin1String("edFloat"));
+        sheet.numericColumns.append(model->table()->columns()[logical].FEDITORTYPE == QLatin1String("edFloat")
+                                     || model->isNumericColumn(logical));
     }
     sheet.rows.append(captions);
     for (int row = 0; row < model->rowCount(); ++row) {

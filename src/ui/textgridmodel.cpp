@@ -1,6 +1,10 @@
 #include "textgridmodel.h"
 
+#include "core/numberformat.h"
+
 #include <QFont>
+#include <algorithm>
+#include <numeric>
 
 TextGridModel::TextGridModel(GridTable *table, QObject *parent)
     : QAbstractTableModel(parent), m_table(table)
@@ -109,6 +113,50 @@ void TextGridModel::setFooter(const QStringList &cells)
         endInsertRows();
     else if (has)
         refreshRows(row, row);
+}
+
+void TextGridModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_sortable || column < 0 || column >= columnCount())
+        return;
+    const int rows = m_table->rowCount();
+    // Keys read once: a list may hold a few hundred thousand rows.
+    const bool numeric = m_numericColumns.contains(column);
+    QList<double> numbers;
+    QStringList texts;
+    if (numeric) {
+        numbers.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            numbers.append(ReadNumber(m_table->cellAt(r, column)));
+    } else {
+        texts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            texts.append(m_table->cellAt(r, column));
+    }
+    QList<int> rowOrder(rows);
+    std::iota(rowOrder.begin(), rowOrder.end(), 0);
+    std::stable_sort(rowOrder.begin(), rowOrder.end(), [&](int a, int b) {
+        const bool less = numeric ? numbers[a] < numbers[b] : texts[a] < texts[b];
+        const bool greater = numeric ? numbers[b] < numbers[a] : texts[b] < texts[a];
+        return order == Qt::AscendingOrder ? less : greater;
+    });
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_table->reorder(rowOrder);
+    QList<int> newRowOf(rows);
+    for (int r = 0; r < rows; ++r)
+        newRowOf[rowOrder[r]] = r;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &i : before)
+        after.append(i.row() < rows ? index(newRowOf[i.row()], i.column()) : i);
+    changePersistentIndexList(before, after);
+    QHash<int, QColor> colours;
+    for (int r = 0; r < rows; ++r)
+        if (m_rowColours.contains(rowOrder[r]))
+            colours.insert(r, m_rowColours.value(rowOrder[r]));
+    m_rowColours = colours;
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT rowsReordered(rowOrder);
 }
 
 void TextGridModel::refreshRows(int first, int last)
@@ -226,8 +274,11 @@ bool TextGridModel::setData(const QModelIndex &index, const QVariant &value, int
 QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return isFooterRow(section) ? QVariant() : QVariant(section + 1);
+        if (role == Qt::DisplayRole) {
+            if (isFooterRow(section))
+                return {};
+            return m_rowLabel ? QVariant(m_rowLabel(section)) : QVariant(section + 1);
+        }
         return {};
     }
     if (section < 0 || section >= columnCount())

@@ -39,6 +39,15 @@ public:
     void setRowColour(int row, const QColor &colour);
     void clearRowColours() { m_rowColours.clear(); }
     void setCellColour(CellColour colour) { m_cellColour = std::move(colour); }
+    // The text of a row's number in the left margin (default: the row counted from 1).
+    void setRowLabel(std::function<QString(int row)> label) { m_rowLabel = std::move(label); }
+    // Columns holding numbers: exported as numbers and sorted by value.
+    void setNumericColumns(const QSet<int> &columns) { m_numericColumns = columns; }
+    bool isNumericColumn(int column) const { return m_numericColumns.contains(column); }
+    // Lets a click on a column header sort the rows (the footer stays last); rowsReordered
+    // tells the owner the new order so that what it keeps per row can follow.
+    void setSortable(bool sortable) { m_sortable = sortable; }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // An icon shown in every data cell of the column.
     void setColumnIcon(int column, const QIcon &icon);
     // The footer row under the data rows; an empty list removes it.
@@ -65,6 +74,10 @@ public:
     // Read-only cells are painted in this grey (the classic button face of the original).
     static QColor readOnlyColour() { return QColor(0xE9, 0xEC, 0xED); }
 
+Q_SIGNALS:
+    // Row i now holds what was row order[i].
+    void rowsReordered(const QList<int> &order);
+
 private:
     bool hasBox(int row, int column) const;
 
@@ -78,4 +91,7 @@ private:
     QHash<int, QColor> m_rowColours;
     QHash<int, QIcon> m_columnIcons;
     QStringList m_footer;
+    std::function<QString(int)> m_rowLabel;
+    QSet<int> m_numericColumns;
+    bool m_sortable = false;
 };

@@ -61,3 +61,8 @@ std::string BackendName(const ::testing::TestParamInfo<SqlDialect::Backend> &inf
 
 #define VORDEX_INSTANTIATE_BACKENDS(Suite) \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(SqlDialect::SQLite, SqlDialect::PostgreSQL), BackendName)
+
+class QWidget;
+// Saves a picture of the window as NAME.png into the folder named by VORDEX_SHOTS, when set,
+// for a developer to look at; does nothing otherwise.
+void SaveShot(QWidget *window, const QString &name);

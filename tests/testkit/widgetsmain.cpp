@@ -1,5 +1,18 @@
+#include "testkit.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+void SaveShot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VORDEX_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
 
 int main(int argc, char **argv)
 {

@@ -1,0 +1,116 @@
+#include "billlistwindows.h"
+#include "billmgmt/frmsalebatch.h"
+#include "ui/textgridmodel.h"
+#include "ui/textgridview.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+class SaleBatchTest : public BillListWindowTest
+{
+protected:
+    template<typename Window>
+    Window *open()
+    {
+        auto *w = new Window(*session);
+        window.reset(w);
+        w->resize(1000, 420);
+        w->show();
+        grid = w->template findChild<TextGridView *>("advgrid");
+        model = grid->gridModel();
+        return w;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        BillListWindowTest::TearDown();
+    }
+    QString cell(int row, const char *field) { return model->table()->cell(row, field); }
+    QStringList column(const char *field)
+    {
+        QStringList out;
+        for (int r = 0; r < model->table()->rowCount(); ++r)
+            out.append(cell(r, field));
+        return out;
+    }
+    void tick(int row)
+    {
+        const QModelIndex box = model->index(row, model->table()->columnOf("FSelect"));
+        ASSERT_TRUE(model->flags(box) & Qt::ItemIsUserCheckable);
+        model->setData(box, Qt::Checked, Qt::CheckStateRole);
+    }
+    void click(const char *name) { window->findChild<QToolButton *>(name)->click(); }
+
+    std::unique_ptr<QWidget> window;
+    TextGridView *grid = nullptr;
+    TextGridModel *model = nullptr;
+};
+VORDEX_INSTANTIATE_BACKENDS(SaleBatchTest);
+
+TEST_P(SaleBatchTest, SignBackTicksEveryChosenBillWhateverItsStatus)
+{
+    line(4, 1, "XS-D", "丁公司", "螺丝", 1, 1, "已作废", QDate::currentDate(), "系统管理员");
+    open<TfrmSaleBatchUpdateStatus>();
+    // Newest first, voided bills never; sums per bill; numbers shown even when 0.
+    EXPECT_EQ(column("FBillNo"), QStringList({"XS-C", "XS-B", "XS-A"}));
+    EXPECT_EQ(cell(1, "FAmount"), "1,008.00");
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xC8, 0xF0, 0xC8));
+    EXPECT_TRUE(grid->isColumnHidden(model->table()->columnOf("FInterID")));
+    EXPECT_TRUE(grid->isColumnHidden(model->table()->columnOf("FUnit")));
+
+    // Nothing ticked: the list is searched again, nothing changes.
+    click("sbbatchqianhui");
+    EXPECT_EQ(status(1), "未打印");
+
+    tick(0);  // C, already signed back
+    tick(2);  // A, never printed
+    click("sbbatchqianhui");
+    EXPECT_TRUE(Msg::takeShown().isEmpty());
+    EXPECT_EQ(status(1), "已签回");
+    EXPECT_EQ(status(2), "已打印");
+    EXPECT_EQ(status(3), "已签回");
+    EXPECT_EQ(column("FBillStatus"), QStringList({"已签回", "已打印", "已签回"}));
+    EXPECT_EQ(column("FSelect"), QStringList({"0", "0", "0"}));
+
+    // 全选 ticks every bill.
+    click("sballyes");
+    EXPECT_EQ(qobject_cast<TfrmSaleBatchUpdateStatus *>(window.get())->tickedIds(), QStringList({"3", "2", "1"}));
+    click("sballno");
+    EXPECT_TRUE(qobject_cast<TfrmSaleBatchUpdateStatus *>(window.get())->tickedIds().isEmpty());
+
+    // Two words: only bills with a line holding both.
+    window->findChild<QComboBox *>("edsearchcontent")->setEditText("螺丝  乙公司");
+    click("sbsearch");
+    EXPECT_EQ(column("FBillNo"), QStringList({"XS-B"}));
+    SaveShot(window.get(), "batch-sign-back");
+}
+
+TEST_P(SaleBatchTest, BatchPrintListsOldestFirstAndNeedsATick)
+{
+    auto *w = open<TfrmSaleBatch>();
+    EXPECT_EQ(column("FBillNo"), QStringList({"XS-A", "XS-B", "XS-C"}));
+    EXPECT_EQ(model->data(model->index(3, model->table()->columnOf("FBillStatus")), Qt::DisplayRole).toString(), "合计");
+
+    // The customer must match exactly.
+    w->findChild<QComboBox *>("edcs")->setEditText("甲");
+    click("sbsearch");
+    EXPECT_EQ(column("FBillNo"), QStringList({""}));
+    w->findChild<QComboBox *>("edcs")->setEditText("甲公司");
+    click("sbsearch");
+    EXPECT_EQ(column("FBillNo"), QStringList({"XS-A"}));
+
+    click("sbbatchprint");
+    ASSERT_EQ(Msg::shown().size(), 1);
+    EXPECT_EQ(Msg::takeShown()[0].text, "您还没有选择批量打印的单据！");
+
+    // A fixed template that is not stored: the warning, nothing marked, nothing logged.
+    session->params.update(db(), "使用指定打印模板打印送货单", "没有这个模板");
+    tick(0);
+    click("sbbatchprint");
+    ASSERT_EQ(Msg::shown().size(), 1);
+    EXPECT_EQ(Msg::takeShown()[0].text, "打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。");
+    EXPECT_EQ(status(1), "未打印");
+    EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"打印"})), "0");
+    SaveShot(window.get(), "batch-print");
+}
