@@ -41,20 +41,10 @@ TfrmPrintPreview::TfrmPrintPreview(const PrintDocument &document, QWidget *paren
     setWindowTitle(QStringLiteral("打印预览"));
     resize(960, 760);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ptoolbar"));
-    bar->setStyleSheet(QStringLiteral("#ptoolbar { background: #e9edf2; border-bottom: 1px solid #c8ced6; }"
-                                      "QToolButton { padding: 4px 10px; }"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    const auto button = [&](const char *name, const QString &text) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        row->addWidget(b);
-        return b;
-    };
+    PrintToolBar toolbar(this);
+    QWidget *bar = toolbar.widget;
+    QHBoxLayout *row = toolbar.row;
+    const auto button = [&toolbar](const char *name, const QString &text) { return toolbar.add(name, text); };
     QToolButton *btnprint = button("btnprint", QStringLiteral("打印(&P)"));
     row->addSpacing(12);
     btnfirst = button("btnfirst", QStringLiteral("首页"));
@@ -207,6 +197,25 @@ bool TfrmPrintPreview::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+PrintToolBar::PrintToolBar(QWidget *parent)
+    : widget(new QWidget(parent)), row(new QHBoxLayout(widget))
+{
+    widget->setObjectName(QStringLiteral("ptoolbar"));
+    widget->setStyleSheet(QStringLiteral("#ptoolbar { background: #e9edf2; border-bottom: 1px solid #c8ced6; }"
+                                         "#ptoolbar QToolButton { padding: 4px 10px; }"));
+    row->setContentsMargins(8, 4, 8, 4);
+}
+
+QToolButton *PrintToolBar::add(const char *objectName, const QString &text)
+{
+    auto *b = new QToolButton(widget);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    row->addWidget(b);
+    return b;
 }
 
 PrintOutcome PrintOnPaper(QWidget *parent, BillPrinter &printer, const SystemParameters &params, const PrintDocument &document,

@@ -7,6 +7,7 @@
 
 class PrintDocument;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -47,6 +48,17 @@ private:
     QLabel *lpage = nullptr;
     QComboBox *cbzoom = nullptr;
     QToolButton *btnfirst = nullptr, *btnprior = nullptr, *btnnext = nullptr, *btnlast = nullptr;
+};
+
+// The strip of commands along the top of the preview and the designer.
+struct PrintToolBar
+{
+    explicit PrintToolBar(QWidget *parent);
+    // A command button at the end of the strip.
+    QToolButton *add(const char *objectName, const QString &text);
+
+    QWidget *widget;
+    QHBoxLayout *row;
 };
 
 // Sends a document to paper: the printer named by "默认打印机" (else the system's), after the

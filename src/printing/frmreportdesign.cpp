@@ -175,19 +175,10 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     resize(1320, 860);
 
     // Tool bar: save, undo, delete, zoom.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ptoolbar"));
-    bar->setStyleSheet(QStringLiteral("#ptoolbar { background: #e9edf2; border-bottom: 1px solid #c8ced6; }"
-                                      "#ptoolbar QToolButton { padding: 4px 10px; }"));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 4, 8, 4);
-    const auto barButton = [&](const char *name, const QString &text) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        barRow->addWidget(b);
-        return b;
-    };
+    PrintToolBar toolbar(this);
+    QWidget *bar = toolbar.widget;
+    QHBoxLayout *barRow = toolbar.row;
+    const auto barButton = [&toolbar](const char *name, const QString &text) { return toolbar.add(name, text); };
     QToolButton *btnSave = barButton("btnSave", QStringLiteral("保存模板"));
     QToolButton *btnSaveClose = barButton("btnSaveClose", QStringLiteral("保存并关闭"));
     barRow->addSpacing(12);
