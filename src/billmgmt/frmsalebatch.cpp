@@ -4,6 +4,8 @@
 #include "bills/frmsalebill.h"
 #include "core/queryhelpers.h"
 #include "printing/billprinter.h"
+#include "printing/frmbillprintselect.h"
+#include "printing/paperprinter.h"
 #include "printing/printerprinttarget.h"
 #include "ui/msg.h"
 #include "ui/textgridmodel.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QToolButton>
 
 TfrmSaleBatch::TfrmSaleBatch(Session &session, QWidget *owner)
@@ -79,9 +80,8 @@ void TfrmSaleBatch::batchPrintClick()
     BillPrinter printer(m_session.db, m_session.params, m_session.appFolder);
     const QString fixed = printer.fixedTemplate();
     if (!fixed.isEmpty()) {
-        QPrinter paper(QPrinter::HighResolution);
-        PrinterPrintTarget::selectPrinter(paper, m_session.params[QStringLiteral("默认打印机")].trimmed());
-        PrinterPrintTarget target(paper);
+        PaperPrinter paper(m_session.params);
+        PrinterPrintTarget target(paper.printer());
         const PrintOutcome outcome = printer.PrintBill({fixed, ids, 0, PrintCaller::Batch}, target);
         if (!outcome.done) {
             if (outcome.icon == MessageIcon::Error)
@@ -91,7 +91,11 @@ void TfrmSaleBatch::batchPrintClick()
             return;
         }
     } else {
-        return;  // the print dialog in multi-bill mode
+        // The print dialog in multi-bill mode: a template and an option, no preview.
+        Tfrmbillprintselect dialog(m_session, this);
+        dialog.l_GongnengID = PrintSelection::kDeliveryNotes;
+        dialog.l_IDs = ids.join(QLatin1Char(','));
+        dialog.exec();
     }
     LogOperation(m_session.db, ptitle->text().trimmed(), QStringLiteral("打印"), QStringLiteral("批量打印"));
     search();

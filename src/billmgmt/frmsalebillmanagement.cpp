@@ -1,5 +1,7 @@
 #include "frmsalebillmanagement.h"
 
+#include "printing/frmbillprintselect.h"
+
 #include "app/session.h"
 #include "bills/frmsalebill.h"
 #include "core/database.h"
@@ -64,6 +66,7 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(Session &session, QWidget *owner)
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, click] { run(click); });
     };
+    add("nprint", "打印 - 送货单", [this] { printClick(); });
     add("nqianhui", "签回 - 送货单", [this] { statusClick(BillCommand::SignBack); });
     pmmore->addSeparator();
     add("ngridsetting", "表格属性设置", [this] { gridSettingsClick(); });
@@ -233,6 +236,25 @@ void Tfrmsalebillmanagement::statusClick(BillCommand command)
     if (!check.question.isEmpty() && !Msg::question(this, check.question))
         return;
     setSelectedStatus(store.applyCommand(command, id));
+}
+
+void Tfrmsalebillmanagement::printClick()
+{
+    if (!allowed(110213))
+        return;
+    const QString id = selectedId();
+    if (id.isEmpty())
+        return;
+    Tfrmbillprintselect dialog(m_session, this);
+    dialog.l_GongnengID = PrintSelection::kDeliveryNotes;
+    dialog.l_InterID = id;
+    dialog.l_IfPreview = 1;
+    dialog.exec();
+    BillStore store(m_session.db, m_session.params);
+    setSelectedStatus(store.status(id));
+    LogOperation(m_session.db, m_session.params.deliveryNoteCaption(), QStringLiteral("打印"),
+                 SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"),
+                             Where(QStringLiteral("FInterID=?"), {id.toLongLong()})));
 }
 
 void Tfrmsalebillmanagement::exportClick()

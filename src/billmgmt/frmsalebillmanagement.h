@@ -37,6 +37,7 @@ private:
     void newBillClick();
     void deleteClick();
     void statusClick(BillCommand command);
+    void printClick();
     void exportClick();
     void gridSettingsClick();
     void saveWidthsClick();

@@ -39,19 +39,7 @@ TfrmBillInfoEdit::TfrmBillInfoEdit(Database &db, int typeId, QWidget *parent)
     form->addRow(QStringLiteral("显示名称:"), edcaptionname);
     form->addRow(QStringLiteral("编号前缀:"), edprefix);
     form->addRow(QStringLiteral("说        明:"), eddescription);
-    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
-    connect(btnOK, &QPushButton::clicked, this, &TfrmBillInfoEdit::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    connect(LayOutRecordDialog(this, form), &QPushButton::clicked, this, &TfrmBillInfoEdit::btnOKClick);
 }
 
 void TfrmBillInfoEdit::keyPressEvent(QKeyEvent *event)

@@ -12,6 +12,7 @@
 #include "linecalculator.h"
 #include "quickentryfill.h"
 #include "app/session.h"
+#include "printing/frmbillprintselect.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
@@ -225,8 +226,8 @@ void TfrmSaleBill::buildTitleBar()
         {"spnewbill", "新增F2", &TfrmSaleBill::spnewbillClick},
         {"speditbill", "修改", &TfrmSaleBill::speditbillClick},
         {"spsavebill", "保存F3", &TfrmSaleBill::spsavebillClick},
-        {"sppreviewbill", "预览F7", nullptr},
-        {"sbprintbill", "打印F8", nullptr},
+        {"sppreviewbill", "预览F7", &TfrmSaleBill::sppreviewbillClick},
+        {"sbprintbill", "打印F8", &TfrmSaleBill::sbprintbillClick},
         {"sbqianhui", "签回", nullptr},
         {"sbprevious", "上一张", &TfrmSaleBill::sbpreviousClick},
         {"sbnext", "下一张", &TfrmSaleBill::sbnextClick},
@@ -243,9 +244,6 @@ void TfrmSaleBill::buildTitleBar()
         if (item.click)
             connect(b, &QToolButton::clicked, this, command(item.click));
     }
-    // Preview and print come with the printing of bills.
-    findChild<QToolButton *>(QStringLiteral("sppreviewbill"))->setEnabled(false);
-    findChild<QToolButton *>(QStringLiteral("sbprintbill"))->setEnabled(false);
     connect(findChild<QToolButton *>(QStringLiteral("sbqianhui")), &QToolButton::clicked, this,
             [this] { run([this] { statusCommand(BillCommand::SignBack); }); });
     connect(findChild<QToolButton *>(QStringLiteral("spclose")), &QToolButton::clicked, this, &QDialog::close);
@@ -1049,6 +1047,35 @@ void TfrmSaleBill::statusCommand(BillCommand command)
     const QString status = store.applyCommand(command, l_InterID);
     lBillStatus->setText(status);
     m_bill.setHeader(QStringLiteral("fbillstatus"), status);
+}
+
+void TfrmSaleBill::sppreviewbillClick()
+{
+    printCommand(true);
+}
+
+void TfrmSaleBill::sbprintbillClick()
+{
+    printCommand(false);
+}
+
+void TfrmSaleBill::printCommand(bool preview)
+{
+    if (!allowed(110213))
+        return;
+    if (l_InterID == QLatin1String("0")) {
+        Msg::info(this, QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
+        return;
+    }
+    Tfrmbillprintselect::PrintFromEditor(m_session, this, l_InterID, preview);
+    // A print marks the bill: show its status and who printed it when.
+    for (const QString &key : {QStringLiteral("fbillstatus"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")}) {
+        const QString stored = SelectValue(m_session.db, QStringLiteral("cqsalebill"), key,
+                                           Where(QStringLiteral("FInterID=? order by FEntryID"), {l_InterID.toLongLong()}));
+        setHeaderText(key, stored);
+        m_bill.setHeader(key, stored);
+    }
+    LogOperation(m_session.db, m_caption, QStringLiteral("打印"), edBillNo->text());
 }
 
 void TfrmSaleBill::N5Click()

@@ -82,6 +82,9 @@ private:
     void sbnextClick();
     void showNeighbour(const QString &id, const QString &none);
     void statusCommand(BillCommand command);
+    void sppreviewbillClick();
+    void sbprintbillClick();
+    void printCommand(bool preview);
     void N5Click();
     void gridSettingsClick();
     void saveWidthsClick();

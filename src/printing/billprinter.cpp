@@ -1,6 +1,7 @@
 #include "billprinter.h"
 
 #include "printchoices.h"
+#include "printdocument.h"
 #include "printparameterstore.h"
 #include "printtarget.h"
 #include "reportrenderer.h"
@@ -74,6 +75,36 @@ QStringList BillPrinter::fieldNames()
         names.append(p.first);
     for (const SchemaColumn &c : Schema::find(viewForOption(0))->columns)
         names.append(c.name);
+    return names;
+}
+
+ReportData BillPrinter::reportData(ReportData rows)
+{
+    // The company's data as on a blank form (the columns the blank view fills).
+    QSqlQuery company = m_db.exec(QStringLiteral("select * from piNullPntTable"));
+    QList<QPair<QString, QString>> companyColumns;
+    if (company.next())
+        for (int i = 0; i < company.record().count(); ++i)
+            if (!company.isNull(i))
+                companyColumns.append({company.record().fieldName(i), company.value(i).toString()});
+    company.finish();
+    rows.prependConstantColumns(companyColumns);
+    rows.prependConstantColumns(PrintParameterStore(m_db).PrintParameterColumns());
+    return rows;
+}
+
+QStringList BillPrinter::fieldNames(int function, const QStringList &rowColumns)
+{
+    if (function == 103)
+        return fieldNames();
+    QStringList names;
+    for (const auto &p : PrintParameterStore(m_db).PrintParameterColumns())
+        names.append(p.first);
+    for (const SchemaColumn &c : Schema::find(QStringLiteral("piNullPntTable"))->columns)
+        names.append(c.name);
+    for (const QString &c : rowColumns)
+        if (!names.contains(c, Qt::CaseInsensitive))
+            names.append(c);
     return names;
 }
 
@@ -160,12 +191,11 @@ std::optional<ReportTemplate> BillPrinter::fetch(const QString &name, PrintCalle
     return report;
 }
 
-PrintOutcome BillPrinter::PrintBill(const PrintJob &job, PrintTarget &target)
+std::optional<PrintDocument> BillPrinter::prepare(const PrintJob &job, PrintOutcome &outcome)
 {
-    PrintOutcome outcome;
     const std::optional<ReportTemplate> report = fetch(job.templateName, job.caller, outcome);
     if (!report)
-        return outcome;
+        return std::nullopt;
     // A logo file that cannot be read: the dialog prints without it, the fixed-template
     // paths stop.
     QString logo = logoFile();
@@ -173,11 +203,12 @@ PrintOutcome BillPrinter::PrintBill(const PrintJob &job, PrintTarget &target)
         if (job.caller != PrintCaller::Dialog) {
             outcome.message = QStringLiteral("无法载入公司LOGO图片：%1").arg(logo);
             outcome.icon = MessageIcon::Error;
-            return outcome;
+            return std::nullopt;
         }
         logo.clear();
     }
     const int option = job.caller == PrintCaller::Dialog ? job.priceOption : 0;
+    PrintDocument document;
     try {
         for (const QString &id : job.interIds) {
             ReportData data;
@@ -185,63 +216,63 @@ PrintOutcome BillPrinter::PrintBill(const PrintJob &job, PrintTarget &target)
                 data = billData(*report, id, option);
                 if (data.rowCount() == 0) {
                     outcome.message = QStringLiteral("找不到内码为 %1 的送货单！").arg(id.trimmed());
-                    return outcome;
+                    return std::nullopt;
                 }
             }
-            const ReportRenderer renderer(*report, data, logo);
-            if (!renderer.render(target)) {
-                outcome.message = target.errorText();
-                outcome.icon = MessageIcon::Error;
-                return outcome;
-            }
-            outcome.pages += renderer.pageCount();
+            document.append(std::make_unique<ReportRenderer>(*report, data, logo));
+            document.interIds.append(id.trimmed());
         }
     } catch (const DatabaseError &e) {
         outcome.message = e.text();
         outcome.icon = MessageIcon::Error;
-        return outcome;
+        return std::nullopt;
     }
-    if (!target.finish()) {
-        outcome.message = target.errorText();
+    return document;
+}
+
+PrintOutcome BillPrinter::PrintBill(const PrintJob &job, PrintTarget &target)
+{
+    PrintOutcome outcome;
+    const std::optional<PrintDocument> document = prepare(job, outcome);
+    return document ? output(*document, target) : outcome;
+}
+
+std::optional<PrintDocument> BillPrinter::prepareReport(const QString &templateName, ReportData data, PrintOutcome &outcome)
+{
+    const std::optional<ReportTemplate> report = fetch(templateName, PrintCaller::Dialog, outcome);
+    if (!report)
+        return std::nullopt;
+    try {
+        data = reportData(std::move(data));
+    } catch (const DatabaseError &e) {
+        outcome.message = e.text();
         outcome.icon = MessageIcon::Error;
-        return outcome;
+        return std::nullopt;
     }
-    outcome.done = true;
-    if (target.printsOnPaper())
-        outcome.marked = markPrinted(job.interIds);
-    return outcome;
+    PrintDocument document;
+    document.append(std::make_unique<ReportRenderer>(*report, report->hasGrid() ? data : ReportData(), logoFile()));
+    return document;
 }
 
 PrintOutcome BillPrinter::PrintReport(const QString &templateName, ReportData data, PrintTarget &target)
 {
     PrintOutcome outcome;
-    const std::optional<ReportTemplate> report = fetch(templateName, PrintCaller::Dialog, outcome);
-    if (!report)
-        return outcome;
-    try {
-        // The company's data as on a blank form (the columns the blank view fills).
-        QSqlQuery company = m_db.exec(QStringLiteral("select * from piNullPntTable"));
-        QList<QPair<QString, QString>> companyColumns;
-        if (company.next())
-            for (int i = 0; i < company.record().count(); ++i)
-                if (!company.isNull(i))
-                    companyColumns.append({company.record().fieldName(i), company.value(i).toString()});
-        company.finish();
-        data.prependConstantColumns(companyColumns);
-        data.prependConstantColumns(PrintParameterStore(m_db).PrintParameterColumns());
-    } catch (const DatabaseError &e) {
-        outcome.message = e.text();
-        outcome.icon = MessageIcon::Error;
-        return outcome;
-    }
-    const ReportRenderer renderer(*report, report->hasGrid() ? data : ReportData(), logoFile());
-    if (!renderer.render(target) || !target.finish()) {
+    const std::optional<PrintDocument> document = prepareReport(templateName, std::move(data), outcome);
+    return document ? output(*document, target) : outcome;
+}
+
+PrintOutcome BillPrinter::output(const PrintDocument &document, PrintTarget &target)
+{
+    PrintOutcome outcome;
+    if (!document.render(target) || !target.finish()) {
         outcome.message = target.errorText();
         outcome.icon = MessageIcon::Error;
         return outcome;
     }
-    outcome.pages = renderer.pageCount();
+    outcome.pages = document.pageCount();
     outcome.done = true;
+    if (target.printsOnPaper() && !document.interIds.isEmpty())
+        outcome.marked = markPrinted(document.interIds);
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printdocument.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
 #include "bills/billstore.h"
@@ -49,6 +50,11 @@ public:
     // The fields a delivery-note template can bind (for the designer's field list): the print
     // parameters, then the print view's columns.
     QStringList fieldNames();
+    // The same for a template of another function (the statement): the print parameters, the
+    // company's fields and the columns of the rows it prints.
+    QStringList fieldNames(int function, const QStringList &rowColumns);
+    // The rows of a report with the print parameters and the company's fields added.
+    ReportData reportData(ReportData rows);
     // The fixed template of "使用指定打印模板打印送货单", trimmed; empty when none is set.
     QString fixedTemplate() const;
     // What `bill pdf` prints on without a name: the fixed template, else the last one used
@@ -65,6 +71,14 @@ public:
     // declared header parameters.
     ReportData billData(const ReportTemplate &report, const QString &interId, int option);
     QString logoFile() const;
+
+    // Lays the bills of a job out on their template; nullopt with the outcome's message when
+    // the template or a bill cannot be had.
+    std::optional<PrintDocument> prepare(const PrintJob &job, PrintOutcome &outcome);
+    // The same for a report of caller-given rows (the statement, function 1001).
+    std::optional<PrintDocument> prepareReport(const QString &templateName, ReportData data, PrintOutcome &outcome);
+    // Sends a document to a target; when its pages went to paper, marks its bills printed.
+    PrintOutcome output(const PrintDocument &document, PrintTarget &target);
 
     PrintOutcome PrintBill(const PrintJob &job, PrintTarget &target);
     // A report of caller-given rows (the statement, function 1001) on a template; the print

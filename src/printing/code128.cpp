@@ -1,5 +1,7 @@
 #include "code128.h"
 
+#include <QPainter>
+
 namespace {
 
 // Bar and space widths of the symbols 0 … 106 (103 start A, 104 start B, 105 start C, 106 stop).
@@ -43,4 +45,25 @@ QList<int> Code128::widths(const QString &text)
     append(out, checksum % 103);
     append(out, kStop);
     return out;
+}
+
+void Code128::draw(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour)
+{
+    const QList<int> bars = widths(text);
+    if (bars.isEmpty())
+        return;
+    int modules = 20;
+    for (const int w : bars)
+        modules += w;
+    const double module = box.width() / modules;
+    double x = box.left() + 10 * module;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (int i = 0; i < bars.size(); ++i) {
+        if (i % 2 == 0)
+            painter.drawRect(QRectF(x, box.top(), bars[i] * module, box.height()));
+        x += bars[i] * module;
+    }
+    painter.restore();
 }

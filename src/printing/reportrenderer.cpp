@@ -114,6 +114,18 @@ QString ReportRenderer::valueText(const QVariant &value, const QString &format, 
     return value.toString();
 }
 
+void ReportRenderer::drawBorder(QPainter &painter, const QRectF &box, const QString &sides)
+{
+    if (sides.contains(QLatin1Char('L')))
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+    if (sides.contains(QLatin1Char('T')))
+        painter.drawLine(box.topLeft(), box.topRight());
+    if (sides.contains(QLatin1Char('R')))
+        painter.drawLine(box.topRight(), box.bottomRight());
+    if (sides.contains(QLatin1Char('B')))
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+}
+
 QPageLayout ReportRenderer::pageLayout() const
 {
     const QPageSize size(QSizeF(m_report.page.width, m_report.page.height), QPageSize::Millimeter, QString(),
@@ -349,25 +361,9 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
         painter.drawRect(box);
         return;
     case ReportControl::Barcode: {
-        // The bars fill the box, with a quiet zone of ten modules on either side.
         Context context;
         context.page = page;
-        const QList<int> widths = Code128::widths(c.field.isEmpty() ? expand(c.text, context) : valueText(m_data.header(c.field), c.format));
-        int modules = 20;
-        for (const int w : widths)
-            modules += w;
-        if (!widths.isEmpty()) {
-            const double module = box.width() / modules;
-            double x = box.left() + 10 * module;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(c.color);
-            for (int i = 0; i < widths.size(); ++i) {
-                if (i % 2 == 0)
-                    painter.drawRect(QRectF(x, box.top(), widths[i] * module, box.height()));
-                x += widths[i] * module;
-            }
-            painter.setBrush(Qt::NoBrush);
-        }
+        Code128::draw(painter, box, c.field.isEmpty() ? expand(c.text, context) : valueText(m_data.header(c.field), c.format), c.color);
         break;
     }
     case ReportControl::Image: {
@@ -399,14 +395,7 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
     }
     if (!c.border.isEmpty()) {
         painter.setPen(pen(c.lineWidth, c.color));
-        if (c.border.contains(QLatin1Char('L')))
-            painter.drawLine(box.topLeft(), box.bottomLeft());
-        if (c.border.contains(QLatin1Char('T')))
-            painter.drawLine(box.topLeft(), box.topRight());
-        if (c.border.contains(QLatin1Char('R')))
-            painter.drawLine(box.topRight(), box.bottomRight());
-        if (c.border.contains(QLatin1Char('B')))
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
+        drawBorder(painter, box, c.border);
     }
 }
 

@@ -47,6 +47,8 @@ public:
 
     // The font a template font stands for, with the Chinese fallback family.
     static QFont font(const ReportFont &font);
+    // The sides of a box a control's border names ("L", "T", "R", "B"), with the painter's pen.
+    static void drawBorder(QPainter &painter, const QRectF &box, const QString &sides);
     // How a value prints: numbers in the pattern (blank for 0 when asked), dates as yyyy-MM-dd.
     static QString valueText(const QVariant &value, const QString &format, bool blankZero = false);
 

@@ -126,7 +126,16 @@ std::optional<ReportTemplate> TemplateStore::load(const QString &name, QString *
     return ReportTemplate::fromJson(q.value(0).toByteArray(), error);
 }
 
-QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file)
+QList<QPair<int, QString>> TemplateStore::functions()
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select FTypeID, FName from cqStockBillType where FHide=0 order by FIndex, FTypeID"));
+    QList<QPair<int, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, bool fileRequired)
 {
     if (!HasPermission(m_db, 0))
         return PermissionRefusal();
@@ -139,6 +148,8 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file)
     if (record.function == 0
         || SelectValue(m_db, QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), Where(QStringLiteral("FTypeID=?"), {record.function})).isEmpty())
         return QStringLiteral("必须选择【模板所属功能】！");
+    if (fileRequired && file.trimmed().isEmpty())
+        return QStringLiteral("必须输入【模板文件路径】！");
     std::optional<QByteArray> content;
     if (!file.isEmpty()) {
         content = readFile(file);

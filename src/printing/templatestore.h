@@ -3,6 +3,7 @@
 #include "reporttemplate.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -51,9 +52,13 @@ public:
     // The stored bytes parsed; nullopt with the message when missing or not a template.
     std::optional<ReportTemplate> load(const QString &name, QString *error = nullptr);
 
+    // The functions a template can serve (visible bill types, FIndex order): FTypeID, FName.
+    QList<QPair<int, QString>> functions();
+
     // Adds or edits a record (administrators); without file the content stays as it is (or
-    // empty for a new record). Returns the refusal, empty when saved.
-    QString saveRecord(TemplateRecord &record, const QString &file = QString());
+    // empty for a new record), unless fileRequired asks for one. Returns the refusal, empty
+    // when saved.
+    QString saveRecord(TemplateRecord &record, const QString &file = QString(), bool fileRequired = false);
     void deleteTemplate(qint64 id);
     // A new template with the content and function of an existing one; the refusal or empty.
     QString copyTemplate(const QString &name, const QString &newName);

@@ -2,9 +2,18 @@
 #include "billmgmt/frmsalebatch.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
+#include "printing/frmbillprintselect.h"
+#include "printing/frmprintpreview.h"
+#include "printing/paperprinter.h"
 
 #include <QComboBox>
 #include <QToolButton>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 class SaleBatchTest : public BillListWindowTest
 {
@@ -113,4 +122,31 @@ TEST_P(SaleBatchTest, BatchPrintListsOldestFirstAndNeedsATick)
     EXPECT_EQ(status(1), "未打印");
     EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"打印"})), "0");
     SaveShot(window.get(), "batch-print");
+}
+
+TEST_P(SaleBatchTest, WithoutAFixedTemplateTheTickedBillsPrintThroughTheDialog)
+{
+    const QString paper = folder().appFolder() + "paper.pdf";
+    PaperPrinter::redirectToFile(paper);
+    const auto stop = qScopeGuard([] { PaperPrinter::stopRedirect(); });
+    open<TfrmSaleBatch>();
+    tick(0);
+    tick(1);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<Tfrmbillprintselect *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->l_IDs, "1,2");
+        dialog->findChild<QPushButton *>("btnyes")->click();
+    });
+    click("sbbatchprint");
+    EXPECT_EQ(Msg::takeShown().size(), 0);
+    EXPECT_EQ(status(1), "已打印");
+    EXPECT_EQ(status(2), "已打印");
+    EXPECT_EQ(status(3), "已签回");
+    QProcess text;
+    text.start("pdftotext", {paper, "-"});
+    text.waitForFinished(60000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("XS-A") && printed.contains("XS-B")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("XS-C"));
 }

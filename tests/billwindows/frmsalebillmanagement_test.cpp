@@ -4,6 +4,9 @@
 #include "ui/datequickmenu.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
+#include "printing/frmbillprintselect.h"
+#include "printing/frmprintpreview.h"
+#include "printing/paperprinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,11 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 class SaleBillManagementTest : public BillListWindowTest
 {
@@ -223,4 +231,33 @@ TEST_P(SaleBillManagementTest, ExportWritesTheRowsWithNumbersAsNumbers)
         found = found || r.value(amount) == "1000";  // a number cell, read back as General shows it
     EXPECT_TRUE(found);
     EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=? and FMemo=?", {"导出", "单据查询界面导出查询结果"})), "1");
+}
+
+TEST_P(SaleBillManagementTest, PrintOpensThePreviewOfTheChosenBillAndShowsItsNewStatus)
+{
+    const QString paper = folder().appFolder() + "paper.pdf";
+    PaperPrinter::redirectToFile(paper);
+    const auto stop = qScopeGuard([] { PaperPrinter::stopRedirect(); });
+    open();
+    const int row = rowOf("垫片");  // bill A, 未打印
+    ASSERT_GE(row, 0);
+    select(row);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<Tfrmbillprintselect *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->l_IfPreview, 1);
+        QTimer::singleShot(0, [] {
+            auto *preview = qobject_cast<TfrmPrintPreview *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(preview);
+            preview->findChild<QToolButton *>("btnprint")->click();
+        });
+        dialog->findChild<QPushButton *>("btnyes")->click();
+    });
+    command("nprint");
+    const QString id = model->table()->cell(row, "FInterID");
+    EXPECT_EQ(status(id.toInt()), "已打印");
+    EXPECT_EQ(cell(row, "FBillStatus"), "已打印");
+    EXPECT_TRUE(QFile::exists(paper));
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"打印"})),
+              SelectValue(db(), "cqsalebill", "fbillno", Where("FInterID=?", {id.toInt()})));
 }

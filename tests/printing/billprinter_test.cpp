@@ -14,16 +14,7 @@
 #include <QDir>
 #include <QPrinter>
 
-namespace {
-
-struct Line
-{
-    QString name;
-    double qty;
-    double price;
-};
-
-} // namespace
+using Line = BillLine;
 
 class BillPrinterTest : public BackendTest
 {
@@ -40,12 +31,7 @@ protected:
     void addBill(int id, const QString &customer, const QList<Line> &lines, const QString &status = QStringLiteral("未打印"),
                  const QString &date = QStringLiteral("2026-12-10"))
     {
-        int entry = 0;
-        for (const Line &l : lines)
-            InsertRow(db(), "cqsalebill", {{"FInterID", id}, {"FEntryID", ++entry}, {"ftype", 1}, {"fbillno", QStringLiteral("XS%1").arg(id, 7, 10, QLatin1Char('0'))},
-                                           {"fcs", customer}, {"FDate", date}, {"FBillStatus", status}, {"fxinghao", l.name},
-                                           {"fguige", QStringLiteral("M8")}, {"funit", QStringLiteral("个")}, {"fqty", l.qty},
-                                           {"fprice", l.price}, {"famount", l.qty * l.price}, {"fzhidan", QStringLiteral("张三")}});
+        InsertPrintBill(db(), id, customer, lines, status, date);
     }
 
     QString pdfPath(const QString &name) { return folder().appFolder() + name; }

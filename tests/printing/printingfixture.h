@@ -1,6 +1,8 @@
 #pragma once
 
 #include "testkit/testkit.h"
+#include "core/database.h"
+#include "core/queryhelpers.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -47,4 +49,23 @@ inline QByteArray SeededTemplate(const char *file)
     QFile f(QStringLiteral(":/seed/templates/") + QString::fromLatin1(file));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+struct BillLine
+{
+    QString name;
+    double qty;
+    double price;
+};
+
+// A delivery note stored as the editor stores it: one row per line, numbered XS + the ID.
+inline void InsertPrintBill(Database &db, int id, const QString &customer, const QList<BillLine> &lines,
+                            const QString &status = QStringLiteral("未打印"), const QString &date = QStringLiteral("2026-12-10"))
+{
+    int entry = 0;
+    for (const BillLine &l : lines)
+        InsertRow(db, "cqsalebill", {{"FInterID", id}, {"FEntryID", ++entry}, {"ftype", 1}, {"fbillno", QStringLiteral("XS%1").arg(id, 7, 10, QLatin1Char('0'))},
+                                     {"fcs", customer}, {"FDate", date}, {"FBillStatus", status}, {"fxinghao", l.name},
+                                     {"fguige", QStringLiteral("M8")}, {"funit", QStringLiteral("个")}, {"fqty", l.qty},
+                                     {"fprice", l.price}, {"famount", l.qty * l.price}, {"fzhidan", QStringLiteral("张三")}});
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reportdesign.h"
+
+#include <QWidget>
+#include <optional>
+
+// The designer's drawing of a template: the paper with its margins, the bands one under the
+// other with their names in the gutter, the controls as they are placed and the detail grid's
+// columns. Controls are picked, moved and resized with the mouse (handles on the selected
+// one) and the arrow keys (Shift resizes); a band's lower edge is dragged to change its
+// height; with a palette tool armed, a click in a band places a new control there.
+class TReportDesignCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TReportDesignCanvas(ReportDesign &design, QWidget *parent = nullptr);
+
+    double pixelsPerMm() const { return m_scale; }
+    void setPixelsPerMm(double scale);
+    // The control kind the next click places; nullopt for picking.
+    void armTool(std::optional<ReportControl::Kind> kind) { m_tool = kind; }
+    std::optional<ReportControl::Kind> armedTool() const { return m_tool; }
+
+    // Widget position of a design point (mm), and back.
+    QPointF toWidget(const QPointF &mm) const;
+    QPointF toDesign(const QPointF &pixels) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The template changed (an edit of the canvas).
+    void edited();
+    // The selection changed (also after edited, when it moved elsewhere).
+    void selectionChanged();
+    // A tool was used; the palette lets go of its button.
+    void toolUsed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum class Drag { None, Move, Resize, Band };
+
+    void paintBand(QPainter &painter, const ReportDesign::Band &band) const;
+    void paintControl(QPainter &painter, const ReportControl &control, const QRectF &mm) const;
+    void paintGrid(QPainter &painter, const ReportDesign::Band &band) const;
+    void updateCursor(const QPointF &mm);
+    double tolerance() const { return 4 / m_scale; }
+
+    ReportDesign &m_design;
+    double m_scale = 3.6;  // pixels per mm
+    std::optional<ReportControl::Kind> m_tool;
+    Drag m_drag = Drag::None;
+    QPointF m_pressMm;
+    QPointF m_lastMm;
+    QRectF m_startRect;
+    double m_startHeight = 0;
+    DesignBand m_dragBand = DesignBand::PageHeader;
+    int m_sides = 0;
+};

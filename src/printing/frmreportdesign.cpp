@@ -1,0 +1,1123 @@
+#include "frmreportdesign.h"
+
+#include "billprinter.h"
+#include "frmprintpreview.h"
+#include "frmreportcanvas.h"
+#include "printdocument.h"
+#include "reportrenderer.h"
+#include "app/session.h"
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/gridsettings.h"
+#include "core/queryhelpers.h"
+#include "ui/dialogbutton.h"
+#include "ui/filedialog.h"
+#include "ui/functionwindow.h"
+#include "ui/gridcelldelegate.h"
+#include "ui/msg.h"
+#include "ui/textgridmodel.h"
+#include "ui/textgridview.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum ColumnField { CTitle, CField, CText, CWidth, CAlign, CFormat, CSum, CBlankZero, CWrap };
+
+const QStringList &alignTexts()
+{
+    static const QStringList texts = {QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};
+    return texts;
+}
+
+int alignIndex(HAlign a)
+{
+    return a == HAlign::Center ? 1 : a == HAlign::Right ? 2 : 0;
+}
+
+HAlign alignOf(int index)
+{
+    return index == 1 ? HAlign::Center : index == 2 ? HAlign::Right : HAlign::Left;
+}
+
+const QStringList &formats()
+{
+    static const QStringList list = {QString(), QStringLiteral("#,##0.00"), QStringLiteral("#0.00"), QStringLiteral("0.00"),
+                                     QStringLiteral("#,##0.000"), QStringLiteral("#0.###"), QStringLiteral("0")};
+    return list;
+}
+
+const QStringList &fontFamilies()
+{
+    static const QStringList list = {QStringLiteral("SimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
+                                     QStringLiteral("FangSong"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei")};
+    return list;
+}
+
+QString kindName(ReportControl::Kind kind)
+{
+    switch (kind) {
+    case ReportControl::Text: return QStringLiteral("文字");
+    case ReportControl::Field: return QStringLiteral("字段");
+    case ReportControl::Parameter: return QStringLiteral("参数");
+    case ReportControl::Image: return QStringLiteral("图片");
+    case ReportControl::Line: return QStringLiteral("线条");
+    case ReportControl::Box: return QStringLiteral("方框");
+    case ReportControl::PageNumber: return QStringLiteral("页码");
+    case ReportControl::Sum: return QStringLiteral("合计");
+    case ReportControl::Capitals: return QStringLiteral("大写金额");
+    case ReportControl::Barcode: return QStringLiteral("条码");
+    }
+    return {};
+}
+
+const struct
+{
+    const char *name;
+    ReportControl::Kind kind;
+    const char *text;
+    const char *hint;
+} kPalette[] = {
+    {"tooltext", ReportControl::Text, "文字", "固定文字，可含 {字段名}"},
+    {"toolfield", ReportControl::Field, "字段", "单据的一个字段"},
+    {"toolparameter", ReportControl::Parameter, "参数", "本单总金额、上单总金额"},
+    {"toolsum", ReportControl::Sum, "合计", "明细一列的合计"},
+    {"toolcapitals", ReportControl::Capitals, "大写金额", "合计的中文大写"},
+    {"toolpage", ReportControl::PageNumber, "页码", "第 N 页 / 共 M 页"},
+    {"toolimage", ReportControl::Image, "LOGO", "公司LOGO或图片"},
+    {"toolbarcode", ReportControl::Barcode, "条码", "单据编号的条码"},
+    {"toolline", ReportControl::Line, "线条", "直线"},
+    {"toolbox", ReportControl::Box, "方框", "矩形框"},
+};
+
+const struct
+{
+    const char *name;
+    double width, height;
+} kPapers[] = {{"A4 (210×297)", 210, 297}, {"241×280 连续纸", 241, 280}, {"241×140 二等分", 241, 140},
+               {"241×93 三等分", 241, 93},  {"A5 (148×210)", 148, 210},  {"A5 横向 (210×148)", 210, 148}};
+
+ReportColumn newColumn(const QString &title, const QString &field, double width, HAlign align = HAlign::Left,
+                       const QString &text = QString())
+{
+    ReportColumn c;
+    c.title = title;
+    c.field = field;
+    c.text = text;
+    c.width = width;
+    c.align = align;
+    return c;
+}
+
+QDoubleSpinBox *spin(QWidget *parent, const char *name, double min, double max, double step = 0.5, int decimals = 1)
+{
+    auto *s = new QDoubleSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(min, max);
+    s->setSingleStep(step);
+    s->setDecimals(decimals);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, bool editable)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    c->addItems(items);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint),
+      m_session(session)
+{
+    setObjectName(QStringLiteral("ReportDesignForm"));
+    MarkFunctionWindow(this);
+    setWindowTitle(QStringLiteral("模板设计"));
+    resize(1320, 860);
+
+    // Tool bar: save, undo, delete, zoom.
+    PrintToolBar toolbar(this);
+    QWidget *bar = toolbar.widget;
+    QHBoxLayout *barRow = toolbar.row;
+    const auto barButton = [&toolbar](const char *name, const QString &text) { return toolbar.add(name, text); };
+    QToolButton *btnSave = barButton("btnSave", QStringLiteral("保存模板"));
+    QToolButton *btnSaveClose = barButton("btnSaveClose", QStringLiteral("保存并关闭"));
+    barRow->addSpacing(12);
+    btnundo = barButton("btnundo", QStringLiteral("撤销"));
+    btnundo->setToolTip(QStringLiteral("撤销上一步修改 (Ctrl+Z)"));
+    QToolButton *btndelete = barButton("btndelete", QStringLiteral("删除控件"));
+    btndelete->setToolTip(QStringLiteral("删除选中的控件 (Delete)"));
+    barRow->addSpacing(12);
+    barRow->addWidget(new QLabel(QStringLiteral("显示比例:"), bar));
+    QComboBox *cbzoom = combo(bar, "cbzoom", {QStringLiteral("适合宽度"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                                               QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%")},
+                              false);
+    barRow->addWidget(cbzoom);
+    barRow->addSpacing(12);
+    QToolButton *btnpreview = barButton("btnpreview", QStringLiteral("打印预览"));
+    barRow->addStretch(1);
+    auto *hint = new QLabel(QStringLiteral("拖动控件移动，拖动控点改变大小，拖动区域下边线改变区域高度；方向键移动，Shift+方向键改变大小"), bar);
+    hint->setStyleSheet(QStringLiteral("color: #5a6573;"));
+    barRow->addWidget(hint);
+
+    m_canvas = new TReportDesignCanvas(m_design, this);
+    m_canvasScroll = new QScrollArea(this);
+    m_canvasScroll->setObjectName(QStringLiteral("sbcanvas"));
+    m_canvasScroll->setWidget(m_canvas);
+    m_canvasScroll->setWidgetResizable(false);
+    m_canvasScroll->setStyleSheet(QStringLiteral("QScrollArea { background: #8a939e; border: none; }"));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pgpanels"));
+    m_tabs->addTab(buildProperties(), QStringLiteral("属性"));
+    m_tabs->addTab(buildColumns(), QStringLiteral("明细表"));
+    m_tabs->addTab(buildPage(), QStringLiteral("页面"));
+    m_tabs->addTab(buildPreview(), QStringLiteral("预览"));
+    m_tabs->setMinimumWidth(470);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(buildPalette());
+    splitter->addWidget(m_canvasScroll);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({96, 760, 470});
+    splitter->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(splitter, 1);
+
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(250);
+    connect(m_previewTimer, &QTimer::timeout, this, &TReportDesignForm::renderPreview);
+
+    connect(m_canvas, &TReportDesignCanvas::edited, this, &TReportDesignForm::edited);
+    connect(m_canvas, &TReportDesignCanvas::selectionChanged, this, &TReportDesignForm::selectionChanged);
+    connect(m_canvas, &TReportDesignCanvas::toolUsed, this, [this] {
+        for (QToolButton *t : m_tools)
+            t->setChecked(false);
+    });
+    connect(btnSave, &QToolButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnSaveClose, &QToolButton::clicked, this, [this] {
+        if (btnSaveClick())
+            accept();
+    });
+    const auto undo = [this] {
+        if (m_design.undo()) {
+            edited();
+            selectionChanged();
+        }
+    };
+    connect(btnundo, &QToolButton::clicked, this, undo);
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, undo);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { btnSaveClick(); });
+    connect(btndelete, &QToolButton::clicked, this, [this] {
+        m_design.removeSelected();
+        edited();
+        selectionChanged();
+    });
+    connect(cbzoom, &QComboBox::currentIndexChanged, this, [this, cbzoom](int i) {
+        m_fitWidth = i == 0;
+        if (m_fitWidth)
+            fitCanvas();
+        else
+            m_canvas->setPixelsPerMm(cbzoom->currentText().remove(QLatin1Char('%')).toDouble() / 100 * logicalDpiX() / 25.4);
+    });
+    m_canvasScroll->viewport()->installEventFilter(this);
+    connect(btnpreview, &QToolButton::clicked, this, &TReportDesignForm::openPreview);
+    m_canvas->setPixelsPerMm(logicalDpiX() / 25.4);
+}
+
+void TReportDesignForm::fitCanvas()
+{
+    // The paper across the view, never larger than its real size on the screen.
+    const double room = m_canvasScroll->viewport()->width() - m_canvas->sizeHint().width()
+        + m_canvas->pixelsPerMm() * m_design.report().page.width - 8;
+    m_canvas->setPixelsPerMm(std::min(logicalDpiX() / 25.4 * 1.25, room / m_design.report().page.width));
+}
+
+bool TReportDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_fitWidth && watched == m_canvasScroll->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TReportDesignForm::fitCanvas);
+    return QDialog::eventFilter(watched, event);
+}
+
+TReportDesignForm::~TReportDesignForm()
+{
+    // The grid forgets its table before the table goes.
+    if (advcolumns)
+        advcolumns->setModel(nullptr);
+}
+
+QWidget *TReportDesignForm::buildPalette()
+{
+    auto *palette = new QWidget(this);
+    palette->setObjectName(QStringLiteral("ppalette"));
+    palette->setStyleSheet(QStringLiteral("#ppalette { background: #f4f6f9; }"
+                                          "#ppalette QToolButton { padding: 6px 4px; min-width: 76px; }"
+                                          "#ppalette QToolButton:checked { background: #cfe0f7; border: 1px solid #1e6fd9; }"));
+    auto *column = new QVBoxLayout(palette);
+    column->setContentsMargins(6, 8, 6, 8);
+    column->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("控件"), palette);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #30465f;"));
+    column->addWidget(title);
+    auto *group = new QButtonGroup(palette);
+    group->setExclusive(false);
+    for (const auto &item : kPalette) {
+        auto *b = new QToolButton(palette);
+        b->setObjectName(QString::fromLatin1(item.name));
+        b->setText(QString::fromUtf8(item.text));
+        b->setToolTip(QString::fromUtf8(item.hint) + QStringLiteral("：按下后在区域中点击放置"));
+        b->setCheckable(true);
+        column->addWidget(b);
+        m_tools.append(b);
+        connect(b, &QToolButton::toggled, this, [this, b, kind = item.kind](bool on) {
+            if (on) {
+                for (QToolButton *other : m_tools)
+                    if (other != b)
+                        other->setChecked(false);
+                m_canvas->armTool(kind);
+            } else if (m_canvas->armedTool() == kind) {
+                m_canvas->armTool(std::nullopt);
+            }
+        });
+    }
+    column->addStretch(1);
+    return palette;
+}
+
+QWidget *TReportDesignForm::buildProperties()
+{
+    m_propertyPages = new QStackedWidget(this);
+
+    // Page 0: a band (or nothing) is chosen.
+    auto *bandPage = new QWidget(m_propertyPages);
+    auto *bandColumn = new QVBoxLayout(bandPage);
+    auto *bandForm = new QFormLayout;
+    bandColumn->addLayout(bandForm);
+    bandColumn->addStretch(1);
+    lband = new QLabel(bandPage);
+    lband->setObjectName(QStringLiteral("lband"));
+    lband->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    bandForm->addRow(lband);
+    edbandheight = spin(bandPage, "edbandheight", 0, 300);
+    bandForm->addRow(QStringLiteral("区域高度(mm):"), edbandheight);
+    auto *bandHint = new QLabel(QStringLiteral("选中控件后在此编辑它的属性。\n从左侧控件栏按下一个控件，再在区域中点击即可添加。"), bandPage);
+    bandHint->setWordWrap(true);
+    bandHint->setStyleSheet(QStringLiteral("color: #5a6573;"));
+    bandForm->addRow(bandHint);
+    connect(edbandheight, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (m_loading)
+            return;
+        m_design.setBandHeight(m_design.selection().band, v);
+        edited();
+    });
+    m_propertyPages->addWidget(bandPage);
+
+    // Page 1: a control is chosen.
+    auto *page = new QWidget(m_propertyPages);
+    auto *pageColumn = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    pageColumn->addLayout(form);
+    pageColumn->addStretch(1);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lkind = new QLabel(page);
+    lkind->setObjectName(QStringLiteral("lkind"));
+    lkind->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    form->addRow(lkind);
+    edname = new QLineEdit(page);
+    edname->setObjectName(QStringLiteral("edname"));
+    form->addRow(QStringLiteral("名称:"), edname);
+    edtext = new QPlainTextEdit(page);
+    edtext->setObjectName(QStringLiteral("edtext"));
+    edtext->setFixedHeight(58);
+    edtext->setToolTip(QStringLiteral("{字段名} 打印字段的值；字段、参数、合计等控件中 {#value} 是它自己的值"));
+    form->addRow(QStringLiteral("文字:"), edtext);
+    cbfield = combo(page, "cbfield", {}, true);
+    form->addRow(QStringLiteral("字段/参数:"), cbfield);
+
+    auto *fontRow = new QHBoxLayout;
+    cbfontname = combo(page, "cbfontname", fontFamilies(), true);
+    edfontsize = spin(page, "edfontsize", 4, 72, 0.5, 1);
+    fontRow->addWidget(cbfontname, 1);
+    fontRow->addWidget(edfontsize);
+    form->addRow(QStringLiteral("字体:"), fontRow);
+    auto *styleRow = new QHBoxLayout;
+    cbbold = check(page, "cbbold", QStringLiteral("粗体"));
+    cbitalic = check(page, "cbitalic", QStringLiteral("斜体"));
+    cbunderline = check(page, "cbunderline", QStringLiteral("下划线"));
+    styleRow->addWidget(cbbold);
+    styleRow->addWidget(cbitalic);
+    styleRow->addWidget(cbunderline);
+    styleRow->addStretch(1);
+    form->addRow(QString(), styleRow);
+    auto *alignRow = new QHBoxLayout;
+    cbalign = combo(page, "cbalign", {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")}, false);
+    cbvalign = combo(page, "cbvalign", {QStringLiteral("靠上"), QStringLiteral("垂直居中"), QStringLiteral("靠下")}, false);
+    alignRow->addWidget(cbalign);
+    alignRow->addWidget(cbvalign);
+    form->addRow(QStringLiteral("对齐:"), alignRow);
+    cbformat = combo(page, "cbformat", formats(), true);
+    cbformat->setToolTip(QStringLiteral("数字格式，如 #,##0.00"));
+    form->addRow(QStringLiteral("数字格式:"), cbformat);
+    cbscope = combo(page, "cbscope", {QStringLiteral("全部明细"), QStringLiteral("本页明细")}, false);
+    form->addRow(QStringLiteral("合计范围:"), cbscope);
+    auto *flagsRow = new QHBoxLayout;
+    cbwrap = check(page, "cbwrap", QStringLiteral("自动换行"));
+    cbblankzero = check(page, "cbblankzero", QStringLiteral("零不打印"));
+    cbskipempty = check(page, "cbskipempty", QStringLiteral("字段为空时不打印"));
+    flagsRow->addWidget(cbwrap);
+    flagsRow->addWidget(cbblankzero);
+    flagsRow->addWidget(cbskipempty);
+    flagsRow->addStretch(1);
+    form->addRow(QString(), flagsRow);
+    auto *borderRow = new QHBoxLayout;
+    cbborderL = check(page, "cbborderL", QStringLiteral("左"));
+    cbborderT = check(page, "cbborderT", QStringLiteral("上"));
+    cbborderR = check(page, "cbborderR", QStringLiteral("右"));
+    cbborderB = check(page, "cbborderB", QStringLiteral("下"));
+    edlinewidth = spin(page, "edlinewidth", 0.05, 3, 0.05, 2);
+    for (QWidget *w : {static_cast<QWidget *>(cbborderL), static_cast<QWidget *>(cbborderT), static_cast<QWidget *>(cbborderR),
+                       static_cast<QWidget *>(cbborderB)})
+        borderRow->addWidget(w);
+    borderRow->addWidget(new QLabel(QStringLiteral("线宽"), page));
+    borderRow->addWidget(edlinewidth);
+    borderRow->addStretch(1);
+    form->addRow(QStringLiteral("边框:"), borderRow);
+    auto *geometry = new QGridLayout;
+    edx = spin(page, "edx", -300, 300);
+    edy = spin(page, "edy", -300, 300);
+    edwidth = spin(page, "edwidth", -300, 300);
+    edheight = spin(page, "edheight", -300, 300);
+    geometry->addWidget(new QLabel(QStringLiteral("左"), page), 0, 0);
+    geometry->addWidget(edx, 0, 1);
+    geometry->addWidget(new QLabel(QStringLiteral("上"), page), 0, 2);
+    geometry->addWidget(edy, 0, 3);
+    geometry->addWidget(new QLabel(QStringLiteral("宽"), page), 1, 0);
+    geometry->addWidget(edwidth, 1, 1);
+    geometry->addWidget(new QLabel(QStringLiteral("高"), page), 1, 2);
+    geometry->addWidget(edheight, 1, 3);
+    form->addRow(QStringLiteral("位置(mm):"), geometry);
+    btnimage = new QToolButton(page);
+    btnimage->setObjectName(QStringLiteral("btnimage"));
+    btnimage->setText(QStringLiteral("选择图片..."));
+    form->addRow(QStringLiteral("图片:"), btnimage);
+    m_propertyPages->addWidget(page);
+
+    // Every field writes into the chosen control.
+    connect(edname, &QLineEdit::editingFinished, this, [this] { editControl([this](ReportControl &c) { c.name = edname->text().trimmed(); }); });
+    connect(edtext, &QPlainTextEdit::textChanged, this, [this] { editControl([this](ReportControl &c) { c.text = edtext->toPlainText(); }); });
+    connect(cbfield, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        // A text control takes a field into its text instead (textActivated below).
+        if (m_design.selectedControl() && m_design.selectedControl()->kind == ReportControl::Text)
+            return;
+        editControl([text](ReportControl &c) {
+            if (c.kind == ReportControl::Parameter || (c.kind == ReportControl::Capitals && !c.parameter.isEmpty()))
+                c.parameter = text.trimmed();
+            else
+                c.field = text.trimmed();
+        });
+    });
+    connect(cbfield, &QComboBox::textActivated, this, [this](const QString &text) {
+        if (m_loading || !m_design.selectedControl() || m_design.selectedControl()->kind != ReportControl::Text || text.trimmed().isEmpty())
+            return;
+        edtext->insertPlainText(QStringLiteral("{%1}").arg(text.trimmed()));
+        edtext->setFocus();
+    });
+    connect(cbfontname, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            editControl([text](ReportControl &c) { c.font.family = text.trimmed(); });
+    });
+    connect(edfontsize, &QDoubleSpinBox::valueChanged, this, [this](double v) { editControl([v](ReportControl &c) { c.font.size = v; }); });
+    connect(cbbold, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.font.bold = on; }); });
+    connect(cbitalic, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.font.italic = on; }); });
+    connect(cbunderline, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.font.underline = on; }); });
+    connect(cbalign, &QComboBox::currentIndexChanged, this, [this](int i) { editControl([i](ReportControl &c) { c.align = alignOf(i); }); });
+    connect(cbvalign, &QComboBox::currentIndexChanged, this, [this](int i) {
+        editControl([i](ReportControl &c) { c.valign = i == 0 ? VAlign::Top : i == 2 ? VAlign::Bottom : VAlign::Middle; });
+    });
+    connect(cbformat, &QComboBox::currentTextChanged, this, [this](const QString &text) { editControl([text](ReportControl &c) { c.format = text.trimmed(); }); });
+    connect(cbscope, &QComboBox::currentIndexChanged, this, [this](int i) { editControl([i](ReportControl &c) { c.pageScope = i == 1; }); });
+    connect(cbwrap, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.wrap = on; }); });
+    connect(cbblankzero, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.blankZero = on; }); });
+    connect(cbskipempty, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.skipEmpty = on; }); });
+    for (QCheckBox *b : {cbborderL, cbborderT, cbborderR, cbborderB})
+        connect(b, &QCheckBox::toggled, this, [this] {
+            QString border;
+            if (cbborderL->isChecked())
+                border += QLatin1Char('L');
+            if (cbborderT->isChecked())
+                border += QLatin1Char('T');
+            if (cbborderR->isChecked())
+                border += QLatin1Char('R');
+            if (cbborderB->isChecked())
+                border += QLatin1Char('B');
+            editControl([border](ReportControl &c) { c.border = border; });
+        });
+    connect(edlinewidth, &QDoubleSpinBox::valueChanged, this, [this](double v) { editControl([v](ReportControl &c) { c.lineWidth = v; }); });
+    for (QDoubleSpinBox *s : {edx, edy, edwidth, edheight})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this] {
+            if (m_loading || !m_design.selectedControl())
+                return;
+            m_design.setSelectedRect(QRectF(edx->value(), edy->value(), edwidth->value(), edheight->value()));
+            edited();
+            loadProperties();
+        });
+    connect(btnimage, &QToolButton::clicked, this, [this] {
+        const QString file = FileDialog::openFile(this, QStringLiteral("图片|*.png;*.jpg;*.jpeg;*.bmp;*.gif"), QStringLiteral("png"));
+        if (file.isEmpty())
+            return;
+        QFile in(file);
+        QImage image;
+        if (!in.open(QIODevice::ReadOnly) || in.size() > 4 * 1024 * 1024 || !image.loadFromData(in.readAll())) {
+            Msg::warning(this, QStringLiteral("无法读取图片文件：%1").arg(file));
+            return;
+        }
+        in.seek(0);
+        const QByteArray bytes = in.readAll();
+        editControl([bytes](ReportControl &c) {
+            c.imageData = bytes;
+            // A picture of its own is no longer the company logo.
+            if (c.isLogo())
+                c.name = QStringLiteral("IMAGE");
+        });
+        loadProperties();
+    });
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_propertyPages);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+QWidget *TReportDesignForm::buildColumns()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    btnaddgrid = new QToolButton(page);
+    btnaddgrid->setObjectName(QStringLiteral("btnaddgrid"));
+    btnaddgrid->setText(QStringLiteral("添加明细表"));
+    layout->addWidget(btnaddgrid);
+
+    m_gridProperties = new QWidget(page);
+    auto *gridLayout = new QVBoxLayout(m_gridProperties);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QGridLayout;
+    edrowheight = spin(m_gridProperties, "edrowheight", 2, 50);
+    edtitleheight = spin(m_gridProperties, "edtitleheight", 0, 50);
+    edgridx = spin(m_gridProperties, "edgridx", 0, 200);
+    edgridfont = spin(m_gridProperties, "edgridfont", 4, 36, 0.5);
+    edlinesperpage = new QSpinBox(m_gridProperties);
+    edlinesperpage->setObjectName(QStringLiteral("edlinesperpage"));
+    edlinesperpage->setRange(0, 200);
+    edlinesperpage->setSpecialValueText(QStringLiteral("不固定"));
+    edlinesperpage->setKeyboardTracking(false);
+    form->addWidget(new QLabel(QStringLiteral("行高(mm):")), 0, 0);
+    form->addWidget(edrowheight, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("标题行高:")), 0, 2);
+    form->addWidget(edtitleheight, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("左边距:")), 1, 0);
+    form->addWidget(edgridx, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("字号:")), 1, 2);
+    form->addWidget(edgridfont, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("每页行数:")), 2, 0);
+    form->addWidget(edlinesperpage, 2, 1);
+    gridLayout->addLayout(form);
+    auto *flags = new QHBoxLayout;
+    cbautoheight = check(m_gridProperties, "cbautoheight", QStringLiteral("行高随内容"));
+    cbpagesubtotal = check(m_gridProperties, "cbpagesubtotal", QStringLiteral("每页小计"));
+    cbgrandtotal = check(m_gridProperties, "cbgrandtotal", QStringLiteral("合计行"));
+    flags->addWidget(cbautoheight);
+    flags->addWidget(cbpagesubtotal);
+    flags->addWidget(cbgrandtotal);
+    flags->addStretch(1);
+    gridLayout->addLayout(flags);
+
+    m_columnTable = GridTable({FixedColumn(QStringLiteral("FTITLE"), QStringLiteral("标题"), 62, -1, true),
+                               FixedColumn(QStringLiteral("FFIELD"), QStringLiteral("字段"), 66, -1, true),
+                               FixedColumn(QStringLiteral("FTEXT"), QStringLiteral("文字"), 44, -1, true),
+                               FixedColumn(QStringLiteral("FWIDTH"), QStringLiteral("宽mm"), 40, 1, true, QStringLiteral("edFloat")),
+                               FixedColumn(QStringLiteral("FALIGN"), QStringLiteral("对齐"), 34, 0, true),
+                               FixedColumn(QStringLiteral("FFORMAT"), QStringLiteral("格式"), 60, -1, true),
+                               FixedColumn(QStringLiteral("FSUM"), QStringLiteral("合计"), 32, 0, true),
+                               FixedColumn(QStringLiteral("FBLANKZERO"), QStringLiteral("零空"), 32, 0, true),
+                               FixedColumn(QStringLiteral("FWRAP"), QStringLiteral("折行"), 32, 0, true)});
+    advcolumns = new TextGridView(m_gridProperties);
+    advcolumns->setObjectName(QStringLiteral("advcolumns"));
+    m_columnModel = new TextGridModel(&m_columnTable, advcolumns);
+    m_columnModel->setEditable(true);
+    for (const int c : {CSum, CBlankZero, CWrap})
+        m_columnModel->setCheckColumn(c, true);
+    advcolumns->setModel(m_columnModel);
+    advcolumns->useForSettings();
+    advcolumns->setSelectionBehavior(QAbstractItemView::SelectRows);
+    advcolumns->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *delegate = new GridCellDelegate(m_columnModel, advcolumns);
+    delegate->setItemSource([this](int, int column) -> std::optional<QStringList> {
+        if (column == CField)
+            return QStringList{QString()} + m_fields;
+        if (column == CAlign)
+            return alignTexts();
+        if (column == CFormat)
+            return formats();
+        return std::nullopt;
+    });
+    advcolumns->setItemDelegate(delegate);
+    gridLayout->addWidget(new QLabel(QStringLiteral("明细列（字段或文字二选一；文字中 {#row} 为行号）:")));
+    gridLayout->addWidget(advcolumns, 1);
+    connect(m_columnModel, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!m_loading)
+            storeColumns();
+    });
+
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](const char *name, const QString &text) {
+        auto *b = new QToolButton(m_gridProperties);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        buttons->addWidget(b);
+        return b;
+    };
+    QToolButton *btnaddcolumn = button("btnaddcolumn", QStringLiteral("增加列"));
+    QToolButton *btndeletecolumn = button("btndeletecolumn", QStringLiteral("删除列"));
+    QToolButton *btncolumnup = button("btncolumnup", QStringLiteral("上移"));
+    QToolButton *btncolumndown = button("btncolumndown", QStringLiteral("下移"));
+    buttons->addStretch(1);
+    QToolButton *btnremovegrid = button("btnremovegrid", QStringLiteral("删除明细表"));
+    gridLayout->addLayout(buttons);
+    layout->addWidget(m_gridProperties, 1);
+
+    const auto currentColumn = [this] { return advcolumns->currentIndex().isValid() ? advcolumns->currentIndex().row() : -1; };
+    connect(btnaddgrid, &QToolButton::clicked, this, [this] {
+        m_design.change([](ReportTemplate &t) {
+            ReportGrid g;
+            g.font = t.font;
+            g.titleFont = t.font;
+            g.titleFont.bold = true;
+            g.columns = {newColumn(QStringLiteral("序号"), QString(), 12, HAlign::Center, QStringLiteral("{#row}")),
+                         newColumn(QStringLiteral("产品名称"), QStringLiteral("产品名称"), 60),
+                         newColumn(QStringLiteral("数量"), QStringLiteral("数量"), 25, HAlign::Right),
+                         newColumn(QStringLiteral("金额"), QStringLiteral("金额"), 30, HAlign::Right)};
+            g.columns[2].format = QStringLiteral("#0.##");
+            g.columns[3].format = QStringLiteral("#,##0.00");
+            g.columns[3].sum = true;
+            t.grid = g;
+        });
+        edited();
+    });
+    connect(btnremovegrid, &QToolButton::clicked, this, [this] {
+        if (!Msg::question(this, QStringLiteral("确实要删除明细表吗？")))
+            return;
+        m_design.change([](ReportTemplate &t) { t.grid.reset(); });
+        m_design.select(DesignBand::PageHeader);
+        edited();
+        selectionChanged();
+    });
+    connect(btnaddcolumn, &QToolButton::clicked, this, [this, currentColumn] {
+        const int at = currentColumn() < 0 ? m_design.report().grid->columns.size() : currentColumn() + 1;
+        m_design.change([at](ReportTemplate &t) { t.grid->columns.insert(at, newColumn(QStringLiteral("新列"), QString(), 20)); });
+        edited();
+        advcolumns->setCurrentIndex(m_columnModel->index(at, CTitle));
+    });
+    connect(btndeletecolumn, &QToolButton::clicked, this, [this, currentColumn] {
+        const int row = currentColumn();
+        if (row < 0 || m_design.report().grid->columns.size() <= 1)
+            return;
+        m_design.change([row](ReportTemplate &t) { t.grid->columns.removeAt(row); });
+        edited();
+    });
+    const auto moveColumn = [this, currentColumn](int by) {
+        const int row = currentColumn();
+        const int to = row + by;
+        if (row < 0 || to < 0 || to >= m_design.report().grid->columns.size())
+            return;
+        m_design.change([row, to](ReportTemplate &t) { t.grid->columns.move(row, to); });
+        edited();
+        advcolumns->setCurrentIndex(m_columnModel->index(to, CTitle));
+    };
+    connect(btncolumnup, &QToolButton::clicked, this, [moveColumn] { moveColumn(-1); });
+    connect(btncolumndown, &QToolButton::clicked, this, [moveColumn] { moveColumn(1); });
+
+    const auto gridEdit = [this](const std::function<void(ReportGrid &)> &edit) {
+        if (m_loading || !m_design.report().grid)
+            return;
+        m_design.change([&edit](ReportTemplate &t) { edit(*t.grid); });
+        edited();
+    };
+    connect(edrowheight, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.rowHeight = v; }); });
+    connect(edtitleheight, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.titleHeight = v; }); });
+    connect(edgridx, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.x = v; }); });
+    connect(edgridfont, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) {
+        gridEdit([v](ReportGrid &g) {
+            g.font.size = v;
+            g.titleFont.size = v;
+        });
+    });
+    connect(edlinesperpage, &QSpinBox::valueChanged, this, [gridEdit](int v) { gridEdit([v](ReportGrid &g) { g.linesPerPage = v; }); });
+    connect(cbautoheight, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.autoHeight = on; }); });
+    connect(cbpagesubtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.pageSubtotal = on; }); });
+    connect(cbgrandtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.grandTotal = on; }); });
+    return page;
+}
+
+QWidget *TReportDesignForm::buildPage()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QStringList papers;
+    for (const auto &p : kPapers)
+        papers.append(QString::fromUtf8(p.name));
+    papers.append(QStringLiteral("自定义"));
+    cbpaper = combo(page, "cbpaper", papers, false);
+    form->addRow(QStringLiteral("纸张:"), cbpaper);
+    auto *size = new QHBoxLayout;
+    edpagewidth = spin(page, "edpagewidth", 50, 1000);
+    edpageheight = spin(page, "edpageheight", 50, 2000);
+    size->addWidget(edpagewidth);
+    size->addWidget(new QLabel(QStringLiteral("×"), page));
+    size->addWidget(edpageheight);
+    size->addWidget(new QLabel(QStringLiteral("mm"), page));
+    form->addRow(QStringLiteral("宽×高:"), size);
+    auto *margins = new QGridLayout;
+    edleft = spin(page, "edleft", 0, 100);
+    edtop = spin(page, "edtop", 0, 100);
+    edright = spin(page, "edright", 0, 100);
+    edbottom = spin(page, "edbottom", 0, 100);
+    margins->addWidget(new QLabel(QStringLiteral("左"), page), 0, 0);
+    margins->addWidget(edleft, 0, 1);
+    margins->addWidget(new QLabel(QStringLiteral("上"), page), 0, 2);
+    margins->addWidget(edtop, 0, 3);
+    margins->addWidget(new QLabel(QStringLiteral("右"), page), 1, 0);
+    margins->addWidget(edright, 1, 1);
+    margins->addWidget(new QLabel(QStringLiteral("下"), page), 1, 2);
+    margins->addWidget(edbottom, 1, 3);
+    form->addRow(QStringLiteral("页边距(mm):"), margins);
+    auto *fontRow = new QHBoxLayout;
+    cbpagefont = combo(page, "cbpagefont", fontFamilies(), true);
+    edpagefontsize = spin(page, "edpagefontsize", 4, 72);
+    fontRow->addWidget(cbpagefont, 1);
+    fontRow->addWidget(edpagefontsize);
+    form->addRow(QStringLiteral("默认字体:"), fontRow);
+    eddescription = new QLineEdit(page);
+    eddescription->setObjectName(QStringLiteral("eddescription"));
+    form->addRow(QStringLiteral("说明:"), eddescription);
+
+    const auto pageEdit = [this](const std::function<void(ReportTemplate &)> &edit) {
+        if (m_loading)
+            return;
+        m_design.change(edit);
+        edited();
+    };
+    connect(cbpaper, &QComboBox::currentIndexChanged, this, [this, pageEdit](int i) {
+        if (i < 0 || i >= static_cast<int>(std::size(kPapers)))
+            return;
+        pageEdit([i](ReportTemplate &t) {
+            t.page.width = kPapers[i].width;
+            t.page.height = kPapers[i].height;
+        });
+        loadPage();
+    });
+    for (QDoubleSpinBox *s : {edpagewidth, edpageheight, edleft, edtop, edright, edbottom})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this, pageEdit] {
+            const ReportPage p{edpagewidth->value(), edpageheight->value(), edleft->value(), edtop->value(), edright->value(), edbottom->value()};
+            // Margins that leave no room to print are not taken.
+            if (p.left + p.right >= p.width - 10 || p.top + p.bottom >= p.height - 10) {
+                loadPage();
+                return;
+            }
+            pageEdit([p](ReportTemplate &t) { t.page = p; });
+            loadPage();
+        });
+    connect(cbpagefont, &QComboBox::currentTextChanged, this, [pageEdit](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            pageEdit([text](ReportTemplate &t) { t.font.family = text.trimmed(); });
+    });
+    connect(edpagefontsize, &QDoubleSpinBox::valueChanged, this, [pageEdit](double v) { pageEdit([v](ReportTemplate &t) { t.font.size = v; }); });
+    connect(eddescription, &QLineEdit::editingFinished, this, [this, pageEdit] {
+        if (eddescription->text() != m_design.report().description)
+            pageEdit([this](ReportTemplate &t) { t.description = eddescription->text(); });
+    });
+    return page;
+}
+
+QWidget *TReportDesignForm::buildPreview()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("页:"), page));
+    edpreviewpage = new QSpinBox(page);
+    edpreviewpage->setObjectName(QStringLiteral("edpreviewpage"));
+    edpreviewpage->setRange(1, 1);
+    row->addWidget(edpreviewpage);
+    m_previewNote = new QLabel(page);
+    m_previewNote->setObjectName(QStringLiteral("lpreviewnote"));
+    m_previewNote->setWordWrap(true);
+    m_previewNote->setStyleSheet(QStringLiteral("color: #5a6573;"));
+    row->addWidget(m_previewNote, 1);
+    layout->addLayout(row);
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #8a939e; }"));
+    m_previewImage = new QLabel;
+    m_previewImage->setObjectName(QStringLiteral("lpreview"));
+    m_previewImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_previewImage->setStyleSheet(QStringLiteral("background: #8a939e;"));
+    scroll->setWidget(m_previewImage);
+    layout->addWidget(scroll, 1);
+    connect(edpreviewpage, &QSpinBox::valueChanged, this, [this] { m_previewTimer->start(0); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { m_previewTimer->start(0); });
+    return page;
+}
+
+void TReportDesignForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TReportDesignForm::FormShow()
+{
+    QString error;
+    if (!m_design.loadFile(l_FilePath + l_FileName, &error)) {
+        Msg::warning(this, QStringLiteral("打印模板【%1】无法打开。\n%2").arg(l_FileName, error));
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    try {
+        BillPrinter printer(m_session.db, m_session.params, m_session.appFolder);
+        m_fields = printer.fieldNames(l_GongnengID, l_PreviewData.columns());
+        if (l_GongnengID == 103) {
+            m_previewBill = l_PreviewInterID.trimmed();
+            if (m_previewBill.isEmpty())
+                m_previewBill = SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("max(FInterID)"),
+                                            Where(QStringLiteral("ftype=1")));
+        }
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+    m_design.select(DesignBand::PageHeader);
+    edited();
+    selectionChanged();
+    QTimer::singleShot(0, this, &TReportDesignForm::fitCanvas);
+}
+
+QStringList TReportDesignForm::fields() const
+{
+    return m_fields;
+}
+
+void TReportDesignForm::edited()
+{
+    if (m_fitWidth)
+        fitCanvas();
+    m_canvas->updateGeometry();
+    m_canvas->resize(m_canvas->sizeHint());
+    m_canvas->update();
+    btnundo->setEnabled(m_design.canUndo());
+    loadColumns();
+    loadPage();
+    if (!m_loading && m_design.selectedControl())
+        loadProperties();
+    updateTitle();
+    m_previewTimer->start();
+}
+
+void TReportDesignForm::selectionChanged()
+{
+    loadProperties();
+    const ReportDesign::Selection s = m_design.selection();
+    if (s.band == DesignBand::Detail && s.control < 0)
+        m_tabs->setCurrentIndex(1);
+    else if (m_tabs->currentIndex() == 1 || m_tabs->currentIndex() == 2)
+        m_tabs->setCurrentIndex(0);
+    m_canvas->update();
+}
+
+void TReportDesignForm::updateTitle()
+{
+    setWindowTitle(QStringLiteral("模板设计 - %1%2").arg(l_FileName, m_design.isDirty() ? QStringLiteral(" *") : QString()));
+}
+
+void TReportDesignForm::editControl(const std::function<void(ReportControl &)> &edit)
+{
+    if (m_loading || !m_design.selectedControl())
+        return;
+    m_design.changeSelected(edit);
+    m_canvas->update();
+    btnundo->setEnabled(m_design.canUndo());
+    updateTitle();
+    m_previewTimer->start();
+}
+
+void TReportDesignForm::loadProperties()
+{
+    m_loading = true;
+    const ReportControl *c = m_design.selectedControl();
+    if (!c) {
+        m_propertyPages->setCurrentIndex(0);
+        const ReportDesign::Band b = m_design.band(m_design.selection().band);
+        lband->setText(QStringLiteral("区域：%1").arg(b.title));
+        edbandheight->setValue(b.height);
+        m_loading = false;
+        return;
+    }
+    m_propertyPages->setCurrentIndex(1);
+    lkind->setText(QStringLiteral("%1 — %2").arg(kindName(c->kind), ReportDesign::bandTitle(m_design.selection().band)));
+    edname->setText(c->name);
+    if (edtext->toPlainText() != c->text) {
+        edtext->setPlainText(c->text);
+        edtext->moveCursor(QTextCursor::End);
+    }
+    const bool parameter = c->kind == ReportControl::Parameter || (c->kind == ReportControl::Capitals && !c->parameter.isEmpty());
+    const bool hasField = parameter || c->kind == ReportControl::Field || c->kind == ReportControl::Sum || c->kind == ReportControl::Capitals
+        || c->kind == ReportControl::Barcode;
+    cbfield->clear();
+    cbfield->addItems(parameter ? QStringList{QStringLiteral("本单总金额"), QStringLiteral("上单总金额")} : m_fields);
+    cbfield->setCurrentText(parameter ? c->parameter : c->field);
+    // For a text control the list inserts a field's placeholder into the text.
+    if (c->kind == ReportControl::Text)
+        cbfield->setCurrentIndex(-1);
+    cbfield->setEnabled(hasField || c->kind == ReportControl::Text);
+    cbfield->setToolTip(c->kind == ReportControl::Text ? QStringLiteral("选择一个字段，把 {字段名} 插入文字中") : QString());
+    const bool text = c->kind != ReportControl::Line && c->kind != ReportControl::Box && c->kind != ReportControl::Image;
+    for (QWidget *w : {static_cast<QWidget *>(edtext), static_cast<QWidget *>(cbfontname), static_cast<QWidget *>(edfontsize),
+                       static_cast<QWidget *>(cbbold), static_cast<QWidget *>(cbitalic), static_cast<QWidget *>(cbunderline),
+                       static_cast<QWidget *>(cbalign), static_cast<QWidget *>(cbvalign), static_cast<QWidget *>(cbwrap),
+                       static_cast<QWidget *>(cbskipempty)})
+        w->setEnabled(text && c->kind != ReportControl::Barcode);
+    cbfontname->setCurrentText(c->font.family);
+    edfontsize->setValue(c->font.size);
+    cbbold->setChecked(c->font.bold);
+    cbitalic->setChecked(c->font.italic);
+    cbunderline->setChecked(c->font.underline);
+    cbalign->setCurrentIndex(alignIndex(c->align));
+    cbvalign->setCurrentIndex(c->valign == VAlign::Top ? 0 : c->valign == VAlign::Bottom ? 2 : 1);
+    cbformat->setCurrentText(c->format);
+    cbformat->setEnabled(c->kind == ReportControl::Field || c->kind == ReportControl::Parameter || c->kind == ReportControl::Sum);
+    cbscope->setCurrentIndex(c->pageScope ? 1 : 0);
+    cbscope->setEnabled(c->kind == ReportControl::Sum);
+    cbwrap->setChecked(c->wrap);
+    cbblankzero->setChecked(c->blankZero);
+    cbblankzero->setEnabled(cbformat->isEnabled());
+    cbskipempty->setChecked(c->skipEmpty);
+    cbborderL->setChecked(c->border.contains(QLatin1Char('L')));
+    cbborderT->setChecked(c->border.contains(QLatin1Char('T')));
+    cbborderR->setChecked(c->border.contains(QLatin1Char('R')));
+    cbborderB->setChecked(c->border.contains(QLatin1Char('B')));
+    edlinewidth->setValue(c->lineWidth);
+    edx->setValue(c->rect.x());
+    edy->setValue(c->rect.y());
+    edwidth->setValue(c->rect.width());
+    edheight->setValue(c->rect.height());
+    btnimage->setEnabled(c->kind == ReportControl::Image);
+    m_loading = false;
+}
+
+void TReportDesignForm::loadColumns()
+{
+    m_loading = true;
+    const bool hasGrid = m_design.report().grid.has_value();
+    btnaddgrid->setVisible(!hasGrid);
+    m_gridProperties->setVisible(hasGrid);
+    const QModelIndex current = advcolumns->currentIndex();
+    m_columnTable.setRowCount(0);
+    if (hasGrid) {
+        const ReportGrid &g = *m_design.report().grid;
+        for (const ReportColumn &c : g.columns)
+            m_columnTable.appendRow({c.title, c.field, c.text, QString::number(c.width, 'g', 6), alignTexts().value(alignIndex(c.align)),
+                                     c.format, c.sum ? QStringLiteral("1") : QStringLiteral("0"),
+                                     c.blankZero ? QStringLiteral("1") : QStringLiteral("0"), c.wrap ? QStringLiteral("1") : QStringLiteral("0")});
+        edrowheight->setValue(g.rowHeight);
+        edtitleheight->setValue(g.titleHeight);
+        edgridx->setValue(g.x);
+        edgridfont->setValue(g.font.size);
+        edlinesperpage->setValue(g.linesPerPage);
+        cbautoheight->setChecked(g.autoHeight);
+        cbpagesubtotal->setChecked(g.pageSubtotal);
+        cbgrandtotal->setChecked(g.grandTotal);
+    }
+    m_columnModel->refreshAll();
+    if (current.isValid() && current.row() < m_columnTable.rowCount())
+        advcolumns->setCurrentIndex(m_columnModel->index(current.row(), current.column()));
+    m_loading = false;
+}
+
+void TReportDesignForm::storeColumns()
+{
+    if (!m_design.report().grid)
+        return;
+    QList<ReportColumn> columns;
+    const QList<ReportColumn> &before = m_design.report().grid->columns;
+    for (int r = 0; r < m_columnTable.rowCount(); ++r) {
+        ReportColumn c = r < before.size() ? before[r] : ReportColumn{};
+        c.title = m_columnTable.cellAt(r, CTitle);
+        c.field = m_columnTable.cellAt(r, CField).trimmed();
+        c.text = m_columnTable.cellAt(r, CText);
+        bool ok = false;
+        const double width = m_columnTable.cellAt(r, CWidth).remove(QLatin1Char(',')).toDouble(&ok);
+        c.width = ok && width >= 1 ? std::min(width, 1000.0) : c.width;
+        c.align = alignOf(alignTexts().indexOf(m_columnTable.cellAt(r, CAlign)));
+        c.format = m_columnTable.cellAt(r, CFormat).trimmed();
+        c.sum = m_columnTable.cellAt(r, CSum) == QLatin1String("1") && !c.field.isEmpty();
+        c.blankZero = m_columnTable.cellAt(r, CBlankZero) == QLatin1String("1");
+        c.wrap = m_columnTable.cellAt(r, CWrap) == QLatin1String("1");
+        columns.append(c);
+    }
+    if (columns.size() == before.size()) {
+        bool same = true;
+        for (int i = 0; i < columns.size() && same; ++i)
+            same = columns[i].title == before[i].title && columns[i].field == before[i].field && columns[i].text == before[i].text
+                && columns[i].width == before[i].width && columns[i].align == before[i].align && columns[i].format == before[i].format
+                && columns[i].sum == before[i].sum && columns[i].blankZero == before[i].blankZero && columns[i].wrap == before[i].wrap;
+        if (same)
+            return;
+    }
+    m_design.change([&columns](ReportTemplate &t) { t.grid->columns = columns; });
+    // Later: the model is still in its setData when this runs.
+    QTimer::singleShot(0, this, &TReportDesignForm::edited);
+}
+
+void TReportDesignForm::loadPage()
+{
+    m_loading = true;
+    const ReportTemplate &t = m_design.report();
+    int paper = static_cast<int>(std::size(kPapers));
+    for (int i = 0; i < static_cast<int>(std::size(kPapers)); ++i)
+        if (std::abs(kPapers[i].width - t.page.width) < 0.01 && std::abs(kPapers[i].height - t.page.height) < 0.01)
+            paper = i;
+    cbpaper->setCurrentIndex(paper);
+    edpagewidth->setValue(t.page.width);
+    edpageheight->setValue(t.page.height);
+    edleft->setValue(t.page.left);
+    edtop->setValue(t.page.top);
+    edright->setValue(t.page.right);
+    edbottom->setValue(t.page.bottom);
+    cbpagefont->setCurrentText(t.font.family);
+    edpagefontsize->setValue(t.font.size);
+    if (!eddescription->hasFocus())
+        eddescription->setText(t.description);
+    m_loading = false;
+}
+
+ReportData TReportDesignForm::previewData(const ReportTemplate &report)
+{
+    BillPrinter printer(m_session.db, m_session.params, m_session.appFolder);
+    if (l_GongnengID != 103)
+        return report.hasGrid() ? printer.reportData(l_PreviewData) : ReportData();
+    if (m_previewBill.isEmpty() || !report.hasGrid())
+        return {};
+    return printer.billData(report, m_previewBill, 0);
+}
+
+void TReportDesignForm::renderPreview()
+{
+    if (m_tabs->currentIndex() != 3 || !isVisible())
+        return;
+    try {
+        const ReportTemplate &report = m_design.report();
+        const ReportRenderer renderer(report, previewData(report), BillPrinter(m_session.db, m_session.params, m_session.appFolder).logoFile());
+        const QString bill = l_GongnengID == 103 && !m_previewBill.isEmpty()
+            ? SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {m_previewBill.toLongLong()}))
+            : QString();
+        m_previewNote->setText(bill.isEmpty() ? QStringLiteral("没有已保存的单据，预览显示空白单据")
+                                              : QStringLiteral("单据 %1，共 %2 页").arg(bill).arg(renderer.pageCount()));
+        edpreviewpage->blockSignals(true);
+        edpreviewpage->setRange(1, std::max(1, renderer.pageCount()));
+        edpreviewpage->blockSignals(false);
+        const int page = edpreviewpage->value() - 1;
+        const double width = std::max(200, m_previewImage->parentWidget()->width() - 16);
+        const double dpi = width / (report.page.width / 25.4);
+        QImage image(QSize(static_cast<int>(width), static_cast<int>(report.page.height / 25.4 * dpi)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            renderer.paintPage(painter, page, dpi);
+        }
+        m_previewImage->setPixmap(QPixmap::fromImage(image));
+    } catch (const DatabaseError &e) {
+        m_previewNote->setText(e.text());
+    }
+}
+
+void TReportDesignForm::openPreview()
+{
+    try {
+        const ReportTemplate &report = m_design.report();
+        PrintDocument document;
+        document.append(std::make_unique<ReportRenderer>(report, previewData(report),
+                                                         BillPrinter(m_session.db, m_session.params, m_session.appFolder).logoFile()));
+        TfrmPrintPreview preview(document, this);
+        preview.exec();
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+}
+
+bool TReportDesignForm::btnSaveClick()
+{
+    QString error;
+    if (!m_design.saveFile(l_FilePath + l_FileName, &error)) {
+        Msg::warning(this, QStringLiteral("打印模板【%1】保存失败！！！\n%2").arg(l_FileName, error));
+        return false;
+    }
+    updateTitle();
+    return true;
+}
+
+void TReportDesignForm::reject()
+{
+    // Esc and the close button come here; changes not saved are not lost without a word.
+    if (m_design.isDirty() && Msg::question(this, QStringLiteral("打印模板【%1】已修改，是否保存？").arg(l_FileName)) && !btnSaveClick())
+        return;
+    QDialog::reject();
+}

@@ -1,0 +1,536 @@
+#include "printingfixture.h"
+#include "app/session.h"
+#include "core/inifile.h"
+#include "core/settings.h"
+#include "core/systemparameters.h"
+#include "printing/frmaddprintmodule.h"
+#include "printing/frmbillprintselect.h"
+#include "printing/frmprintedit.h"
+#include "printing/frmprintparameters.h"
+#include "printing/frmprintpreview.h"
+#include "printing/frmreportcanvas.h"
+#include "printing/frmreportdesign.h"
+#include "printing/paperprinter.h"
+#include "printing/templatestore.h"
+#include "ui/filedialog.h"
+#include "ui/msg.h"
+#include "ui/textgridmodel.h"
+#include "ui/textgridview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// The print windows driven as a clerk drives them, message boxes and file dialogs scripted,
+// every print on paper going into a PDF file through the printer's own path.
+class PrintWindowTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        Msg::startScript();
+        paper = folder().appFolder() + "paper.pdf";
+        PaperPrinter::redirectToFile(paper);
+        session = std::make_unique<Session>(Session{db(), folder().appFolder(), {}, {}});
+        LoadSystemParameters(db(), folder().appFolder(), session->params);
+        InsertPrintBill(db(), 1, "东莞市恒达建筑工程有限公司", {{"不锈钢六角螺栓", 120, 0.85}, {"铜球阀", 3, 36.5}});
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        PaperPrinter::stopRedirect();
+        FileDialog::stopScript();
+        Msg::stopScript();
+        BackendTest::TearDown();
+    }
+
+    Tfrmbillprintselect *openDialog(const QString &interId = "1", int preview = 0)
+    {
+        dialog = std::make_unique<Tfrmbillprintselect>(*session);
+        dialog->l_InterID = interId;
+        dialog->l_IfPreview = preview;
+        dialog->show();
+        QCoreApplication::processEvents();
+        return dialog.get();
+    }
+    template<typename T = QWidget>
+    T *child(QWidget *in, const char *name)
+    {
+        T *w = in->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    TextGridView *grid() { return child<TextGridView>(dialog.get(), "advgrid"); }
+    QString selectedName()
+    {
+        const QModelIndexList rows = grid()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : grid()->gridModel()->table()->cell(rows.first().row(), "FFILENAME");
+    }
+    void selectTemplate(const QString &name)
+    {
+        const GridTable *t = grid()->gridModel()->table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->cell(r, "FFILENAME") == name)
+                grid()->selectRow(r);
+    }
+    void press(QWidget *in, const char *button) { child<QAbstractButton>(in, button)->click(); }
+    QStringList shownTexts()
+    {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const Msg::Shown &s : Msg::takeShown())
+            texts.append(s.text);
+        return texts;
+    }
+    QString status(int id) { return SelectValue(db(), "cqsalebill", "FBillStatus", Where("FInterID=? and FEntryID=1", {id})); }
+    QString setting(const SettingKey &key)
+    {
+        return IniRead(folder().settingsFile(), QString::fromLatin1(key.section), QString::fromLatin1(key.key), "<absent>");
+    }
+    // Runs act on the modal window of type T once it shows.
+    template<typename T>
+    void whenModal(const std::function<void(T *)> &act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "no modal window of the expected type";
+                if (QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+                return;
+            }
+            act(w);
+        });
+    }
+    QByteArray storedTemplate(const QString &name)
+    {
+        QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {name});
+        return q.next() ? q.value(0).toByteArray() : QByteArray();
+    }
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tfrmbillprintselect> dialog;
+    QString paper;
+};
+VORDEX_INSTANTIATE_BACKENDS(PrintWindowTest);
+
+TEST_P(PrintWindowTest, PrintingABillMarksItAndRemembersTheChoices)
+{
+    // Without a PRINT section: both boxes checked, the first option and the first template.
+    openDialog();
+    EXPECT_EQ(dialog->windowTitle(), "单据打印格式");
+    EXPECT_TRUE(child<QCheckBox>(dialog.get(), "cbshowdialog")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog.get(), "cbautoclose")->isChecked());
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cbprint")->currentText(), "打印所有数据");
+    EXPECT_EQ(selectedName(), "送货单(A4)");
+
+    selectTemplate("送货单(241×140二等分)");
+    child<QComboBox>(dialog.get(), "cbprint")->setCurrentIndex(1);
+    child<QCheckBox>(dialog.get(), "cbshowdialog")->setChecked(false);
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_FALSE(dialog->isVisible());  // closed after printing
+
+    // It went to paper: the bill on the chosen template without unit prices, and marked.
+    const QString text = Squeezed(PdfPages(paper).join(""));
+    EXPECT_TRUE(text.contains("东莞市恒达建筑工程有限公司"));
+    EXPECT_TRUE(text.contains("XS0000001"));
+    EXPECT_TRUE(text.contains("不锈钢六角螺栓"));
+    EXPECT_FALSE(text.contains("36.50"));
+    EXPECT_EQ(status(1), "已打印");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fdayin", Where("FInterID=1")), "系统管理员");
+    EXPECT_EQ(setting(Setting::PrintTemplateName), "送货单(241×140二等分)");
+    EXPECT_EQ(setting(Setting::PrintOptionPrice), "不打印单价");
+    EXPECT_EQ(setting(Setting::PrintShowDialog), "0");
+    EXPECT_EQ(setting(Setting::PrintAutoClose), "1");
+
+    // The next dialog starts from them; an option text matching none selects none and prints
+    // with all data.
+    WriteSetting(folder().appFolder(), Setting::PrintOptionPrice, "只打印一半");
+    openDialog();
+    EXPECT_EQ(selectedName(), "送货单(241×140二等分)");
+    EXPECT_FALSE(child<QCheckBox>(dialog.get(), "cbshowdialog")->isChecked());
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cbprint")->currentIndex(), -1);
+    press(dialog.get(), "btnyes");
+    EXPECT_TRUE(Squeezed(PdfPages(paper).join("")).contains("36.50"));
+    EXPECT_EQ(setting(Setting::PrintOptionPrice), "打印所有数据");
+}
+
+TEST_P(PrintWindowTest, AFailedPrintWritesNothingAndKeepsTheDialogOpen)
+{
+    InsertRow(db(), "cq_doc_template", {{"FName", "没有文件的模板"}, {"FGongneng", 103}, {"FDefault", 0}, {"FIndex", 9}});
+    openDialog();
+    selectTemplate("没有文件的模板");
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(shownTexts(), QStringList{"打印模板不存在，请重新下载此打印模板！"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(setting(Setting::PrintTemplateName), "<absent>");
+    EXPECT_FALSE(QFile::exists(folder().appFolder() + "template/没有文件的模板.grf"));
+
+    // No printer on this machine (or not the one named): the printer's error, nothing marked.
+    PaperPrinter::stopRedirect();
+    session->params.setValue("默认打印机", "不存在的打印机");
+    selectTemplate("送货单(A4)");
+    child<QCheckBox>(dialog.get(), "cbshowdialog")->setChecked(false);
+    press(dialog.get(), "btnyes");
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("打印机")) << shown[0].toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(status(1), "未打印");
+    EXPECT_EQ(setting(Setting::PrintAutoClose), "<absent>");
+}
+
+TEST_P(PrintWindowTest, PreviewShowsThePagesAndPrintsFromThere)
+{
+    QList<BillLine> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append({QStringLiteral("产品%1号").arg(i + 1), 1, 2});
+    InsertPrintBill(db(), 2, "深圳宏发", lines, "已签回");
+    openDialog("2", 1);
+    int pages = 0;
+    whenModal<TfrmPrintPreview>([&](TfrmPrintPreview *preview) {
+        EXPECT_EQ(child<QLabel>(preview, "lpage")->text(), "第 1 页 / 共 3 页");
+        press(preview, "btnlast");
+        EXPECT_EQ(preview->currentPage(), 2);
+        EXPECT_FALSE(child<QToolButton>(preview, "btnnext")->isEnabled());
+        press(preview, "btnprior");
+        EXPECT_EQ(child<QLabel>(preview, "lpage")->text(), "第 2 页 / 共 3 页");
+        child<QComboBox>(preview, "cbzoom")->setCurrentText("200%");
+        EXPECT_GT(child<QLabel>(preview, "lsheet")->width(), 1000);
+        press(preview, "btnprint");
+        pages = PdfPages(paper).size();
+    });
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(pages, 3);
+    // A signed-back bill prints and keeps its status and print fields.
+    EXPECT_EQ(status(2), "已签回");
+    EXPECT_TRUE(SelectValue(db(), "cqsalebill", "fdayin", Where("FInterID=2")).isEmpty());
+
+    // A preview closed without printing marks nothing.
+    openDialog("1", 1);
+    whenModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(status(1), "未打印");
+}
+
+TEST_P(PrintWindowTest, ExportPdfWritesTheChosenBillWithoutMarkingIt)
+{
+    openDialog();
+    const QString pdf = folder().appFolder() + "导出.pdf";
+    FileDialog::startScript({pdf});
+    press(dialog.get(), "btnpdf");
+    EXPECT_EQ(shownTexts(), QStringList{"已导出PDF文件：" + pdf});
+    EXPECT_TRUE(Squeezed(PdfPages(pdf).join("")).contains("XS0000001"));
+    EXPECT_EQ(status(1), "未打印");
+    EXPECT_FALSE(QFile::exists(paper));
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FFunction", Where("FMemo=?", {"XS0000001"})), "导出PDF");
+    EXPECT_TRUE(dialog->isVisible());
+
+    // An existing file is replaced only when the user says so.
+    FileDialog::startScript({pdf});
+    Msg::startScript({false});
+    QFile::remove(pdf);
+    QFile(pdf).open(QIODevice::WriteOnly);
+    press(dialog.get(), "btnpdf");
+    EXPECT_EQ(QFileInfo(pdf).size(), 0);
+}
+
+TEST_P(PrintWindowTest, SixDoubleClicksOnTheCaptionShowTheDesignButton)
+{
+    openDialog();
+    auto *caption = child<QLabel>(dialog.get(), "LCAPTION");
+    auto *design = child<QToolButton>(dialog.get(), "sbedit");
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(design->isVisible());
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(design->isVisible());
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(design->isVisible());
+}
+
+TEST_P(PrintWindowTest, TheDesignerStoresWhatItSavedAndNothingElse)
+{
+    const QByteArray before = storedTemplate("送货单(A4)");
+    openDialog();
+    selectTemplate("送货单(A4)");
+    QPointF moved;
+    // Closed without saving (and answering No to saving): the stored template stays.
+    whenModal<TReportDesignForm>([&](TReportDesignForm *designer) {
+        ReportDesign &d = designer->design();
+        d.select(DesignBand::PageHeader, 1);
+        d.moveSelected(QPointF(5, 0));
+        Msg::startScript({false});
+        designer->reject();
+        EXPECT_EQ(Msg::shown().value(0).text, "打印模板【送货单(A4).grf】已修改，是否保存？");
+    });
+    press(dialog.get(), "sbedit");
+    EXPECT_EQ(storedTemplate("送货单(A4)"), before);
+
+    // A control dragged on the canvas and 保存并关闭: the stored template has it in its new place.
+    whenModal<TReportDesignForm>([&](TReportDesignForm *designer) {
+        auto *canvas = designer->findChild<TReportDesignCanvas *>();
+        ReportDesign &d = designer->design();
+        const QRectF shown = d.controlRect(DesignBand::PageHeader, 1);
+        const QPoint from = canvas->toWidget(shown.center()).toPoint();
+        const QPoint to = canvas->toWidget(shown.center() + QPointF(10, 2)).toPoint();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+        moved = d.section(DesignBand::PageHeader)->controls[1].rect.topLeft();
+        EXPECT_TRUE(d.isDirty());
+        press(designer, "btnSaveClose");
+    });
+    press(dialog.get(), "sbedit");
+    const std::optional<ReportTemplate> stored = ReportTemplate::fromJson(storedTemplate("送货单(A4)"));
+    ASSERT_TRUE(stored);
+    const ReportTemplate original = *ReportTemplate::fromJson(before);
+    EXPECT_EQ(stored->pageHeader.controls[1].rect.topLeft(), moved);
+    EXPECT_NEAR(moved.x() - original.pageHeader.controls[1].rect.x(), 10, 0.51);
+    EXPECT_NEAR(moved.y() - original.pageHeader.controls[1].rect.y(), 2, 0.51);
+}
+
+TEST_P(PrintWindowTest, TemplatesAreManagedFromTheMenu)
+{
+    openDialog();
+    selectTemplate("送货单(241×93三等分)");
+    const QString file = folder().appFolder() + "下载.grf";
+    QFile(file).open(QIODevice::WriteOnly);
+
+    // Download over an existing file: asked first.
+    FileDialog::startScript({file, file});
+    Msg::startScript({false});
+    child<QAction>(dialog.get(), "ndownload")->trigger();
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    Msg::startScript({true});
+    child<QAction>(dialog.get(), "ndownload")->trigger();
+    EXPECT_EQ(shownTexts(), (QStringList{"模板文件已存在，下载将覆盖原模板文件，继续吗？", "提取成功！"}));
+    EXPECT_EQ(QFile(file).open(QIODevice::ReadOnly) ? QFile(file).size() : 0, storedTemplate("送货单(241×93三等分)").size());
+
+    // Upload of a file that is not a template of ours: refused, nothing stored.
+    const QString foreign = folder().appFolder() + "foreign.grf";
+    QFile out(foreign);
+    out.open(QIODevice::WriteOnly);
+    out.write("Object ReportTemplate\n  Version='5.8'\nEnd\n");
+    out.close();
+    const QByteArray before = storedTemplate("送货单(241×93三等分)");
+    FileDialog::startScript({foreign});
+    Msg::startScript({true});
+    child<QAction>(dialog.get(), "nupload")->trigger();
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "加载将覆盖数据库原有的模板，是否要加载并覆盖模板【送货单(241×93三等分)】？");
+    EXPECT_TRUE(shown[1].startsWith("不是有效的打印模板文件")) << shown[1].toStdString();
+    EXPECT_EQ(storedTemplate("送货单(241×93三等分)"), before);
+
+    // A new template from the downloaded file, then deleted again (its cache file stays).
+    whenModal<TfrmAddPrintModule>([&](TfrmAddPrintModule *add) {
+        EXPECT_EQ(add->windowTitle(), "管理打印模板 - 新增");
+        EXPECT_EQ(child<QComboBox>(add, "edGongneng")->currentText(), "销售送货单");
+        press(add, "btnOK");
+        child<QLineEdit>(add, "edName")->setText("三等分副本");
+        press(add, "btnOK");
+        child<QLineEdit>(add, "edpath")->setText(file);
+        child<QLineEdit>(add, "edName")->setText("送货单(A4)");
+        press(add, "btnOK");
+        child<QLineEdit>(add, "edName")->setText("三等分副本");
+        press(add, "btnOK");
+    });
+    child<QAction>(dialog.get(), "nnew")->trigger();
+    EXPECT_EQ(shownTexts(), (QStringList{"必须输入【打印模板名称】！", "必须输入【模板文件路径】！", "【打印模板名称】已经使用，请重新输入！"}));
+    EXPECT_EQ(selectedName(), "三等分副本");
+    EXPECT_EQ(storedTemplate("三等分副本"), before);
+
+    Msg::startScript({true});
+    child<QAction>(dialog.get(), "ndelete")->trigger();
+    EXPECT_EQ(shownTexts(), QStringList{"确实要删除打印模板【三等分副本】吗？"});
+    EXPECT_TRUE(SelectValue(db(), "cq_doc_template", "FItemID", Where("FName=?", {"三等分副本"})).isEmpty());
+    EXPECT_TRUE(QFile::exists(folder().appFolder() + "template/三等分副本.grf"));
+}
+
+TEST_P(PrintWindowTest, ParameterCommandsAppearAfterSixDoubleClicksAndEditTheList)
+{
+    InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "抬头"}, {"FValue", "岚舟五金"}, {"FHide", 0}, {"FIndex", 1}});
+    InsertRow(db(), "cqprintpara", {{"FItemID", 2}, {"FName", "内部"}, {"FValue", "隐藏的"}, {"FHide", 1}, {"FIndex", 2}});
+    TfrmPrintParameters list(db());
+    list.show();
+    auto *grid = child<TextGridView>(&list, "pntgrid");
+    EXPECT_EQ(grid->gridModel()->table()->rowCount(), 1);  // the hidden one is not listed
+    auto *commands = child<QWidget>(&list, "PPRINTEDIT");
+    auto *caption = child<QLabel>(&list, "lpprint2");
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(commands->isVisible());
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(commands->isVisible());
+
+    // 编辑选中行 without a row, then a new parameter whose text has a quote and two lines.
+    press(&list, "sbpntedit");
+    EXPECT_EQ(shownTexts(), QStringList{"请首先选择一个打印参数！"});
+    whenModal<TfrmPrintEdit>([&](TfrmPrintEdit *edit) {
+        EXPECT_EQ(edit->windowTitle(), "打印参数");
+        child<QLineEdit>(edit, "edname")->setText("空白内容");
+        child<QPlainTextEdit>(edit, "edvalue")->setPlainText("x");
+        press(edit, "btnOK");
+        child<QLineEdit>(edit, "edname")->setText(" 银行账号 ");
+        child<QPlainTextEdit>(edit, "edvalue")->setPlainText("工商银行 O'Neil\n6222 0000");
+        press(edit, "btnOK");
+    });
+    press(&list, "sbpntnew");
+    EXPECT_EQ(shownTexts(), QStringList{"参数名称【空白内容】为系统内置参数，不能使用，请更改！"});
+    ASSERT_EQ(grid->gridModel()->table()->rowCount(), 2);
+    EXPECT_EQ(grid->gridModel()->table()->cell(1, "FNAME"), "银行账号");
+    EXPECT_EQ(SelectValue(db(), "cqprintpara", "FValue", Where("FName=?", {"银行账号"})), "工商银行 O'Neil\n6222 0000");
+
+    grid->setCurrentIndex(grid->gridModel()->index(0, 2));
+    Msg::startScript({false});
+    press(&list, "sbpntdelete");
+    EXPECT_EQ(shownTexts(), QStringList{"确实要删除打印参数【抬头】吗？"});
+    EXPECT_EQ(grid->gridModel()->table()->rowCount(), 2);
+    Msg::startScript({true});
+    press(&list, "sbpntdelete");
+    EXPECT_EQ(grid->gridModel()->table()->rowCount(), 1);
+    EXPECT_FALSE(SelectValue(db(), "cqprintpara", "FItemID", Where("FItemID=2")).isEmpty());
+}
+
+TEST_P(PrintWindowTest, AStatementPrintsTheRowsItsWindowHandsOver)
+{
+    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount"});
+    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5});
+    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88});
+    dialog = std::make_unique<Tfrmbillprintselect>(*session);
+    dialog->l_GongnengID = 1001;
+    dialog->l_Data = rows;
+    dialog->l_IfPreview = 1;
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid()->gridModel()->table()->rowCount(), 1);  // the statement templates only
+    EXPECT_EQ(selectedName(), "对账单(A4)");
+    const QString pdf = folder().appFolder() + "对账单.pdf";
+    FileDialog::startScript({pdf});
+    press(dialog.get(), "btnpdf");
+    const QString text = Squeezed(PdfPages(pdf).join(""));
+    EXPECT_TRUE(text.contains("XS0000007")) << text.toStdString();
+    EXPECT_TRUE(text.contains("299.50")) << text.toStdString();
+    // Statements leave the delivery-note choices alone.
+    whenModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(setting(Setting::PrintTemplateName), "<absent>");
+    EXPECT_EQ(setting(Setting::PrintAutoClose), "1");
+}
+
+TEST_P(PrintWindowTest, ClerksPrintButOnlyAdministratorsManageAndDesign)
+{
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"})));
+    openDialog();
+    for (const char *action : {"nnew", "nedit", "ndelete"})
+        child<QAction>(dialog.get(), action)->trigger();
+    press(dialog.get(), "sbedit");
+    EXPECT_EQ(shownTexts(), QStringList(4, "您没有权限进行此操作！请咨询系统管理员。"));
+    const QString file = folder().appFolder() + "mine.grf";
+    FileDialog::startScript({file});
+    child<QAction>(dialog.get(), "ndownload")->trigger();
+    EXPECT_EQ(shownTexts(), QStringList{"提取成功！"});
+    EXPECT_TRUE(ReportTemplate::fromJson([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }()));
+}
+
+TEST_P(PrintWindowTest, SeveralBillsPrintOneAfterTheOtherWithoutAsking)
+{
+    InsertPrintBill(db(), 2, "广州明珠贸易", {{"角钢", 3, 12}}, "已打印");
+    InsertPrintBill(db(), 3, "深圳宏达五金", {{"膨胀螺栓", 10, 1.5}}, "已作废");
+    dialog = std::make_unique<Tfrmbillprintselect>(*session);
+    dialog->l_IDs = "3, 1,2";
+    dialog->l_IfPreview = 1;  // not for several bills
+    dialog->show();
+    QCoreApplication::processEvents();
+    press(dialog.get(), "btnyes");
+    EXPECT_EQ(shownTexts(), QStringList());
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("深圳宏达五金"));
+    EXPECT_TRUE(Squeezed(pages[1]).contains("东莞市恒达建筑工程有限公司"));
+    EXPECT_TRUE(Squeezed(pages[2]).contains("广州明珠贸易"));
+    EXPECT_EQ(status(1), "已打印");
+    EXPECT_EQ(status(2), "已打印");
+    EXPECT_EQ(status(3), "已作废");
+}
+
+TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
+{
+    const QString path = TemplateStore(db(), folder().appFolder()).refreshCache("送货单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "送货单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.l_PreviewInterID = "1";
+    designer.show();
+    QCoreApplication::processEvents();
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+
+    // A control picked on the canvas shows in the panel; the panel writes into it.
+    const QRectF title = d.controlRect(DesignBand::PageHeader, 1);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toWidget(title.center()).toPoint());
+    EXPECT_EQ(d.selection(), (ReportDesign::Selection{DesignBand::PageHeader, 1}));
+    EXPECT_EQ(child<QPlainTextEdit>(&designer, "edtext")->toPlainText(), "{公司名称}");
+    child<QDoubleSpinBox>(&designer, "edfontsize")->setValue(20);
+    child<QComboBox>(&designer, "cbfield")->textActivated("公司简称");
+    EXPECT_EQ(d.selectedControl()->font.size, 20);
+    EXPECT_EQ(d.selectedControl()->text, "{公司名称}{公司简称}");
+    EXPECT_TRUE(designer.windowTitle().endsWith("*"));
+    // The arrow keys move it by half a millimetre, Shift with them makes it larger.
+    const QRectF before = d.selectedControl()->rect;
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(d.selectedControl()->rect, QRectF(before.x() + 0.5, before.y(), before.width(), before.height() + 0.5));
+    press(&designer, "btnundo");
+    press(&designer, "btnundo");
+    EXPECT_EQ(d.selectedControl()->rect, before);
+
+    // A palette tool places its control where the canvas is clicked.
+    const int footerControls = d.section(DesignBand::ReportFooter)->controls.size();
+    press(&designer, "toolcapitals");
+    const ReportDesign::Band footer = d.band(DesignBand::ReportFooter);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                      canvas->toWidget(QPointF(d.report().page.left + 20, footer.top + 1)).toPoint());
+    ASSERT_EQ(d.section(DesignBand::ReportFooter)->controls.size(), footerControls + 1);
+    EXPECT_EQ(d.selectedControl()->kind, ReportControl::Capitals);
+    EXPECT_FALSE(child<QToolButton>(&designer, "toolcapitals")->isChecked());
+
+    // The detail columns are a table.
+    TextGridModel *columns = child<TextGridView>(&designer, "advcolumns")->gridModel();
+    columns->setData(columns->index(1, columns->table()->columnOf("FWIDTH")), "51.5", Qt::EditRole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.report().grid->columns[1].width, 51.5);
+
+    // The live preview shows the bill.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(3);
+    QTest::qWait(50);
+    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().contains("XS0000001"));
+
+    ASSERT_TRUE(designer.btnSaveClick());
+    EXPECT_FALSE(designer.windowTitle().endsWith("*"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::optional<ReportTemplate> t = ReportTemplate::fromJson(saved.readAll());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->grid->columns[1].width, 51.5);
+    EXPECT_EQ(t->reportFooter.controls.size(), footerControls + 1);
+}
