@@ -5,6 +5,7 @@
 #include "core/queryhelpers.h"
 #include "printing/billprinter.h"
 #include "printing/frmbillprintselect.h"
+#include "printing/frmprintpreview.h"
 #include "printing/paperprinter.h"
 #include "printing/printerprinttarget.h"
 #include "ui/msg.h"
@@ -84,10 +85,7 @@ void TfrmSaleBatch::batchPrintClick()
         PrinterPrintTarget target(paper.printer());
         const PrintOutcome outcome = printer.PrintBill({fixed, ids, 0, PrintCaller::Batch}, target);
         if (!outcome.done) {
-            if (outcome.icon == MessageIcon::Error)
-                Msg::error(this, outcome.message);
-            else
-                Msg::warning(this, outcome.message);
+            ShowPrintOutcome(this, outcome);
             return;
         }
     } else {

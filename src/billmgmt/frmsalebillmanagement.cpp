@@ -252,9 +252,7 @@ void Tfrmsalebillmanagement::printClick()
     dialog.exec();
     BillStore store(m_session.db, m_session.params);
     setSelectedStatus(store.status(id));
-    LogOperation(m_session.db, m_session.params.deliveryNoteCaption(), QStringLiteral("打印"),
-                 SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"),
-                             Where(QStringLiteral("FInterID=?"), {id.toLongLong()})));
+    LogOperation(m_session.db, m_caption, QStringLiteral("打印"), billNo(id));
 }
 
 void Tfrmsalebillmanagement::exportClick()

@@ -150,3 +150,28 @@ TEST_P(SaleBatchTest, WithoutAFixedTemplateTheTickedBillsPrintThroughTheDialog)
     EXPECT_TRUE(printed.contains("XS-A") && printed.contains("XS-B")) << printed.toStdString();
     EXPECT_FALSE(printed.contains("XS-C"));
 }
+
+TEST_P(SaleBatchTest, AFixedTemplatePrintsTheTickedBillsInListOrderAndMarksThem)
+{
+    const QString paper = folder().appFolder() + "paper.pdf";
+    PaperPrinter::redirectToFile(paper);
+    const auto stop = qScopeGuard([] { PaperPrinter::stopRedirect(); });
+    session->params.update(db(), "使用指定打印模板打印送货单", "送货单(A4)");
+    open<TfrmSaleBatch>();
+    click("sballyes");
+    click("sbbatchprint");
+    EXPECT_TRUE(Msg::takeShown().isEmpty());
+    EXPECT_EQ(status(1), "已打印");
+    EXPECT_EQ(status(2), "已打印");
+    EXPECT_EQ(status(3), "已签回");  // printed, but a signed-back bill keeps its status
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fdayin", Where("FInterID=? and FEntryID=1", {1})), "系统管理员");
+    EXPECT_TRUE(SelectValue(db(), "cqsalebill", "fdayin", Where("FInterID=? and FEntryID=1", {3})).isEmpty());
+    EXPECT_EQ(column("FSelect"), QStringList({"0", "0", "0"}));  // searched again
+    EXPECT_EQ(column("FBillStatus"), QStringList({"已打印", "已打印", "已签回"}));
+    QProcess text;
+    text.start("pdftotext", {paper, "-"});
+    text.waitForFinished(60000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const qsizetype a = printed.indexOf("XS-A"), b = printed.indexOf("XS-B"), c = printed.indexOf("XS-C");
+    EXPECT_TRUE(a >= 0 && a < b && b < c) << printed.toStdString();  // oldest first, as listed
+}
