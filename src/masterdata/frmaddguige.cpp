@@ -1,0 +1,340 @@
+#include "frmaddguige.h"
+
+#include "app/session.h"
+#include "core/databaseerror.h"
+#include "core/inifile.h"
+#include "masterdata/auxiliarylist.h"
+#include "masterdata/productediting.h"
+#include "masterdata/recordphoto.h"
+#include "ui/dialogbutton.h"
+#include "ui/filedialog.h"
+#include "ui/msg.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct FieldDef
+{
+    const char *name;
+    const char *label;
+    const char *column;
+};
+
+// The main block, three fields a row.
+const FieldDef kMain[] = {
+    {"edXinghao", "产品名称:", "FXinghao"},        {"edGuige", "规格:", "FGuige"},           {"edname", "产品描述:", "FName"},
+    {"edBianma", "产品编码:", "FBianma"},          {"edtiaoma", "条码:", "ftiaoma"},         {"edUnit", "单位:", "FUnit"},
+    {"edUnit2", "单位2:", "FUnit2"},               {"edWeight", "产品单重:", "FWeight"},     {"edJIANQTY", "件数:", "FJIANQTY"},
+    {"edFactoryPrice", "出厂价:", "FFactoryPrice"}, {"edcbprice", "成本价:", "FCBPrice"},    {"edTCL", "提成率:", "FTCL"},
+    {"edSalePrice1", "销售价1:", "FSalePrice1"},   {"edSalePrice2", "销售价2:", "FSalePrice2"}, {"edSalePrice3", "销售价3:", "FSalePrice3"},
+    {"edSalePrice4", "销售价4:", "FSalePrice4"},   {"edSalePrice5", "销售价5:", "FSalePrice5"}, {"edMinstock", "最小库存:", "FMinStock"},
+    {"edMaxstock", "最大库存:", "FMaxStock"},
+};
+
+QString settingsFile(const Session &session)
+{
+    return session.appFolder + QStringLiteral("setting.ini");
+}
+
+} // namespace
+
+TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_session(session)
+{
+    setObjectName(QStringLiteral("frmaddguige"));
+    setWindowTitle(QStringLiteral("产品资料"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(6);
+
+    auto addField = [this](QGridLayout *grid, int row, int pair, const QString &name, const QString &label, const QString &column) {
+        auto *caption = new QLabel(label, this);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget *edit;
+        if (column == QLatin1String("FUnit") || column == QLatin1String("FUnit2")) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            combo->installEventFilter(this);
+            edit = combo;
+        } else {
+            edit = new QLineEdit(this);
+        }
+        edit->setObjectName(name);
+        edit->setMinimumWidth(120);
+        grid->addWidget(caption, row, pair * 2);
+        grid->addWidget(edit, row, pair * 2 + 1);
+        m_fields.insert(column.toUpper(), edit);
+        m_labels.insert(column.toUpper(), caption);
+    };
+
+    auto *top = new QHBoxLayout;
+    auto *mainGrid = new QGridLayout;
+    mainGrid->setHorizontalSpacing(6);
+    mainGrid->setVerticalSpacing(4);
+    int i = 0;
+    for (const FieldDef &f : kMain) {
+        addField(mainGrid, i / 3, i % 3, QString::fromLatin1(f.name), QString::fromUtf8(f.label), QString::fromLatin1(f.column));
+        ++i;
+    }
+    top->addLayout(mainGrid, 1);
+
+    // The picture: 180*180 with its two commands.
+    auto *photoBox = new QVBoxLayout;
+    iphoto = new QLabel(QStringLiteral("180*180"), this);
+    iphoto->setObjectName(QStringLiteral("iphoto"));
+    iphoto->setFixedSize(180, 180);
+    iphoto->setAlignment(Qt::AlignCenter);
+    iphoto->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9aa5b4; background: #f7f9fb; color: #8a94a3; }"));
+    photoBox->addWidget(iphoto);
+    auto *photoButtons = new QHBoxLayout;
+    auto *sbaddphoto = new QToolButton(this);
+    sbaddphoto->setObjectName(QStringLiteral("sbaddphoto"));
+    sbaddphoto->setText(QStringLiteral("添加图片"));
+    auto *sbclearphoto = new QToolButton(this);
+    sbclearphoto->setObjectName(QStringLiteral("sbclearphoto"));
+    sbclearphoto->setText(QStringLiteral("清除图片"));
+    photoButtons->addWidget(sbaddphoto);
+    photoButtons->addWidget(sbclearphoto);
+    photoBox->addLayout(photoButtons);
+    photoBox->addStretch(1);
+    top->addLayout(photoBox);
+    outer->addLayout(top);
+
+    auto *linkGroup = new QGroupBox(QStringLiteral("关联属性（此处的属性项目会在销售单据中自动关联取值）"), this);
+    auto *linkGrid = new QGridLayout(linkGroup);
+    linkGrid->setVerticalSpacing(4);
+    for (int n = 1; n <= 5; ++n)
+        addField(linkGrid, (n - 1) / 3, (n - 1) % 3, QStringLiteral("edLinkProperty%1").arg(n), QStringLiteral("关联属性%1:").arg(n),
+                 QStringLiteral("FLinkProperty%1").arg(n));
+    outer->addWidget(linkGroup);
+
+    auto *buttons = new QHBoxLayout;
+    sbmore2 = new QToolButton(this);
+    sbmore2->setObjectName(QStringLiteral("sbmore2"));
+    sbmore2->setText(QStringLiteral("扩展属性"));
+    sbmore2->setToolTip(QStringLiteral("更多项目"));
+    sbmore2->setCheckable(false);
+    buttons->addWidget(sbmore2);
+    buttons->addStretch(1);
+    auto *btnYES = DialogButton(this, "btnYES", QStringLiteral("确定"));
+    auto *btnNO = DialogButton(this, "btnNO", QStringLiteral("取消"));
+    buttons->addWidget(btnYES);
+    buttons->addWidget(btnNO);
+    outer->addLayout(buttons);
+
+    m_memoGroup = new QGroupBox(QStringLiteral("扩展属性"), this);
+    m_memoGroup->setObjectName(QStringLiteral("gbmemo"));
+    auto *memoGrid = new QGridLayout(m_memoGroup);
+    memoGrid->setVerticalSpacing(4);
+    for (int n = 1; n <= 20; ++n)
+        addField(memoGrid, (n - 1) / 4, (n - 1) % 4, QStringLiteral("edMemo%1").arg(n), QStringLiteral("备注%1:").arg(n),
+                 QStringLiteral("FMemo%1").arg(n));
+    for (int n = 1; n <= 20; ++n)
+        m_fields.value(QStringLiteral("FMEMO%1").arg(n))->setMinimumWidth(90);
+    outer->addWidget(m_memoGroup);
+    outer->addStretch(1);
+
+    connect(btnYES, &QPushButton::clicked, this, [this] {
+        try {
+            btnYESClick();
+        } catch (const DatabaseError &e) {
+            Msg::error(this, e.text());
+        }
+    });
+    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sbmore2, &QToolButton::clicked, this, &TfrmAddGuige::sbmore2Click);
+    connect(sbaddphoto, &QToolButton::clicked, this, &TfrmAddGuige::sbaddphotoClick);
+    connect(sbclearphoto, &QToolButton::clicked, this, &TfrmAddGuige::sbclearphotoClick);
+}
+
+void TfrmAddGuige::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        FormShow();
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+}
+
+void TfrmAddGuige::FormShow()
+{
+    Database &db = m_session.db;
+    const ProductEditing editing(db);
+    const QHash<QString, QString> labels = editing.configuredLabels();
+    for (auto it = labels.begin(); it != labels.end(); ++it)
+        if (QLabel *label = m_labels.value(it.key().toUpper()))
+            label->setText(it.value());
+    setWindowTitle((l_IFNEW ? QStringLiteral("新增产品  分类:") : QStringLiteral("编辑产品  分类:")) + l_ClassName);
+
+    QStringList units;
+    for (const auto &item : AuxiliaryList(db, QStringLiteral("cqUnit")).items())
+        units.append(item.second);
+    for (const char *column : {"FUnit", "FUnit2"}) {
+        auto *combo = static_cast<QComboBox *>(field(QString::fromLatin1(column)));
+        combo->addItems(units);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    if (!l_IFNEW) {
+        const MasterRecord record = editing.load(modelId());
+        for (auto it = record.begin(); it != record.end(); ++it)
+            setFieldText(it.key(), it.value());
+        try {
+            showPhoto(RecordPhoto::product(db).load(modelId()));
+        } catch (const DatabaseError &) {
+            // The picture is a side matter; the product's fields are shown regardless.
+        }
+    }
+    setExpanded(IniRead(settingsFile(m_session), QStringLiteral("FORMSHOW"), QStringLiteral("PRODUCTEXPAND"), QStringLiteral("1")).trimmed()
+                != QLatin1String("1"));
+    field(QStringLiteral("FXinghao"))->setFocus();
+}
+
+QString TfrmAddGuige::fieldText(const QString &column) const
+{
+    QWidget *w = field(column);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    return {};
+}
+
+void TfrmAddGuige::setFieldText(const QString &column, const QString &text)
+{
+    QWidget *w = field(column);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setEditText(text);
+}
+
+void TfrmAddGuige::btnYESClick()
+{
+    MasterRecord record;
+    for (const QString &column : ProductEditing::columns())
+        record.insert(column, fieldText(column).trimmed());
+    const ProductEditing editing(m_session.db);
+    const QString rule = m_session.params[QStringLiteral("产品重复处理方式")];
+    SaveCheck check = editing.check(record, modelId(), rule, false);
+    if (check.outcome == SaveCheck::Ask) {
+        if (!Msg::question(this, check.message))
+            return;
+        check = editing.check(record, modelId(), rule, true);
+    }
+    setFieldText(QStringLiteral("FJIANQTY"), record.value(QStringLiteral("FJIANQTY")));
+    if (check.outcome == SaveCheck::Refused) {
+        Msg::info(this, check.message);
+        if (QWidget *w = field(check.field))
+            w->setFocus();
+        return;
+    }
+    const qint64 id = editing.save(record, modelId(), l_ClassID);
+    l_ModelID = QString::number(id);
+    l_IFOK = true;
+    accept();
+}
+
+bool TfrmAddGuige::isExpanded() const
+{
+    return m_memoGroup->isVisibleTo(this);
+}
+
+void TfrmAddGuige::setExpanded(bool expanded)
+{
+    m_memoGroup->setVisible(expanded);
+    // The window takes the height its fields need, folded or not.
+    QTimer::singleShot(0, this, [this] { resize(width(), sizeHint().height()); });
+    resize(width(), sizeHint().height());
+}
+
+void TfrmAddGuige::sbmore2Click()
+{
+    const bool expand = !isExpanded();
+    setExpanded(expand);
+    IniWrite(settingsFile(m_session), QStringLiteral("FORMSHOW"), QStringLiteral("PRODUCTEXPAND"), expand ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void TfrmAddGuige::showPhoto(const QByteArray &jpeg)
+{
+    QPixmap picture;
+    if (jpeg.isEmpty() || !picture.loadFromData(jpeg)) {
+        iphoto->setPixmap(QPixmap());
+        iphoto->setText(QStringLiteral("180*180"));
+        return;
+    }
+    iphoto->setPixmap(picture.scaled(iphoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmAddGuige::sbaddphotoClick()
+{
+    if (modelId() == 0) {
+        Msg::info(this, QStringLiteral("必须在编辑状态下才能添加图片，请先保存！"));
+        return;
+    }
+    const QString path = FileDialog::openFile(this, QStringLiteral("JPG格式|*.JPG"), QStringLiteral("JPG"));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QString error;
+    const QByteArray jpeg = RecordPhoto::jpegOfFile(path, &error);
+    if (jpeg.isEmpty()) {
+        Msg::error(this, error);
+        return;
+    }
+    try {
+        RecordPhoto::product(m_session.db).store(modelId(), jpeg);
+        showPhoto(jpeg);
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+}
+
+void TfrmAddGuige::sbclearphotoClick()
+{
+    if (modelId() == 0) {
+        Msg::info(this, QStringLiteral("必须在编辑状态下才能清除图片，请先保存！"));
+        return;
+    }
+    try {
+        RecordPhoto::product(m_session.db).clear(modelId());
+        showPhoto({});
+    } catch (const DatabaseError &e) {
+        Msg::error(this, e.text());
+    }
+}
+
+void TfrmAddGuige::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmAddGuige::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
