@@ -2,6 +2,7 @@
 
 #include "frmcleardata.h"
 #include "bills/frmsalebill.h"
+#include "masterdata/frmcustomer.h"
 #include "masterdata/frmproduct.h"
 
 namespace {
@@ -26,7 +27,7 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, {}},
             // Master data (the menu 基础资料 runs the same).
             {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, WindowOf<TfrmProduct>()},
-            {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, WindowOf<TfrmCustomer>()},
             {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, {}},
             {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, {}},
             // Reports.

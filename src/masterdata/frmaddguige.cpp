@@ -9,6 +9,7 @@
 #include "ui/dialogbutton.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
+#include "ui/recordform.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,23 +26,32 @@
 
 namespace {
 
-struct FieldDef
-{
-    const char *name;
-    const char *label;
-    const char *column;
-};
-
 // The main block, three fields a row.
-const FieldDef kMain[] = {
+const QList<RecordForm::Field> kMain = {
     {"edXinghao", "产品名称:", "FXinghao"},        {"edGuige", "规格:", "FGuige"},           {"edname", "产品描述:", "FName"},
-    {"edBianma", "产品编码:", "FBianma"},          {"edtiaoma", "条码:", "ftiaoma"},         {"edUnit", "单位:", "FUnit"},
-    {"edUnit2", "单位2:", "FUnit2"},               {"edWeight", "产品单重:", "FWeight"},     {"edJIANQTY", "件数:", "FJIANQTY"},
+    {"edBianma", "产品编码:", "FBianma"},          {"edtiaoma", "条码:", "ftiaoma"},         {"edUnit", "单位:", "FUnit", RecordForm::Combo},
+    {"edUnit2", "单位2:", "FUnit2", RecordForm::Combo}, {"edWeight", "产品单重:", "FWeight"}, {"edJIANQTY", "件数:", "FJIANQTY"},
     {"edFactoryPrice", "出厂价:", "FFactoryPrice"}, {"edcbprice", "成本价:", "FCBPrice"},    {"edTCL", "提成率:", "FTCL"},
     {"edSalePrice1", "销售价1:", "FSalePrice1"},   {"edSalePrice2", "销售价2:", "FSalePrice2"}, {"edSalePrice3", "销售价3:", "FSalePrice3"},
     {"edSalePrice4", "销售价4:", "FSalePrice4"},   {"edSalePrice5", "销售价5:", "FSalePrice5"}, {"edMinstock", "最小库存:", "FMinStock"},
     {"edMaxstock", "最大库存:", "FMaxStock"},
 };
+
+// Names, labels and columns of the numbered fields, kept alive for RecordForm::Field.
+QList<RecordForm::Field> numberedFields(const char *name, const char *label, const char *column, int count)
+{
+    static QList<QByteArray> texts;
+    QList<RecordForm::Field> fields;
+    for (int n = 1; n <= count; ++n) {
+        texts.append(QByteArray(name) + QByteArray::number(n));
+        const char *fieldName = texts.last().constData();
+        texts.append(QByteArray(label) + QByteArray::number(n) + ':');
+        const char *fieldLabel = texts.last().constData();
+        texts.append(QByteArray(column) + QByteArray::number(n));
+        fields.append({fieldName, fieldLabel, texts.last().constData()});
+    }
+    return fields;
+}
 
 QString settingsFile(const Session &session)
 {
@@ -58,35 +68,12 @@ TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(6);
 
-    auto addField = [this](QGridLayout *grid, int row, int pair, const QString &name, const QString &label, const QString &column) {
-        auto *caption = new QLabel(label, this);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QWidget *edit;
-        if (column == QLatin1String("FUnit") || column == QLatin1String("FUnit2")) {
-            auto *combo = new QComboBox(this);
-            combo->setEditable(true);
-            combo->installEventFilter(this);
-            edit = combo;
-        } else {
-            edit = new QLineEdit(this);
-        }
-        edit->setObjectName(name);
-        edit->setMinimumWidth(120);
-        grid->addWidget(caption, row, pair * 2);
-        grid->addWidget(edit, row, pair * 2 + 1);
-        m_fields.insert(column.toUpper(), edit);
-        m_labels.insert(column.toUpper(), caption);
-    };
-
+    m_form = new RecordForm(this);
     auto *top = new QHBoxLayout;
     auto *mainGrid = new QGridLayout;
     mainGrid->setHorizontalSpacing(6);
     mainGrid->setVerticalSpacing(4);
-    int i = 0;
-    for (const FieldDef &f : kMain) {
-        addField(mainGrid, i / 3, i % 3, QString::fromLatin1(f.name), QString::fromUtf8(f.label), QString::fromLatin1(f.column));
-        ++i;
-    }
+    m_form->addFields(mainGrid, kMain, 3);
     top->addLayout(mainGrid, 1);
 
     // The picture: 180*180 with its two commands.
@@ -114,9 +101,7 @@ TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
     auto *linkGroup = new QGroupBox(QStringLiteral("关联属性（此处的属性项目会在销售单据中自动关联取值）"), this);
     auto *linkGrid = new QGridLayout(linkGroup);
     linkGrid->setVerticalSpacing(4);
-    for (int n = 1; n <= 5; ++n)
-        addField(linkGrid, (n - 1) / 3, (n - 1) % 3, QStringLiteral("edLinkProperty%1").arg(n), QStringLiteral("关联属性%1:").arg(n),
-                 QStringLiteral("FLinkProperty%1").arg(n));
+    m_form->addFields(linkGrid, numberedFields("edLinkProperty", "关联属性", "FLinkProperty", 5), 3);
     outer->addWidget(linkGroup);
 
     auto *buttons = new QHBoxLayout;
@@ -137,11 +122,7 @@ TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
     m_memoGroup->setObjectName(QStringLiteral("gbmemo"));
     auto *memoGrid = new QGridLayout(m_memoGroup);
     memoGrid->setVerticalSpacing(4);
-    for (int n = 1; n <= 20; ++n)
-        addField(memoGrid, (n - 1) / 4, (n - 1) % 4, QStringLiteral("edMemo%1").arg(n), QStringLiteral("备注%1:").arg(n),
-                 QStringLiteral("FMemo%1").arg(n));
-    for (int n = 1; n <= 20; ++n)
-        m_fields.value(QStringLiteral("FMEMO%1").arg(n))->setMinimumWidth(90);
+    m_form->addFields(memoGrid, numberedFields("edMemo", "备注", "FMemo", 20), 4);
     outer->addWidget(m_memoGroup);
     outer->addStretch(1);
 
@@ -177,23 +158,19 @@ void TfrmAddGuige::FormShow()
     const ProductEditing editing(db);
     const QHash<QString, QString> labels = editing.configuredLabels();
     for (auto it = labels.begin(); it != labels.end(); ++it)
-        if (QLabel *label = m_labels.value(it.key().toUpper()))
+        if (QLabel *label = m_form->label(it.key()))
             label->setText(it.value());
     setWindowTitle((l_IFNEW ? QStringLiteral("新增产品  分类:") : QStringLiteral("编辑产品  分类:")) + l_ClassName);
 
     QStringList units;
     for (const auto &item : AuxiliaryList(db, QStringLiteral("cqUnit")).items())
         units.append(item.second);
-    for (const char *column : {"FUnit", "FUnit2"}) {
-        auto *combo = static_cast<QComboBox *>(field(QString::fromLatin1(column)));
-        combo->addItems(units);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-    }
+    m_form->setItems(QStringLiteral("FUnit"), units);
+    m_form->setItems(QStringLiteral("FUnit2"), units);
     if (!l_IFNEW) {
         const MasterRecord record = editing.load(modelId());
         for (auto it = record.begin(); it != record.end(); ++it)
-            setFieldText(it.key(), it.value());
+            m_form->setText(it.key(), it.value());
         try {
             showPhoto(RecordPhoto::product(db).load(modelId()));
         } catch (const DatabaseError &) {
@@ -202,33 +179,14 @@ void TfrmAddGuige::FormShow()
     }
     setExpanded(IniRead(settingsFile(m_session), QStringLiteral("FORMSHOW"), QStringLiteral("PRODUCTEXPAND"), QStringLiteral("1")).trimmed()
                 != QLatin1String("1"));
-    field(QStringLiteral("FXinghao"))->setFocus();
-}
-
-QString TfrmAddGuige::fieldText(const QString &column) const
-{
-    QWidget *w = field(column);
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    return {};
-}
-
-void TfrmAddGuige::setFieldText(const QString &column, const QString &text)
-{
-    QWidget *w = field(column);
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(w))
-        combo->setEditText(text);
+    m_form->focus(QStringLiteral("FXinghao"));
 }
 
 void TfrmAddGuige::btnYESClick()
 {
     MasterRecord record;
     for (const QString &column : ProductEditing::columns())
-        record.insert(column, fieldText(column).trimmed());
+        record.insert(column, m_form->text(column).trimmed());
     const ProductEditing editing(m_session.db);
     const QString rule = m_session.params[QStringLiteral("产品重复处理方式")];
     SaveCheck check = editing.check(record, modelId(), rule, false);
@@ -237,11 +195,10 @@ void TfrmAddGuige::btnYESClick()
             return;
         check = editing.check(record, modelId(), rule, true);
     }
-    setFieldText(QStringLiteral("FJIANQTY"), record.value(QStringLiteral("FJIANQTY")));
+    m_form->setText(QStringLiteral("FJIANQTY"), record.value(QStringLiteral("FJIANQTY")));
     if (check.outcome == SaveCheck::Refused) {
         Msg::info(this, check.message);
-        if (QWidget *w = field(check.field))
-            w->setFocus();
+        m_form->focus(check.field);
         return;
     }
     const qint64 id = editing.save(record, modelId(), l_ClassID);

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class RecordForm;
 struct Session;
 
 // 产品资料: adds a product to a class or changes one. Every rule is ProductEditing's; the
@@ -41,15 +42,11 @@ private:
     void sbaddphotoClick();
     void sbclearphotoClick();
     void showPhoto(const QByteArray &jpeg);
-    QString fieldText(const QString &column) const;
-    void setFieldText(const QString &column, const QString &text);
-    QWidget *field(const QString &column) const { return m_fields.value(column.toUpper()); }
     qint64 modelId() const { return l_ModelID.trimmed().toLongLong(); }
 
     Session &m_session;
     bool m_shown = false;
-    QHash<QString, QWidget *> m_fields;  // upper-case column → line edit or combo box
-    QHash<QString, QLabel *> m_labels;   // upper-case column → its label
+    RecordForm *m_form = nullptr;
     QGroupBox *m_memoGroup = nullptr;
     QLabel *iphoto = nullptr;
     QToolButton *sbmore2 = nullptr;
