@@ -209,8 +209,13 @@ void MasterListWindow::showEvent(QShowEvent *event)
 void MasterListWindow::FormShow()
 {
     loadTree();
-    if (m_tree->nodeCount() > 1)
+    if (!m_initialSearch.isEmpty()) {
+        edsearch->setText(m_initialSearch);
+        edsearch->setFocus();
+        sbsearchClick();
+    } else if (m_tree->nodeCount() > 1) {
         m_tree->selectFirst();
+    }
 }
 
 void MasterListWindow::keyPressEvent(QKeyEvent *event)

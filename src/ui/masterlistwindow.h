@@ -71,6 +71,11 @@ public:
 
     // A double click (or, in a picker, Enter) on a row goes here instead of the record editor.
     void setRowChosen(std::function<void(int row)> chosen) { m_rowChosen = std::move(chosen); }
+    // Text searched for when the window first shows, instead of selecting the first class.
+    void setInitialSearch(const QString &text) { m_initialSearch = text.trimmed(); }
+    // Adds a button to the title bar, right of 导出.
+    QToolButton *addTitleButton(const char *name, const QString &text, const QString &hint);
+    QLineEdit *searchBox() const { return edsearch; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,8 +109,6 @@ protected:
     void log(const QString &function, const QString &memo = QString());
     // Collapses or expands the whole tree and sets sbtvce's text.
     void setTreeExpanded(bool expanded);
-    // Adds a button to the title bar, right of 导出.
-    QToolButton *addTitleButton(const char *name, const QString &text, const QString &hint);
     void setListTitle(const QString &text);
     void hideClassCommands();
     void hideRecordCommands();
@@ -130,6 +133,7 @@ private:
     void rowChosen(int row);
 
     bool m_shown = false;
+    QString m_initialSearch;
     std::function<void(int row)> m_rowChosen;
     QWidget *m_titleButtons = nullptr;
 };
