@@ -2,7 +2,9 @@
 
 #include "frmcleardata.h"
 #include "bills/frmsalebill.h"
+#include "masterdata/frmassistant.h"
 #include "masterdata/frmcustomer.h"
+#include "masterdata/frmlinker.h"
 #include "masterdata/frmproduct.h"
 
 namespace {
@@ -28,8 +30,8 @@ const CommandRegistry &CommandRegistry::standard()
             // Master data (the menu 基础资料 runs the same).
             {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, WindowOf<TfrmProduct>()},
             {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, WindowOf<TfrmCustomer>()},
-            {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, WindowOf<TfrmLinker>()},
+            {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, WindowOf<TfrmAssistant>()},
             // Reports.
             {QStringLiteral("btnR01"), QStringLiteral("TfrmRptSale01"), 115010, OpenAs::Child, kReport, {}},
             {QStringLiteral("btnR02"), QStringLiteral("TfrmRptSale02"), 115110, OpenAs::Child, kReport, {}},

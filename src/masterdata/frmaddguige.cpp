@@ -9,6 +9,7 @@
 #include "ui/dialogbutton.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
+#include "ui/photopanel.h"
 #include "ui/recordform.h"
 
 #include <QComboBox>
@@ -61,14 +62,13 @@ QString settingsFile(const Session &session)
 } // namespace
 
 TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_session(session)
+    : RecordDialog(owner), m_session(session)
 {
     setObjectName(QStringLiteral("frmaddguige"));
     setWindowTitle(QStringLiteral("产品资料"));
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(6);
 
-    m_form = new RecordForm(this);
     auto *top = new QHBoxLayout;
     auto *mainGrid = new QGridLayout;
     mainGrid->setHorizontalSpacing(6);
@@ -77,25 +77,12 @@ TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
     top->addLayout(mainGrid, 1);
 
     // The picture: 180*180 with its two commands.
-    auto *photoBox = new QVBoxLayout;
-    iphoto = new QLabel(QStringLiteral("180*180"), this);
-    iphoto->setObjectName(QStringLiteral("iphoto"));
-    iphoto->setFixedSize(180, 180);
-    iphoto->setAlignment(Qt::AlignCenter);
-    iphoto->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9aa5b4; background: #f7f9fb; color: #8a94a3; }"));
-    photoBox->addWidget(iphoto);
-    auto *photoButtons = new QHBoxLayout;
-    auto *sbaddphoto = new QToolButton(this);
-    sbaddphoto->setObjectName(QStringLiteral("sbaddphoto"));
-    sbaddphoto->setText(QStringLiteral("添加图片"));
-    auto *sbclearphoto = new QToolButton(this);
-    sbclearphoto->setObjectName(QStringLiteral("sbclearphoto"));
-    sbclearphoto->setText(QStringLiteral("清除图片"));
-    photoButtons->addWidget(sbaddphoto);
-    photoButtons->addWidget(sbclearphoto);
-    photoBox->addLayout(photoButtons);
-    photoBox->addStretch(1);
-    top->addLayout(photoBox);
+    m_photo = new PhotoPanel(QSize(180, 180),
+                             {QStringLiteral("180*180"), QStringLiteral("添加图片"), QStringLiteral("清除图片"),
+                              QStringLiteral("必须在编辑状态下才能添加图片，请先保存！"), QStringLiteral("必须在编辑状态下才能清除图片，请先保存！")},
+                             this);
+    m_photo->bind(RecordPhoto::product(session.db), [this] { return modelId(); });
+    top->addWidget(m_photo);
     outer->addLayout(top);
 
     auto *linkGroup = new QGroupBox(QStringLiteral("关联属性（此处的属性项目会在销售单据中自动关联取值）"), this);
@@ -126,30 +113,9 @@ TfrmAddGuige::TfrmAddGuige(Session &session, QWidget *owner)
     outer->addWidget(m_memoGroup);
     outer->addStretch(1);
 
-    connect(btnYES, &QPushButton::clicked, this, [this] {
-        try {
-            btnYESClick();
-        } catch (const DatabaseError &e) {
-            Msg::error(this, e.text());
-        }
-    });
+    connect(btnYES, &QPushButton::clicked, this, [this] { run([this] { btnYESClick(); }); });
     connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbmore2, &QToolButton::clicked, this, &TfrmAddGuige::sbmore2Click);
-    connect(sbaddphoto, &QToolButton::clicked, this, &TfrmAddGuige::sbaddphotoClick);
-    connect(sbclearphoto, &QToolButton::clicked, this, &TfrmAddGuige::sbclearphotoClick);
-}
-
-void TfrmAddGuige::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
 }
 
 void TfrmAddGuige::FormShow()
@@ -172,7 +138,7 @@ void TfrmAddGuige::FormShow()
         for (auto it = record.begin(); it != record.end(); ++it)
             m_form->setText(it.key(), it.value());
         try {
-            showPhoto(RecordPhoto::product(db).load(modelId()));
+            m_photo->showPicture(RecordPhoto::product(db).load(modelId()));
         } catch (const DatabaseError &) {
             // The picture is a side matter; the product's fields are shown regardless.
         }
@@ -227,71 +193,3 @@ void TfrmAddGuige::sbmore2Click()
     IniWrite(settingsFile(m_session), QStringLiteral("FORMSHOW"), QStringLiteral("PRODUCTEXPAND"), expand ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
-void TfrmAddGuige::showPhoto(const QByteArray &jpeg)
-{
-    QPixmap picture;
-    if (jpeg.isEmpty() || !picture.loadFromData(jpeg)) {
-        iphoto->setPixmap(QPixmap());
-        iphoto->setText(QStringLiteral("180*180"));
-        return;
-    }
-    iphoto->setPixmap(picture.scaled(iphoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void TfrmAddGuige::sbaddphotoClick()
-{
-    if (modelId() == 0) {
-        Msg::info(this, QStringLiteral("必须在编辑状态下才能添加图片，请先保存！"));
-        return;
-    }
-    const QString path = FileDialog::openFile(this, QStringLiteral("JPG格式|*.JPG"), QStringLiteral("JPG"));
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    QString error;
-    const QByteArray jpeg = RecordPhoto::jpegOfFile(path, &error);
-    if (jpeg.isEmpty()) {
-        Msg::error(this, error);
-        return;
-    }
-    try {
-        RecordPhoto::product(m_session.db).store(modelId(), jpeg);
-        showPhoto(jpeg);
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
-}
-
-void TfrmAddGuige::sbclearphotoClick()
-{
-    if (modelId() == 0) {
-        Msg::info(this, QStringLiteral("必须在编辑状态下才能清除图片，请先保存！"));
-        return;
-    }
-    try {
-        RecordPhoto::product(m_session.db).clear(modelId());
-        showPhoto({});
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
-}
-
-void TfrmAddGuige::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool TfrmAddGuige::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

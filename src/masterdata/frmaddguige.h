@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QDialog>
-#include <QHash>
+#include "ui/recorddialog.h"
 
-class QComboBox;
+class PhotoPanel;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QToolButton;
-class RecordForm;
 struct Session;
 
 // 产品资料: adds a product to a class or changes one. Every rule is ProductEditing's; the
 // window holds the fields, the fold of the extension group and the picture commands.
-class TfrmAddGuige : public QDialog
+class TfrmAddGuige : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -30,24 +26,16 @@ public:
     bool isExpanded() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void btnYESClick();
     void sbmore2Click();
     void setExpanded(bool expanded);
-    void sbaddphotoClick();
-    void sbclearphotoClick();
-    void showPhoto(const QByteArray &jpeg);
     qint64 modelId() const { return l_ModelID.trimmed().toLongLong(); }
 
     Session &m_session;
-    bool m_shown = false;
-    RecordForm *m_form = nullptr;
     QGroupBox *m_memoGroup = nullptr;
-    QLabel *iphoto = nullptr;
+    PhotoPanel *m_photo = nullptr;
     QToolButton *sbmore2 = nullptr;
 };

@@ -50,11 +50,10 @@ QWidget *page(QTabWidget *tabs, const QString &title, QGridLayout **grid)
 } // namespace
 
 TfrmModCustomer::TfrmModCustomer(Session &session, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_session(session)
+    : RecordDialog(owner), m_session(session)
 {
     setObjectName(QStringLiteral("frmmodcustomer"));
     setWindowTitle(QStringLiteral("客户资料"));
-    m_form = new RecordForm(this);
     auto *outer = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pagecontrol"));
@@ -69,7 +68,6 @@ TfrmModCustomer::TfrmModCustomer(Session &session, QWidget *owner)
     grid->setRowStretch(7, 1);
     page(m_tabs, QStringLiteral("  注    释  "), &grid);
     m_form->addFields(grid, kMemo, 1);
-    m_form->field(QStringLiteral("fmemo"))->installEventFilter(this);
     outer->addWidget(m_tabs, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -79,28 +77,9 @@ TfrmModCustomer::TfrmModCustomer(Session &session, QWidget *owner)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        try {
-            btnOKClick();
-        } catch (const DatabaseError &e) {
-            Msg::error(this, e.text());
-        }
-    });
+    connect(btnOK, &QPushButton::clicked, this, [this] { run([this] { btnOKClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(600, 380);
-}
-
-void TfrmModCustomer::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
 }
 
 void TfrmModCustomer::FormShow()
@@ -140,28 +119,3 @@ void TfrmModCustomer::btnOKClick()
     accept();
 }
 
-void TfrmModCustomer::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool TfrmModCustomer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // The note takes a new line with Ctrl+Enter; Enter moves on everywhere.
-            if (qobject_cast<QPlainTextEdit *>(watched) && key->modifiers() & Qt::ControlModifier) {
-                static_cast<QPlainTextEdit *>(watched)->insertPlainText(QStringLiteral("\n"));
-                return true;
-            }
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

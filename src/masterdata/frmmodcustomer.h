@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/recorddialog.h"
 
 class QTabWidget;
-class RecordForm;
 struct Session;
 
 // 客户资料: adds a customer to a class or changes one (which then moves into that class).
 // The rules are CustomerEditing's.
-class TfrmModCustomer : public QDialog
+class TfrmModCustomer : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -20,16 +19,11 @@ public:
     bool l_IFOK = false;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void btnOKClick();
 
     Session &m_session;
-    bool m_shown = false;
     QTabWidget *m_tabs = nullptr;
-    RecordForm *m_form = nullptr;
 };

@@ -333,7 +333,7 @@ void MasterListWindow::exportClick()
     sbexcel->setEnabled(true);
     advgrid->setEnabled(true);
     if (written)
-        log(m_layout.exportLog);
+        log(m_layout.exportLog, exportMemo());
 }
 
 void MasterListWindow::run(const std::function<void()> &command)

@@ -99,6 +99,8 @@ protected:
     virtual void importClick() {}
     virtual void editRecord() {}
     virtual void exportClick();
+    // The memo of the export's log row.
+    virtual QString exportMemo() const { return {}; }
     // Context menus of the tree and the grid; null: none.
     virtual QMenu *treeMenu() { return nullptr; }
     virtual QMenu *gridMenu() { return nullptr; }

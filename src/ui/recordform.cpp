@@ -34,6 +34,7 @@ void RecordForm::addFields(QGridLayout *grid, const QList<Field> &fields, int pe
         }
         case Note:
             edit = new QPlainTextEdit(parent);
+            edit->installEventFilter(m_owner);
             break;
         }
         edit->setObjectName(QString::fromLatin1(f.name));
