@@ -25,6 +25,24 @@ ClassStore ClassStore::employees(Database &db)
     return ClassStore(db, QStringLiteral("piperlink"), QStringLiteral("FItemID"), QStringLiteral("piperlink"), QStringLiteral("FParentID"));
 }
 
+QList<TBases> ClassStore::classesNamed(const QString &name) const
+{
+    // Customer and employee rows below a class are records, not classes.
+    const QString level = m_table == m_memberTable ? QStringLiteral(" and FParentID=0") : QString();
+    QSqlQuery q = m_db.exec(QStringLiteral("select %1, FParentID, FName from %2 where FName=?%3 order by FParentID, %1").arg(m_key, m_table, level),
+                            {name});
+    QList<TBases> out;
+    while (q.next()) {
+        TBases node;
+        node.FClassID = q.value(0).toInt();
+        node.FParentID = q.value(1).toInt();
+        node.FName = q.value(2).toString();
+        node.TableName = m_table;
+        out.append(node);
+    }
+    return out;
+}
+
 bool ClassStore::nameTaken(const QString &name, bool subClass, qint64 exceptId) const
 {
     const QString level = subClass ? QStringLiteral("FParentID<>0") : QStringLiteral("FParentID=0");

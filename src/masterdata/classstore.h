@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Database;
@@ -14,6 +15,9 @@ public:
     static ClassStore products(Database &db);
     static ClassStore customers(Database &db);
     static ClassStore employees(Database &db);
+
+    // The classes of this kind called name (visible or not), top-level ones first.
+    QList<TBases> classesNamed(const QString &name) const;
 
     // Whether another class of the same kind holds the name: top-level classes among
     // top-level ones, product sub-classes among all sub-classes (whatever their major class).
