@@ -125,7 +125,7 @@ void TfrmAddGuige::FormShow()
     const QHash<QString, QString> labels = editing.configuredLabels();
     for (auto it = labels.begin(); it != labels.end(); ++it)
         if (QLabel *label = m_form->label(it.key()))
-            label->setText(it.value());
+            label->setText(it.value().endsWith(QLatin1Char(':')) ? it.value() : it.value() + QLatin1Char(':'));
     setWindowTitle((l_IFNEW ? QStringLiteral("新增产品  分类:") : QStringLiteral("编辑产品  分类:")) + l_ClassName);
 
     QStringList units;

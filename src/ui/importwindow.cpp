@@ -88,7 +88,10 @@ SheetImportWindow::SheetImportWindow(Session &session, std::unique_ptr<SheetImpo
     advgrid = new TextGridView(this);
     advgrid->setObjectName(QStringLiteral("advgrid"));
     m_model = new TextGridModel(&m_table, this);
-    m_model->setCellColour([this](int row, int column) { return m_colours.value({row, column}); });
+    // The required-marks row is a caption row, not data.
+    m_model->setCellColour([this](int row, int column) {
+        return row == kMarksRow ? QColor(0xff, 0xf4, 0xcc) : m_colours.value({row, column});
+    });
     advgrid->setModel(m_model);
     advgrid->verticalHeader()->hide();
     advgrid->setSelectionMode(QAbstractItemView::ExtendedSelection);

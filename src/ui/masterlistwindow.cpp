@@ -61,7 +61,6 @@ MasterListWindow::MasterListWindow(Session &session, const MasterListSource *sou
     searchRow->addWidget(new QLabel(QStringLiteral("搜索:"), m_searchBar));
     edsearch = new QLineEdit(m_searchBar);
     edsearch->setObjectName(QStringLiteral("edsearch"));
-    edsearch->setPlaceholderText(layout.searchHint);
     edsearch->setToolTip(layout.searchHint);
     edsearch->setMinimumWidth(360);
     searchRow->addWidget(edsearch);
