@@ -6,12 +6,10 @@
 #include "frmmodcustomer.h"
 #include "app/session.h"
 #include "core/databaseerror.h"
-#include "core/queryhelpers.h"
 #include "masterdata/classstore.h"
 #include "masterdata/masterlist.h"
 #include "masterdata/pinyinrefresh.h"
 #include "ui/classtreeview.h"
-#include "ui/frmgridsetting.h"
 #include "ui/msg.h"
 
 #include <QAction>
@@ -52,7 +50,11 @@ TfrmCustomer::TfrmCustomer(Session &session, QWidget *owner)
 }
 
 TfrmCustomer::TfrmCustomer(Session &session, QWidget *owner, Mode mode)
-    : MasterListWindow(session, &MasterListSource::customers(), customerLayout(mode), owner)
+    : ContactListWindow(session, &MasterListSource::customers(), customerLayout(mode),
+                        {QStringLiteral("新增客户分类"), QStringLiteral("编辑客户分类"), QStringLiteral("删除客户分类"),
+                         QStringLiteral("新增客户"), QStringLiteral("编辑客户"), QStringLiteral("删除客户"),
+                         QStringLiteral("确实要删除客户分类【%1】吗？"), QStringLiteral("确实要删除客户【%1】吗？")},
+                        owner)
 {
     setObjectName(QStringLiteral("frmcustomer"));
     if (mode == Mode::Picker) {
@@ -62,21 +64,14 @@ TfrmCustomer::TfrmCustomer(Session &session, QWidget *owner, Mode mode)
     }
     pm = new QMenu(this);
     pm->setObjectName(QStringLiteral("pm"));
-    QAction *n4 = pm->addAction(QStringLiteral("删除该分类下所有资料"));
-    n4->setObjectName(QStringLiteral("mniN4"));
-    connect(n4, &QAction::triggered, this, [this] { run([this] { mniN4Click(); }); });
-
+    addMenuAction(pm, "mniN4", QStringLiteral("删除该分类下所有资料"), [this] { deleteClassRecordsClick(); });
     pmgrid = new QMenu(this);
     pmgrid->setObjectName(QStringLiteral("pmgrid"));
-    QAction *settings = pmgrid->addAction(QStringLiteral("表格属性设置"));
-    settings->setObjectName(QStringLiteral("mgridsetting"));
-    connect(settings, &QAction::triggered, this, [this] { run([this] { mgridsettingClick(); }); });
-    QAction *n2 = pmgrid->addAction(QStringLiteral("更改选中资料分类"));
-    n2->setObjectName(QStringLiteral("mniN2"));
-    connect(n2, &QAction::triggered, this, [this] { run([this] { mniN2Click(); }); });
-    QAction *n5 = pmgrid->addAction(QStringLiteral("重新生成所有客户名称的拼音码"));
-    n5->setObjectName(QStringLiteral("mniN5"));
-    connect(n5, &QAction::triggered, this, [this] { run([this] { mniN5Click(); }); });
+    addMenuAction(pmgrid, "mgridsetting", QStringLiteral("表格属性设置"), [this] { gridSettingsClick(QStringLiteral("表格设置-客户资料")); });
+    addMenuAction(pmgrid, "mniN2", QStringLiteral("更改选中资料分类"), [this] { mniN2Click(); });
+    addMenuAction(pmgrid, "mniN5", QStringLiteral("重新生成所有客户名称的拼音码"), [this] {
+        refreshPinyinClick(RefreshCustomerPinyin, QStringLiteral("成功生成所有客户名称的拼音码。"), QStringLiteral("生成所有客户名称的拼音码过程发生错误！"));
+    });
 }
 
 void TfrmCustomer::loadTree()
@@ -84,113 +79,23 @@ void TfrmCustomer::loadTree()
     m_tree->loadCustomerClasses(m_session.db);
 }
 
-void TfrmCustomer::reloadTree(int selectClassId)
+std::unique_ptr<NameDialog> TfrmCustomer::classDialog(qint64 classId)
 {
-    {
-        const QSignalBlocker quiet(m_tree);
-        loadTree();
-        if (selectClassId)
-            m_tree->selectNode(selectClassId);
-    }
-    if (currentClass() || !edsearch->text().trimmed().isEmpty())
-        refresh();
-    else
-        showTable(GridTable(MasterList(m_session.db, *m_source).columns()));
+    return std::make_unique<TfrmAddCustomerClass>(m_session.db, classId, this);
 }
 
-void TfrmCustomer::addClassClick()
+QString TfrmCustomer::deleteClass(const TBases &node)
 {
-    if (!allowed(100311))
-        return;
-    TfrmAddCustomerClass dialog(m_session.db, 0, this);
-    dialog.exec();
-    if (!dialog.l_IFOK)
-        return;
-    const auto node = currentClass();
-    reloadTree(node ? node->FClassID : 0);
-    log(QStringLiteral("新增客户分类"));
+    return ClassStore::customers(m_session.db).deleteCustomerClass(node);
 }
 
-void TfrmCustomer::editClassClick()
+void TfrmCustomer::openEditor(qint64 id, qint64 classId)
 {
-    if (!allowed(100311))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    TfrmAddCustomerClass dialog(m_session.db, node->FClassID, this);
-    dialog.setName(node->FName);
-    dialog.exec();
-    if (!dialog.l_IFOK)
-        return;
-    reloadTree(node->FClassID);
-    log(QStringLiteral("编辑客户分类"), node->FName);
-}
-
-void TfrmCustomer::deleteClassClick()
-{
-    if (!allowed(100312))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    if (!Msg::question(this, QStringLiteral("确实要删除客户分类【%1】吗？").arg(node->FName)))
-        return;
-    const QString refusal = ClassStore::customers(m_session.db).deleteCustomerClass(*node);
-    if (!refusal.isEmpty()) {
-        Msg::info(this, refusal);
-        return;
-    }
-    reloadTree(0);
-    log(QStringLiteral("删除客户分类"), node->FName);
-}
-
-void TfrmCustomer::addRecordClick()
-{
-    if (!allowed(100311))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
     TfrmModCustomer editor(m_session, this);
-    editor.l_IFNEW = true;
-    editor.l_ClassID = node->FClassID;
-    editor.exec();
-    // Saved or not, the list is read again and the command logged.
-    refresh();
-    log(QStringLiteral("新增客户"));
-}
-
-void TfrmCustomer::editRecord()
-{
-    if (!allowed(100311))
-        return;
-    const auto node = currentClass();
-    const qint64 id = currentRecordId();
-    if (!node || id == 0)
-        return;
-    TfrmModCustomer editor(m_session, this);
-    editor.l_IFNEW = false;
+    editor.l_IFNEW = id == 0;
     editor.l_ItemID = id;
-    editor.l_ClassID = node->FClassID;
+    editor.l_ClassID = classId;
     editor.exec();
-    refresh();
-    log(QStringLiteral("编辑客户"), SelectValue(m_session.db, QStringLiteral("picuslink"), QStringLiteral("FName"), Where(QStringLiteral("FItemID=?"), {id})));
-}
-
-void TfrmCustomer::deleteRecordClick()
-{
-    if (!allowed(100312))
-        return;
-    const qint64 id = currentRecordId();
-    if (!currentClass() || id == 0)
-        return;
-    const QString name = currentCell(QStringLiteral("fname"));
-    if (!Msg::question(this, QStringLiteral("确实要删除客户【%1】吗？").arg(name)))
-        return;
-    MasterList(m_session.db, *m_source).deleteRecord(id);
-    refresh();
-    log(QStringLiteral("删除客户"), name);
 }
 
 void TfrmCustomer::importClick()
@@ -204,29 +109,6 @@ void TfrmCustomer::importClick()
     importer.exec();
     log(QStringLiteral("批量导入客户资料"));
     refresh();
-}
-
-void TfrmCustomer::mniN4Click()
-{
-    if (!allowed(0))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    if (!Msg::question(this, QStringLiteral("删除该分类【%1】下所有资料，确认继续吗？").arg(node->FName)))
-        return;
-    MasterList(m_session.db, *m_source).deleteClassRecords(node->FClassID);
-    log(QStringLiteral("删除分类下资料"), QStringLiteral(" 分类名称:") + node->FName);
-    listClass(*node);
-}
-
-void TfrmCustomer::mgridsettingClick()
-{
-    if (!allowed(0))
-        return;
-    Tfrmgridsetting dialog(m_session.db, QStringLiteral("picuslink"), QStringLiteral("BASE"), this);
-    dialog.setWindowTitle(QStringLiteral("表格设置-客户资料"));
-    dialog.exec();
 }
 
 void TfrmCustomer::mniN2Click()
@@ -244,19 +126,4 @@ void TfrmCustomer::mniN2Click()
     if (const auto node = currentClass())
         listClass(*node);
     log(QStringLiteral("更改资料分类"), name);
-}
-
-void TfrmCustomer::mniN5Click()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        RefreshCustomerPinyin(m_session.db);
-    } catch (const DatabaseError &) {
-        QApplication::restoreOverrideCursor();
-        Msg::error(this, QStringLiteral("生成所有客户名称的拼音码过程发生错误！"));
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    Msg::info(this, QStringLiteral("成功生成所有客户名称的拼音码。"));
-    refresh();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/masterlistwindow.h"
+#include "ui/contactlistwindow.h"
 
 // 客户资料: customer classes (one level) and their customers. In picker mode (inside
 // TfrmCustomerSelect) only the tree, the grid, the search and the export are offered.
-class TfrmCustomer : public MasterListWindow
+class TfrmCustomer : public ContactListWindow
 {
     Q_OBJECT
 public:
@@ -14,22 +14,15 @@ public:
 
 protected:
     void loadTree() override;
-    void addClassClick() override;
-    void editClassClick() override;
-    void deleteClassClick() override;
-    void addRecordClick() override;
-    void deleteRecordClick() override;
+    std::unique_ptr<NameDialog> classDialog(qint64 classId) override;
+    QString deleteClass(const TBases &node) override;
+    void openEditor(qint64 id, qint64 classId) override;
     void importClick() override;
-    void editRecord() override;
     QMenu *treeMenu() override { return pm; }
     QMenu *gridMenu() override { return pmgrid; }
 
 private:
-    void reloadTree(int selectClassId);
-    void mniN4Click();
-    void mgridsettingClick();
     void mniN2Click();
-    void mniN5Click();
 
     QMenu *pm = nullptr;
     QMenu *pmgrid = nullptr;

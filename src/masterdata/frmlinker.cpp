@@ -3,11 +3,9 @@
 #include "frmaddlinkerclass.h"
 #include "frmmodlinker.h"
 #include "app/session.h"
-#include "core/queryhelpers.h"
 #include "masterdata/classstore.h"
 #include "masterdata/masterlist.h"
 #include "ui/classtreeview.h"
-#include "ui/msg.h"
 
 namespace {
 
@@ -38,7 +36,11 @@ MasterListLayout linkerLayout()
 } // namespace
 
 TfrmLinker::TfrmLinker(Session &session, QWidget *owner)
-    : MasterListWindow(session, &MasterListSource::employees(), linkerLayout(), owner)
+    : ContactListWindow(session, &MasterListSource::employees(), linkerLayout(),
+                        {QStringLiteral("新增职员分类"), QStringLiteral("编辑职员分类"), QStringLiteral("删除职员分类"),
+                         QStringLiteral("新增职员资料"), QStringLiteral("编辑职员"), QStringLiteral("删除职员资料"),
+                         QStringLiteral("确实要删除联系人分类【%1】吗？"), QStringLiteral("确实要删除联系人【%1】吗？")},
+                        owner)
 {
     setObjectName(QStringLiteral("frmlinker"));
 }
@@ -48,112 +50,23 @@ void TfrmLinker::loadTree()
     m_tree->loadEmployeeGroups(m_session.db);
 }
 
-void TfrmLinker::reloadTree(int selectClassId)
+std::unique_ptr<NameDialog> TfrmLinker::classDialog(qint64 classId)
 {
-    {
-        const QSignalBlocker quiet(m_tree);
-        loadTree();
-        if (selectClassId)
-            m_tree->selectNode(selectClassId);
-    }
-    if (currentClass() || !edsearch->text().trimmed().isEmpty())
-        refresh();
-    else
-        showTable(GridTable(MasterList(m_session.db, *m_source).columns()));
+    return std::make_unique<TfrmAddLinkerClass>(m_session.db, classId, this);
 }
 
-void TfrmLinker::addClassClick()
+QString TfrmLinker::deleteClass(const TBases &node)
 {
-    if (!allowed(100511))
-        return;
-    TfrmAddLinkerClass dialog(m_session.db, 0, this);
-    dialog.exec();
-    if (!dialog.l_IFOK)
-        return;
-    const auto node = currentClass();
-    reloadTree(node ? node->FClassID : 0);
-    log(QStringLiteral("新增职员分类"));
+    return ClassStore::employees(m_session.db).deleteEmployeeGroup(node);
 }
 
-void TfrmLinker::editClassClick()
+void TfrmLinker::openEditor(qint64 id, qint64 classId)
 {
-    if (!allowed(100511))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    TfrmAddLinkerClass dialog(m_session.db, node->FClassID, this);
-    dialog.setName(node->FName);
-    dialog.exec();
-    if (!dialog.l_IFOK)
-        return;
-    reloadTree(node->FClassID);
-    log(QStringLiteral("编辑职员分类"), node->FName);
-}
-
-void TfrmLinker::deleteClassClick()
-{
-    if (!allowed(100512))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    if (!Msg::question(this, QStringLiteral("确实要删除联系人分类【%1】吗？").arg(node->FName)))
-        return;
-    const QString refusal = ClassStore::employees(m_session.db).deleteEmployeeGroup(*node);
-    if (!refusal.isEmpty()) {
-        Msg::info(this, refusal);
-        return;
-    }
-    reloadTree(0);
-    log(QStringLiteral("删除职员分类"), node->FName);
-}
-
-void TfrmLinker::addRecordClick()
-{
-    if (!allowed(100511))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
     TfrmModLinker editor(m_session, this);
-    editor.l_IFNEW = true;
-    editor.l_ClassID = node->FClassID;
-    editor.exec();
-    refresh();
-    log(QStringLiteral("新增职员资料"));
-}
-
-void TfrmLinker::editRecord()
-{
-    if (!allowed(100511))
-        return;
-    const auto node = currentClass();
-    const qint64 id = currentRecordId();
-    if (!node || id == 0)
-        return;
-    TfrmModLinker editor(m_session, this);
-    editor.l_IFNEW = false;
+    editor.l_IFNEW = id == 0;
     editor.l_ItemID = id;
-    editor.l_ClassID = node->FClassID;
+    editor.l_ClassID = classId;
     editor.exec();
-    refresh();
-    log(QStringLiteral("编辑职员"), SelectValue(m_session.db, QStringLiteral("piperlink"), QStringLiteral("FName"), Where(QStringLiteral("FItemID=?"), {id})));
-}
-
-void TfrmLinker::deleteRecordClick()
-{
-    if (!allowed(100512))
-        return;
-    const qint64 id = currentRecordId();
-    if (!currentClass() || id == 0)
-        return;
-    const QString name = currentCell(QStringLiteral("fname"));
-    if (!Msg::question(this, QStringLiteral("确实要删除联系人【%1】吗？").arg(name)))
-        return;
-    MasterList(m_session.db, *m_source).deleteRecord(id);
-    refresh();
-    log(QStringLiteral("删除职员资料"), name);
 }
 
 void TfrmLinker::importClick()

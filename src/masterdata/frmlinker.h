@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/masterlistwindow.h"
+#include "ui/contactlistwindow.h"
 
 // 员工资料: employee groups (one level) and the employees of the selected group.
-class TfrmLinker : public MasterListWindow
+class TfrmLinker : public ContactListWindow
 {
     Q_OBJECT
 public:
@@ -11,14 +11,8 @@ public:
 
 protected:
     void loadTree() override;
-    void addClassClick() override;
-    void editClassClick() override;
-    void deleteClassClick() override;
-    void addRecordClick() override;
-    void deleteRecordClick() override;
+    std::unique_ptr<NameDialog> classDialog(qint64 classId) override;
+    QString deleteClass(const TBases &node) override;
+    void openEditor(qint64 id, qint64 classId) override;
     void importClick() override;
-    void editRecord() override;
-
-private:
-    void reloadTree(int selectClassId);
 };

@@ -70,15 +70,7 @@ TfrmModCustomer::TfrmModCustomer(Session &session, QWidget *owner)
     m_form->addFields(grid, kMemo, 1);
     outer->addWidget(m_tabs, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    outer->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { run([this] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddOkCancelRow(this, outer), &QPushButton::clicked, this, [this] { run([this] { btnOKClick(); }); });
     resize(600, 380);
 }
 

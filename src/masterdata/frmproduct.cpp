@@ -12,7 +12,6 @@
 #include "masterdata/pinyinrefresh.h"
 #include "masterdata/productcatalogue.h"
 #include "ui/classtreeview.h"
-#include "ui/frmgridsetting.h"
 #include "ui/msg.h"
 #include "ui/textgridview.h"
 
@@ -69,30 +68,20 @@ TfrmProduct::TfrmProduct(Session &session, QWidget *owner, Mode mode)
     } units[] = {{"tokm", "KM"}, {"togl", "公里"}, {"toqm", "千米"}, {"tom", "M"}, {"tomi", "米"}};
     for (const auto &u : units) {
         const QString unit = QString::fromUtf8(u.unit);
-        QAction *a = pm->addAction(QStringLiteral("批量更改计量单位: ") + unit);
-        a->setObjectName(QString::fromLatin1(u.name));
-        connect(a, &QAction::triggered, this, [this, unit] { run([this, unit] { setUnitOfClass(unit); }); });
+        addMenuAction(pm, u.name, QStringLiteral("批量更改计量单位: ") + unit, [this, unit] { setUnitOfClass(unit); });
     }
     pm->addSeparator();
-    QAction *n2 = pm->addAction(QStringLiteral("批量更改产品名称"));
-    n2->setObjectName(QStringLiteral("N2"));
-    connect(n2, &QAction::triggered, this, [this] { run([this] { N2Click(); }); });
+    addMenuAction(pm, "N2", QStringLiteral("批量更改产品名称"), [this] { N2Click(); });
     pm->addSeparator();
-    QAction *n4 = pm->addAction(QStringLiteral("删除该分类下所有资料"));
-    n4->setObjectName(QStringLiteral("mniN4"));
-    connect(n4, &QAction::triggered, this, [this] { run([this] { mniN4Click(); }); });
+    addMenuAction(pm, "mniN4", QStringLiteral("删除该分类下所有资料"), [this] { deleteClassRecordsClick(); });
 
     pmgrid = new QMenu(this);
     pmgrid->setObjectName(QStringLiteral("pmgrid"));
-    QAction *settings = pmgrid->addAction(QStringLiteral("表格属性设置"));
-    settings->setObjectName(QStringLiteral("mgridsetting"));
-    connect(settings, &QAction::triggered, this, [this] { run([this] { mgridsettingClick(); }); });
-    QAction *n6 = pmgrid->addAction(QStringLiteral("更改选中资料分类"));
-    n6->setObjectName(QStringLiteral("mniN6"));
-    connect(n6, &QAction::triggered, this, [this] { run([this] { mniN6Click(); }); });
-    QAction *n8 = pmgrid->addAction(QStringLiteral("重新生成所有产品名称的拼音码"));
-    n8->setObjectName(QStringLiteral("mniN8"));
-    connect(n8, &QAction::triggered, this, [this] { run([this] { mniN8Click(); }); });
+    addMenuAction(pmgrid, "mgridsetting", QStringLiteral("表格属性设置"), [this] { gridSettingsClick(QStringLiteral("表格设置-产品资料")); });
+    addMenuAction(pmgrid, "mniN6", QStringLiteral("更改选中资料分类"), [this] { mniN6Click(); });
+    addMenuAction(pmgrid, "mniN8", QStringLiteral("重新生成所有产品名称的拼音码"), [this] {
+        refreshPinyinClick(RefreshProductPinyin, QStringLiteral("成功生成所有产品名称的拼音码。"), QStringLiteral("生成所有产品名称的拼音码过程发生错误！"));
+    });
 }
 
 void TfrmProduct::setSelectionTitle()
@@ -121,24 +110,6 @@ void TfrmProduct::loadTree()
     m_tree->loadProductClasses(m_session.db, true);
 }
 
-void TfrmProduct::reloadTree(bool expanded, int selectClassId)
-{
-    {
-        const QSignalBlocker quiet(m_tree);
-        loadTree();
-        setTreeExpanded(expanded);
-        if (selectClassId && m_tree->selectNode(selectClassId)) {
-            QTreeWidgetItem *item = m_tree->currentItem();
-            if (item && item->parent() && !expanded)
-                item->parent()->setExpanded(true);
-        }
-    }
-    if (currentClass() || !edsearch->text().trimmed().isEmpty())
-        refresh();
-    else
-        showTable(GridTable(MasterList(m_session.db, *m_source).columns()));
-}
-
 void TfrmProduct::addClassClick()
 {
     if (!allowed(100011))
@@ -148,7 +119,7 @@ void TfrmProduct::addClassClick()
     if (!dialog.l_IFOK)
         return;
     const auto node = currentClass();
-    reloadTree(false, node ? node->FClassID : 0);
+    reloadTree(node ? node->FClassID : 0, false);
     log(QStringLiteral("新增产品大类"));
 }
 
@@ -162,7 +133,7 @@ void TfrmProduct::addModelClick()
     dialog.exec();
     if (!dialog.l_IFOK)
         return;
-    reloadTree(true, node ? node->FClassID : 0);
+    reloadTree(node ? node->FClassID : 0, true);
     log(QStringLiteral("新增产品分类"));
 }
 
@@ -187,7 +158,7 @@ void TfrmProduct::editClassClick()
     }
     if (!ok)
         return;
-    reloadTree(node->FParentID != 0, node->FClassID);
+    reloadTree(node->FClassID, node->FParentID != 0);
     log(node->FParentID == 0 ? QStringLiteral("编辑产品大类") : QStringLiteral("编辑产品分类"), node->FName);
 }
 
@@ -209,7 +180,7 @@ void TfrmProduct::deleteClassClick()
         Msg::info(this, refusal);
         return;
     }
-    reloadTree(true, 0);
+    reloadTree(0, true);
     log(QStringLiteral("删除产品分类"), node->FName);
 }
 
@@ -316,29 +287,6 @@ void TfrmProduct::N2Click()
     listClass(*node);
 }
 
-void TfrmProduct::mniN4Click()
-{
-    if (!allowed(0))
-        return;
-    const auto node = currentClass();
-    if (!node)
-        return;
-    if (!Msg::question(this, QStringLiteral("删除该分类【%1】下所有资料，确认继续吗？").arg(node->FName)))
-        return;
-    MasterList(m_session.db, *m_source).deleteClassRecords(node->FClassID);
-    log(QStringLiteral("删除分类下资料"), QStringLiteral(" 分类名称:") + node->FName);
-    listClass(*node);
-}
-
-void TfrmProduct::mgridsettingClick()
-{
-    if (!allowed(0))
-        return;
-    Tfrmgridsetting dialog(m_session.db, QStringLiteral("cqproduct"), QStringLiteral("BASE"), this);
-    dialog.setWindowTitle(QStringLiteral("表格设置-产品资料"));
-    dialog.exec();
-}
-
 void TfrmProduct::mniN6Click()
 {
     if (!allowed(100011))
@@ -354,19 +302,4 @@ void TfrmProduct::mniN6Click()
     if (const auto node = currentClass())
         listClass(*node);
     log(QStringLiteral("更改资料分类"), title);
-}
-
-void TfrmProduct::mniN8Click()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        RefreshProductPinyin(m_session.db);
-    } catch (const DatabaseError &) {
-        QApplication::restoreOverrideCursor();
-        Msg::error(this, QStringLiteral("生成所有产品名称的拼音码过程发生错误！"));
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    Msg::info(this, QStringLiteral("成功生成所有产品名称的拼音码。"));
-    refresh();
 }

@@ -33,13 +33,9 @@ protected:
     QMenu *gridMenu() override;
 
 private:
-    void reloadTree(bool expanded, int selectClassId);
     void setUnitOfClass(const QString &unit);
     void N2Click();
-    void mniN4Click();
-    void mgridsettingClick();
     void mniN6Click();
-    void mniN8Click();
     QString rowTitle() const;
 
     Mode m_mode;

@@ -23,15 +23,7 @@ ChangeClassDialog::ChangeClassDialog(Database &db, const MasterListSource &sourc
     m_tree = new ClassTreeView(this);
     m_tree->setObjectName(QStringLiteral("tvclass"));
     layout->addWidget(m_tree, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &ChangeClassDialog::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddOkCancelRow(this, layout), &QPushButton::clicked, this, &ChangeClassDialog::btnOKClick);
     resize(340, 420);
 }
 

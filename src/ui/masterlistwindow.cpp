@@ -1,6 +1,7 @@
 #include "masterlistwindow.h"
 
 #include "classtreeview.h"
+#include "frmgridsetting.h"
 #include "functionwindow.h"
 #include "gridexport.h"
 #include "msg.h"
@@ -12,6 +13,8 @@
 #include "core/queryhelpers.h"
 #include "masterdata/masterlist.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -333,6 +336,73 @@ void MasterListWindow::exportClick()
     advgrid->setEnabled(true);
     if (written)
         log(m_layout.exportLog, exportMemo());
+}
+
+void MasterListWindow::reloadTree(int selectClassId, bool expanded)
+{
+    {
+        const QSignalBlocker quiet(m_tree);
+        loadTree();
+        setTreeExpanded(expanded);
+        if (selectClassId && m_tree->selectNode(selectClassId)) {
+            // A collapsed tree still shows the selected sub-class.
+            if (QTreeWidgetItem *parent = m_tree->currentItem()->parent())
+                parent->setExpanded(true);
+        }
+    }
+    if (currentClass() || !edsearch->text().trimmed().isEmpty())
+        refresh();
+    else
+        showTable(GridTable(m_source ? MasterList(m_session.db, *m_source).columns() : QList<TCols>()));
+}
+
+void MasterListWindow::deleteClassRecordsClick()
+{
+    if (!allowed(0))
+        return;
+    const auto node = currentClass();
+    if (!node)
+        return;
+    if (!Msg::question(this, QStringLiteral("删除该分类【%1】下所有资料，确认继续吗？").arg(node->FName)))
+        return;
+    MasterList(m_session.db, *m_source).deleteClassRecords(node->FClassID);
+    log(QStringLiteral("删除分类下资料"), QStringLiteral(" 分类名称:") + node->FName);
+    listClass(*node);
+}
+
+void MasterListWindow::gridSettingsClick(const QString &caption)
+{
+    if (!allowed(0))
+        return;
+    Tfrmgridsetting dialog(m_session.db, m_source->table, QStringLiteral("BASE"), this);
+    dialog.setWindowTitle(caption);
+    dialog.exec();
+}
+
+void MasterListWindow::refreshPinyinClick(const std::function<int(Database &)> &refresh, const QString &done, const QString &failed)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = true;
+    try {
+        refresh(m_session.db);
+    } catch (const DatabaseError &) {
+        ok = false;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        Msg::error(this, failed);
+        return;
+    }
+    Msg::info(this, done);
+    MasterListWindow::refresh();
+}
+
+QAction *MasterListWindow::addMenuAction(QMenu *menu, const char *name, const QString &text, const std::function<void()> &command)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    return action;
 }
 
 void MasterListWindow::run(const std::function<void()> &command)

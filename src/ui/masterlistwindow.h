@@ -8,6 +8,8 @@
 #include <optional>
 
 class ClassTreeView;
+class Database;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -104,6 +106,16 @@ protected:
     // Context menus of the tree and the grid; null: none.
     virtual QMenu *treeMenu() { return nullptr; }
     virtual QMenu *gridMenu() { return nullptr; }
+
+    // Loads the tree again without listing on the way, selects the class again when it is
+    // still there (expanded or collapsed), then lists as refresh() does.
+    void reloadTree(int selectClassId, bool expanded = true);
+    // The shared commands of the popup menus: 删除该分类下所有资料 (administrators), 表格属性设置
+    // (administrators), and the pinyin refresh with its two messages.
+    void deleteClassRecordsClick();
+    void gridSettingsClick(const QString &caption);
+    void refreshPinyinClick(const std::function<int(Database &)> &refresh, const QString &done, const QString &failed);
+    QAction *addMenuAction(QMenu *menu, const char *name, const QString &text, const std::function<void()> &command);
 
     void run(const std::function<void()> &command);
     // The permission test with its refusal message; a negative number needs none.

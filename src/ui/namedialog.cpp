@@ -24,21 +24,13 @@ NameDialog::NameDialog(const QString &caption, const QString &label, bool adding
     layout->addLayout(row);
     m_body = new QVBoxLayout;
     layout->addLayout(m_body, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *btnOK = DialogButton(this, "btnOK", QStringLiteral("确定"));
-    auto *btnCancel = DialogButton(this, "btnCancel", QStringLiteral("取消"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
+    connect(AddOkCancelRow(this, layout), &QPushButton::clicked, this, [this] {
         try {
             save();
         } catch (const DatabaseError &e) {
             Msg::error(this, e.text());
         }
     });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void NameDialog::setName(const QString &name)
