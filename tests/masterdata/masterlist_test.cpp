@@ -96,6 +96,9 @@ TEST_P(MasterListTest, MovingAndDeletingOneRecord)
 {
     products().moveRecord(1, 2);
     EXPECT_EQ(product(1, "FClassID"), "2");
+    // A bill line keeps its own copy of the product.
+    InsertRow(db(), "cqsalebill", {{"FInterID", 1}, {"FEntryID", 1}, {"FModelID", 2}, {"fxinghao", "不锈钢垫片"}});
     products().deleteRecord(2);
     EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID", Where("FModelID=?", {2})), 0);
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fxinghao", Where("FInterID=?", {1})), "不锈钢垫片");
 }
