@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/datetext.h"
+#include "core/numberformat.h"
 #include "core/pinyin.h"
 #include "core/queryhelpers.h"
 #include "masterdata/fullpinyin.h"
@@ -57,6 +58,13 @@ SaveCheck CustomerEditing::check(const MasterRecord &record, qint64 id) const
     if (!code.isEmpty() && taken(QStringLiteral("fbianma"), code))
         return SaveCheck::refuse(QStringLiteral("fbianma"),
                                  QStringLiteral("客户编号【%1】已经使用，系统不允许有重复的客户编号存在，请重新输入！").arg(code));
+    // The discount is a number column: a typed letter would otherwise be stored as 0.
+    const QString discount = recordText(record, QStringLiteral("FZHEKOU"));
+    bool ok = true;
+    if (!discount.isEmpty())
+        ReadNumber(discount, &ok);
+    if (!ok)
+        return SaveCheck::refuse(QStringLiteral("FZHEKOU"), QStringLiteral("【客户折扣率】输入错误！"));
     return {};
 }
 

@@ -5,7 +5,7 @@
 class Database;
 
 // The rules of the customer editor: its columns, the checks (name required; name and code
-// unique among customers ignoring case) and saving, which recomputes both pinyin columns and
+// unique among customers ignoring case; the discount a number) and saving, which recomputes both pinyin columns and
 // puts the customer into the class the caller gives.
 class CustomerEditing
 {

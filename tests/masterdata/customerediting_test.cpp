@@ -28,6 +28,8 @@ TEST_P(CustomerEditingTest, NamesAndCodesAreUniqueAmongCustomersIgnoringCase)
         {{{"fname", "acme trading"}}, other, "fname"},
         {{{"fname", "新客户"}, {"fbianma", "C-01"}}, 0, "fbianma"},
         {{{"fname", "新客户"}, {"fbianma", "C-02"}}, 0, ""},
+        {{{"fname", "新客户"}, {"FZHEKOU", "九折"}}, 0, "FZHEKOU"},
+        {{{"fname", "新客户"}, {"FZHEKOU", "9.5"}}, 0, ""},
         {{{"fname", "宏达"}}, other, ""},
         // A customer may be named like a class.
         {{{"fname", SelectValue(db(), "picuslink", "FName", Where("FItemID=?", {cls}))}}, 0, ""},
