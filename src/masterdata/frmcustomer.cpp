@@ -89,13 +89,9 @@ QString TfrmCustomer::deleteClass(const TBases &node)
     return ClassStore::customers(m_session.db).deleteCustomerClass(node);
 }
 
-void TfrmCustomer::openEditor(qint64 id, qint64 classId)
+std::unique_ptr<ContactDialog> TfrmCustomer::recordEditor()
 {
-    TfrmModCustomer editor(m_session, this);
-    editor.l_IFNEW = id == 0;
-    editor.l_ItemID = id;
-    editor.l_ClassID = classId;
-    editor.exec();
+    return std::make_unique<TfrmModCustomer>(m_session, this);
 }
 
 void TfrmCustomer::importClick()

@@ -16,7 +16,7 @@ protected:
     void loadTree() override;
     std::unique_ptr<NameDialog> classDialog(qint64 classId) override;
     QString deleteClass(const TBases &node) override;
-    void openEditor(qint64 id, qint64 classId) override;
+    std::unique_ptr<ContactDialog> recordEditor() override;
     void importClick() override;
     QMenu *treeMenu() override { return pm; }
     QMenu *gridMenu() override { return pmgrid; }

@@ -60,13 +60,9 @@ QString TfrmLinker::deleteClass(const TBases &node)
     return ClassStore::employees(m_session.db).deleteEmployeeGroup(node);
 }
 
-void TfrmLinker::openEditor(qint64 id, qint64 classId)
+std::unique_ptr<ContactDialog> TfrmLinker::recordEditor()
 {
-    TfrmModLinker editor(m_session, this);
-    editor.l_IFNEW = id == 0;
-    editor.l_ItemID = id;
-    editor.l_ClassID = classId;
-    editor.exec();
+    return std::make_unique<TfrmModLinker>(m_session, this);
 }
 
 void TfrmLinker::importClick()

@@ -50,7 +50,7 @@ QWidget *page(QTabWidget *tabs, const QString &title, QGridLayout **grid)
 } // namespace
 
 TfrmModCustomer::TfrmModCustomer(Session &session, QWidget *owner)
-    : RecordDialog(owner), m_session(session)
+    : ContactDialog(owner), m_session(session)
 {
     setObjectName(QStringLiteral("frmmodcustomer"));
     setWindowTitle(QStringLiteral("客户资料"));

@@ -59,7 +59,7 @@ QGridLayout *page(QTabWidget *tabs, const QString &title)
 } // namespace
 
 TfrmModLinker::TfrmModLinker(Session &session, QWidget *owner)
-    : RecordDialog(owner), m_session(session)
+    : ContactDialog(owner), m_session(session)
 {
     setObjectName(QStringLiteral("frmmodlinker"));
     setWindowTitle(QStringLiteral("员工资料"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/recorddialog.h"
+#include "ui/contactdialog.h"
 
 class PhotoPanel;
 class QTabWidget;
@@ -8,16 +8,11 @@ struct Session;
 
 // 员工资料: adds an employee to a group or changes one (which then moves into that group);
 // the photo commands work on an employee already saved.
-class TfrmModLinker : public RecordDialog
+class TfrmModLinker : public ContactDialog
 {
     Q_OBJECT
 public:
     TfrmModLinker(Session &session, QWidget *owner = nullptr);
-
-    bool l_IFNEW = true;
-    qint64 l_ItemID = 0;
-    qint64 l_ClassID = 0;
-    bool l_IFOK = false;
 
 protected:
     void FormShow() override;

@@ -1,5 +1,6 @@
 #include "contactlistwindow.h"
 
+#include "contactdialog.h"
 #include "msg.h"
 #include "namedialog.h"
 #include "app/session.h"
@@ -10,6 +11,15 @@ ContactListWindow::ContactListWindow(Session &session, const MasterListSource *s
                                      QWidget *parent)
     : MasterListWindow(session, source, layout, parent), m_words(words)
 {
+}
+
+void ContactListWindow::openEditor(qint64 id, qint64 classId)
+{
+    const std::unique_ptr<ContactDialog> editor = recordEditor();
+    editor->l_IFNEW = id == 0;
+    editor->l_ItemID = id;
+    editor->l_ClassID = classId;
+    editor->exec();
 }
 
 void ContactListWindow::addClassClick()

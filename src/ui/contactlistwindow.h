@@ -2,6 +2,7 @@
 
 #include "masterlistwindow.h"
 
+class ContactDialog;
 class NameDialog;
 
 // The customer and employee windows: one level of classes kept in the record table itself,
@@ -24,8 +25,8 @@ protected:
     virtual std::unique_ptr<NameDialog> classDialog(qint64 classId) = 0;
     // Deletes the class or returns the refusal.
     virtual QString deleteClass(const TBases &node) = 0;
-    // Shows the record editor (id 0: add) for the class; returns when it closed.
-    virtual void openEditor(qint64 id, qint64 classId) = 0;
+    // The record editor, inputs still to be set.
+    virtual std::unique_ptr<ContactDialog> recordEditor() = 0;
 
     void addClassClick() override;
     void editClassClick() override;
@@ -35,5 +36,8 @@ protected:
     void deleteRecordClick() override;
 
 private:
+    // Shows the record editor (id 0: add) for the class; returns when it closed.
+    void openEditor(qint64 id, qint64 classId);
+
     Words m_words;
 };
