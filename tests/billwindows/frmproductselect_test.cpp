@@ -3,6 +3,7 @@
 #include "bills/frmproductselect.h"
 #include "masterdata/frmproduct.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 
 class ProductPickerTest : public SaleBillWindowTest
@@ -71,4 +72,24 @@ TEST_P(ProductPickerTest, ThePickerMayDeleteTheLastEmptyMajorClass)
     EXPECT_EQ(shownTexts(), QStringList{"确实要删除产品大类【默认分类】吗？"});
     EXPECT_EQ(CountRows(db(), "cqproductclass", "FClassID"), 0);
     EXPECT_EQ(picker.findChild<QToolButton *>("sbtvce")->text(), "收起");
+}
+
+TEST_P(ProductPickerTest, DoubleClickOnTheCustomerFieldPicksACustomer)
+{
+    open();
+    auto *customer = child<QLineEdit>("edcs");
+    customer->setText("宏达 0755");
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget *picker = QApplication::activeModalWidget();
+        ASSERT_TRUE(picker);
+        shownTitle = picker->windowTitle();
+        auto *grid = picker->findChild<TextGridView *>("advgrid");
+        ASSERT_EQ(grid->gridModel()->rowCount(), 1);
+        grid->setCurrentIndex(grid->gridModel()->index(0, 1));
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+    });
+    QTest::mouseDClick(customer, Qt::LeftButton);
+    EXPECT_EQ(shownTitle, "客户资料 - 选择");
+    EXPECT_EQ(customer->text(), "深圳宏达五金");
 }

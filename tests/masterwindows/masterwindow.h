@@ -83,7 +83,9 @@ protected:
     void doubleClickRow(int row)
     {
         selectRow(row);
-        Q_EMIT grid()->doubleClicked(grid()->currentIndex());
+        const QPoint at = grid()->visualRect(grid()->currentIndex()).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
     }
     void selectClass(const QString &name)
     {
