@@ -4,10 +4,8 @@
 #include "app/session.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "core/systemparameters.h"
-#include "ui/msg.h"
 #include "ui/textgridview.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
@@ -37,15 +35,3 @@ BENCHMARK_CAPTURE(BM_BillListWindowSearch, lines_30_days, 30)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_BillListWindowSearch, lines_one_year, 365)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Msg::startScript();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -115,15 +115,3 @@ BENCHMARK_CAPTURE(BM_OpenCellEditor, quick_entry_again, "FXINGHAOPYM", false)->U
 BENCHMARK_CAPTURE(BM_OpenCellEditor, product_names, "FXINGHAO", false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Msg::startScript();  // no box may wait for an answer
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,9 @@
 
 #include "core/database.h"
 #include "core/schemamigrator.h"
+#include "masterdata/masterlist.h"
 #include "masterdata/pinyinrefresh.h"
+#include "core/queryhelpers.h"
 #include "masterdata/productimport.h"
 #include "spreadsheet/spreadsheetwriter.h"
 
@@ -81,5 +83,57 @@ void BM_ImportProductsXlsx(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportProductsXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The key of a class of the shop by its name.
+qint64 classNamed(const QString &table, const QString &key, const QString &name)
+{
+    return SelectValue(BenchDatabase(), table, key, Where(QStringLiteral("FName=?"), {name})).toLongLong();
+}
+
+// A class list as the window fills its grid: the grid settings' fields of every product of the
+// class, one grid row each (the largest classes hold about 400 products).
+void BM_ProductClassList(benchmark::State &state)
+{
+    const MasterList list(BenchDatabase(), MasterListSource::products());
+    const qint64 screws = classNamed(QStringLiteral("cqproductclass"), QStringLiteral("FClassID"), QStringLiteral("螺丝"));
+    int rows = 0;
+    for (auto _ : state)
+        rows = list.classRecords(screws).rowCount();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductClassList)->Unit(benchmark::kMillisecond);
+
+// Two words over the five search columns of all 20,000 products.
+void BM_ProductTwoWordSearch(benchmark::State &state)
+{
+    const MasterList list(BenchDatabase(), MasterListSource::products());
+    int rows = 0;
+    for (auto _ : state)
+        rows = list.search(QStringLiteral("不锈钢 M6")).rowCount();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ProductTwoWordSearch)->Unit(benchmark::kMillisecond);
+
+void BM_CustomerClassList(benchmark::State &state)
+{
+    const MasterList list(BenchDatabase(), MasterListSource::customers());
+    const qint64 shops = classNamed(QStringLiteral("picuslink"), QStringLiteral("FItemID"), QStringLiteral("五金店"));
+    int rows = 0;
+    for (auto _ : state)
+        rows = list.classRecords(shops).rowCount();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CustomerClassList)->Unit(benchmark::kMillisecond);
+
+// A surname-like word and the start of a phone number, over the ten customer search columns.
+void BM_CustomerTwoWordSearch(benchmark::State &state)
+{
+    const MasterList list(BenchDatabase(), MasterListSource::customers());
+    int rows = 0;
+    for (auto _ : state)
+        rows = list.search(QStringLiteral("深圳 0755")).rowCount();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CustomerTwoWordSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace

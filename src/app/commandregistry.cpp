@@ -4,6 +4,10 @@
 #include "billmgmt/frmsalebatch.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "bills/frmsalebill.h"
+#include "masterdata/frmassistant.h"
+#include "masterdata/frmcustomer.h"
+#include "masterdata/frmlinker.h"
+#include "masterdata/frmproduct.h"
 
 namespace {
 
@@ -26,10 +30,10 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, WindowOf<TfrmSaleBatchUpdateStatus>()},
             {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, WindowOf<Tfrmsalebillmanagement>()},
             // Master data (the menu 基础资料 runs the same).
-            {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, {}},
-            {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, {}},
+            {QStringLiteral("btnB1"), QStringLiteral("TfrmProduct"), 100010, OpenAs::Child, kEnter, WindowOf<TfrmProduct>()},
+            {QStringLiteral("btnB2"), QStringLiteral("TfrmCustomer"), 100310, OpenAs::Child, kEnter, WindowOf<TfrmCustomer>()},
+            {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, WindowOf<TfrmLinker>()},
+            {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, WindowOf<TfrmAssistant>()},
             // Reports.
             {QStringLiteral("btnR01"), QStringLiteral("TfrmRptSale01"), 115010, OpenAs::Child, kReport, {}},
             {QStringLiteral("btnR02"), QStringLiteral("TfrmRptSale02"), 115110, OpenAs::Child, kReport, {}},

@@ -8,6 +8,8 @@
 #include "billtitlesettings.h"
 #include "billtotals.h"
 #include "customerfill.h"
+#include "frmcustomerselect.h"
+#include "frmproductselect.h"
 #include "frmtitlesetting.h"
 #include "linecalculator.h"
 #include "quickentryfill.h"
@@ -518,6 +520,17 @@ void TfrmSaleBill::buildGrid()
     });
     connect(m_cells, &GridCellDelegate::editorAccepted, this, [this](int row, int column) { run([this, row, column] { advgridAccepted(row, column); }); });
     connect(m_cells, &GridCellDelegate::dropDownChosen, this, [this](int row, int, int item) { run([this, row, item] { SELECTDROPDOWN(row, item); }); });
+    // advgridEllipsClick: the product picker adds lines while it stays open.
+    connect(m_cells, &GridCellDelegate::ellipsisClicked, this, [this](int, int column) {
+        if (m_bill.columns()[column].ffieldname.toUpper() != QLatin1String("FBIANMA") || !allowed(110211))
+            return;
+        m_cells->commitOpenEditor();
+        TfrmProductSelect picker(m_session, this);
+        picker.l_Select = true;
+        picker.l_BILLHANDLE = this;
+        picker.exec();
+        advgrid->setFocus();
+    });
     connect(advgrid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         // A click edits the cell at once.
         if (b_IfEdit && !m_cells->hasOpenEditor())
@@ -730,6 +743,16 @@ bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == edcs && b_IfEdit) {
+        // edcsDblClick: the customer picker, searching for the typed text.
+        advcsgrid->hide();
+        TfrmCustomerSelect picker(m_session, this);
+        picker.l_SearchContent = edcs->text().trimmed();
+        picker.exec();
+        if (!picker.l_SelectName.isEmpty())
+            edcs->setText(picker.l_SelectName);
+        edcs->setFocus();
+        return true;
     } else if (event->type() == QEvent::FocusIn && watched == edcs) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (b_IfEdit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

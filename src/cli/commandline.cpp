@@ -20,6 +20,11 @@
 #include "core/numberformat.h"
 #include "core/permissions.h"
 #include "core/pinyin.h"
+#include "masterdata/classstore.h"
+#include "masterdata/customerimport.h"
+#include "masterdata/fullpinyin.h"
+#include "masterdata/productimport.h"
+#include "core/classtree.h"
 #include "core/queryhelpers.h"
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
@@ -68,6 +73,7 @@ int CommandLine::usage(int code)
          "                          (administrators)\n"
          "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
+         "  pinyin --full TEXT      the full pinyin of TEXT, as customers' FQUANPIN\n"
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
@@ -88,6 +94,10 @@ int CommandLine::usage(int code)
          "               [--format json|csv]   the bill list's rows, footer included\n"
          "  export bills --from DATE --to DATE [--words \"…\"] [--view line|bill] --out FILE.xls|.xlsx|.csv\n"
 
+         "  import products FILE --class NAME [--sheet N]\n"
+         "  import customers FILE --class NAME [--sheet N]\n"
+         "                          import a sheet (.xls, .xlsx, .csv; the first by default) into a class with the\n"
+         "                          window's checks: all rows or, when a check fails, none\n"
          "  dev generate [--products N] [--customers N] [--bills N]\n"
          "                          fill a database without bills with made-up data for benchmarks\n"
          "                          (default 20000, 2000, 200000; administrators)\n";
@@ -149,6 +159,8 @@ int CommandLine::run(const QStringList &arguments)
         }
         if (command == QLatin1String("template"))
             return templates(args);
+        if (command == QLatin1String("import"))
+            return import(args);
         if (command == QLatin1String("dev") && !args.isEmpty() && args.first() == QLatin1String("generate"))
             return devGenerate(args.mid(1));
     } catch (const Refusal &r) {
@@ -262,9 +274,61 @@ int CommandLine::info()
 
 int CommandLine::pinyin(const QStringList &args)
 {
+    if (args.size() == 2 && args[0] == QLatin1String("--full")) {
+        m_out << FullPinyin(args[1], PinyinWholeSyllables, 255) << '\n';
+        return 0;
+    }
     if (args.size() != 1)
         return usage(2);
     m_out << PinyinInitials(args.first()) << '\n';
+    return 0;
+}
+
+int CommandLine::import(const QStringList &args)
+{
+    if (args.size() < 2)
+        return usage(2);
+    const bool products = args[0] == QLatin1String("products");
+    if (!products && args[0] != QLatin1String("customers"))
+        return usage(2);
+    const QString file = args[1];
+    QString className;
+    int sheet = 0;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--class") && i + 1 < args.size())
+            className = args[++i];
+        else if (args[i] == QLatin1String("--sheet") && i + 1 < args.size())
+            sheet = args[++i].toInt() - 1;
+        else
+            return usage(2);
+    }
+    if (className.trimmed().isEmpty() || sheet < 0)
+        return usage(2);
+
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, products ? 100011 : 100311);
+    const QList<TBases> classes = (products ? ClassStore::products(db) : ClassStore::customers(db)).classesNamed(className);
+    if (classes.isEmpty())
+        throw Refusal{QStringLiteral("分类【%1】不存在。").arg(className)};
+    if (classes.size() > 1)
+        throw Refusal{QStringLiteral("有多个分类叫【%1】，请先改名。").arg(className)};
+
+    std::unique_ptr<SheetImport> importer;
+    if (products)
+        importer = std::make_unique<ProductImport>();
+    else
+        importer = std::make_unique<CustomerImport>();
+    QList<QStringList> rows;
+    QString error;
+    if (!importer->readFile(file, sheet, &rows, &error))
+        throw Refusal{error};
+    const SheetImport::Result result = importer->import(db, classes.first().FClassID, className, rows);
+    if (!result.check.passed())
+        throw Refusal{result.message};
+    LogOperation(db, products ? QStringLiteral("产品资料") : QStringLiteral("客户资料"),
+                 products ? QStringLiteral("批量导入产品资料") : QStringLiteral("批量导入客户资料"));
+    m_out << result.message << '\n';
     return 0;
 }
 

@@ -35,6 +35,7 @@ private:
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
     int devGenerate(const QStringList &args);
+    int import(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in.
     void openDatabase(Database &db, bool login);

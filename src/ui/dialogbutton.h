@@ -15,21 +15,28 @@ inline QPushButton *DialogButton(QWidget *parent, const char *objectName, const 
     return button;
 }
 
-// The body of a record dialog: its fields, then 确定 ("btnOK") and 取消 ("btnCancel", which
-// rejects) at the right. Returns 确定 for the caller to connect.
+// The 确定/取消 row at the foot of a record dialog, right-aligned: 取消 closes the dialog;
+// returns 确定 for the caller to connect.
+inline QPushButton *AddOkCancelRow(QDialog *dialog, QBoxLayout *layout, const char *okName = "btnOK", const char *cancelName = "btnCancel")
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *ok = DialogButton(dialog, okName, QStringLiteral("确定"));
+    auto *cancel = DialogButton(dialog, cancelName, QStringLiteral("取消"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
+}
+
+// The body of a record dialog: its fields, then the 确定/取消 row. Returns 确定 for the caller
+// to connect.
 inline QPushButton *LayOutRecordDialog(QDialog *dialog, QLayout *fields)
 {
-    auto *ok = DialogButton(dialog, "btnOK", QStringLiteral("确定"));
-    auto *cancel = DialogButton(dialog, "btnCancel", QStringLiteral("取消"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(20, 18, 20, 14);
     layout->addLayout(fields);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
-    return ok;
+    return AddOkCancelRow(dialog, layout);
 }

@@ -1,6 +1,7 @@
 #include "msg.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -9,6 +10,7 @@ struct Script
 {
     bool active = false;
     QList<bool> answers;
+    QList<QString> texts;
     QList<Msg::Shown> shown;
 };
 
@@ -58,9 +60,31 @@ void Msg::error(QWidget *parent, const QString &text) { show(parent, Error, text
 bool Msg::question(QWidget *parent, const QString &text) { return show(parent, Question, text, false); }
 bool Msg::confirm(QWidget *parent, const QString &text) { return show(parent, Question, text, true); }
 
+bool Msg::input(QWidget *parent, const QString &title, const QString &prompt, QString *text)
+{
+    Script &s = script();
+    if (s.active) {
+        s.shown.append({Question, prompt});
+        if (s.texts.isEmpty())
+            return false;
+        *text = s.texts.takeFirst();
+        return true;
+    }
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, *text, &ok);
+    if (ok)
+        *text = typed;
+    return ok;
+}
+
 void Msg::startScript(const QList<bool> &answers)
 {
-    script() = Script{true, answers, {}};
+    script() = Script{true, answers, {}, {}};
+}
+
+void Msg::addTextAnswer(const QString &text)
+{
+    script().texts.append(text);
 }
 
 void Msg::addAnswer(bool answer)

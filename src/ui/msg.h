@@ -26,9 +26,13 @@ public:
     static bool question(QWidget *parent, const QString &text);
     // OK/Cancel with the question icon; true for OK.
     static bool confirm(QWidget *parent, const QString &text);
+    // An input box; false when cancelled. Scripted: takes the next scripted text (a cancel
+    // when none is left) and records the prompt as a question.
+    static bool input(QWidget *parent, const QString &title, const QString &prompt, QString *text);
 
     static void startScript(const QList<bool> &answers = {});
     static void addAnswer(bool answer);
+    static void addTextAnswer(const QString &text);
     static void stopScript();
     static bool isScripted();
     // What was shown since the script started; takeShown also forgets it.

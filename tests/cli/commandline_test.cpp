@@ -3,6 +3,7 @@
 #include "core/schemamigrator.h"
 #include "testkit/testkit.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,6 +145,7 @@ TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
 TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
 {
     EXPECT_EQ(cli({"pinyin", "中国A4纸"}).out, "ZGA4Z\n");
+    EXPECT_EQ(cli({"pinyin", "--full", "宏达-3号"}).out, "HONGDA3HAO\n");
     EXPECT_EQ(cli({"format", "#,##0.00", "1234.565"}).out, "1,234.57\n");
     const CliRun bad = cli({"format", "#0.00", "12x"});
     EXPECT_NE(bad.code, 0);
@@ -282,4 +284,43 @@ TEST_F(CommandLineTest, BillPdfPrintsWithoutMarkingAndTemplatesMoveAsFiles)
     const CliRun refused = cli(at({"template", "import", "送货单(A4)", damaged.fileName()}));
     EXPECT_NE(refused.code, 0);
     EXPECT_TRUE(refused.err.startsWith("不是有效的打印模板文件")) << refused.err.toStdString();
+}
+
+TEST_F(CommandLineTest, ImportsAllRowsOrNone)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    auto count = [&](const char *sql) {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        QSqlQuery q = db.exec(QString::fromUtf8(sql));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    auto write = [&](const QString &name, const QByteArray &csv) {
+        QFile f(home.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+        return f.fileName();
+    };
+    // 37 columns: code, barcode, description, name, guige, unit, …
+    const QString header = QStringLiteral("产品编码,条形码,产品描述,产品名称,规格,单位") + QString(",x").repeated(31) + "\n";
+    const QString good = write("good.csv", (header + "P1,,,螺丝,M6,个\nP2,,,螺丝,M8,个\n").toUtf8());
+    const QString bad = write("bad.csv", (header + "P3,,,垫片,10,个\nP4,,,螺丝,m6,个\n").toUtf8());
+
+    const CliRun ok = cli(at({"import", "products", good, "--class", "默认分类"}));
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
+    EXPECT_EQ(ok.out, "在产品分类【默认分类】下成功导入了【2】个规格。\n");
+    const CliRun refused = cli(at({"import", "products", bad, "--class", "默认分类"}));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "产品名称+规格有重复，请检查！\n");
+    EXPECT_EQ(count("select count(*) from cqproduct"), 2) << "the good row of the refused sheet is not written";
+    EXPECT_NE(cli(at({"import", "products", good, "--class", "没有的分类"})).code, 0);
+
+    const QString customers = write("customers.csv", QStringLiteral("客户名称,客户地址,客户电话,客户传真,联系人,联系人电话\n"
+                                                                    "必录项,,,,,\n宏达五金,深圳,0755,,,\n").toUtf8());
+    const CliRun imported = cli(at({"import", "customers", customers, "--class", "默认客户分类"}));
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(count("select count(*) from picuslink where FName='宏达五金' and FQUANPIN='HONGDAWUJIN'"), 1);
+    // A customer named like a class is a repeat.
+    const QString classNamed = write("class.csv", QStringLiteral("客户名称\n默认客户分类\n").toUtf8());
+    EXPECT_EQ(cli(at({"import", "customers", classNamed, "--class", "默认客户分类"})).err, "客户名称有重复，请检查！\n");
 }

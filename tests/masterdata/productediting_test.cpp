@@ -1,0 +1,138 @@
+#include "masterdata/productediting.h"
+
+#include "masterdatafixture.h"
+
+namespace {
+
+MasterRecord productRecord(const QString &name, const QString &guige, const MasterRecord &more = {})
+{
+    MasterRecord record = {{"FXinghao", name}, {"FGuige", guige}, {"FUnit", "个"}};
+    record.insert(more);
+    return record;
+}
+
+} // namespace
+
+class ProductEditingTest : public MasterDataTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataTest::SetUp();
+        if (IsSkipped())
+            return;
+        addProduct(1, 1, "ABC", "10", {{"ftiaoma", "6901"}, {"FBianma", "P-1"}});
+    }
+    SaveCheck check(MasterRecord record, qint64 id = 0, const QString &rule = "1", bool accepted = false)
+    {
+        return editing().check(record, id, rule, accepted);
+    }
+    ProductEditing editing() { return ProductEditing(db()); }
+};
+VORDEX_INSTANTIATE_BACKENDS(ProductEditingTest);
+
+TEST_P(ProductEditingTest, ChecksInTheirOrder)
+{
+    struct Case {
+        MasterRecord record;
+        QString field;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {{{"FUnit", "个"}}, "FXinghao", "【产品名称】和 【规格】必须录入一个！"},
+        {{{"FXinghao", "新品"}, {"FWeight", "x"}}, "FUnit", "必须输入【单位】！"},
+        {productRecord("新品", "", {{"FWeight", "1.5kg"}, {"FFactoryPrice", "x"}}), "FWeight", "【重量】输入错误！"},
+        {productRecord("新品", "", {{"FJIANQTY", "十"}}), "FJIANQTY", "【件数】输入错误！"},
+        {productRecord("新品", "", {{"FSalePrice3", "3元"}}), "FSalePrice3", "【销售价3】输入错误！"},
+        {productRecord("新品", "", {{"FMinStock", "很多"}}), "FMinStock", "【最小库存】输入错误！"},
+        {productRecord("新品", "", {{"FMaxStock", "1,2a"}}), "FMaxStock", "【最大库存】输入错误！"},
+        {productRecord("新品", "", {{"ftiaoma", "6901"}}), "ftiaoma", "【条形码】已经使用，系统不允许有重复的条形码存在，请重新输入！"},
+        {productRecord("新品", "", {{"FBianma", "P-1"}}), "FBianma", "【产品编码】已经使用，请重新输入！"},
+    };
+    for (const Case &c : cases) {
+        const SaveCheck result = check(c.record);
+        EXPECT_EQ(result.outcome, SaveCheck::Refused) << c.message.toStdString();
+        EXPECT_EQ(result.field, c.field) << c.message.toStdString();
+        EXPECT_EQ(result.message, c.message) << c.field.toStdString();
+    }
+    // Numbers with thousands separators pass; an empty package quantity becomes 0.
+    MasterRecord fine = productRecord("新品", "", {{"FFactoryPrice", "1,234.5"}, {"ftiaoma", "6901x"}, {"FBianma", "p-1"}});
+    EXPECT_EQ(editing().check(fine, 0, "1", false).outcome, SaveCheck::Passed);
+    EXPECT_EQ(fine.value("FJIANQTY"), "0");
+}
+
+TEST_P(ProductEditingTest, NameAndGuigeAreComparedAsOneJoinedText)
+{
+    struct Case {
+        const char *rule;
+        MasterRecord record;
+        SaveCheck::Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"1", productRecord("AB", "C10"), SaveCheck::Refused},
+        {"1", productRecord("abc", "10"), SaveCheck::Refused},
+        {"1", productRecord("", "ABC10"), SaveCheck::Refused},
+        {"1", productRecord("ABC", "1"), SaveCheck::Passed},
+        {"2", productRecord("AB", "C10"), SaveCheck::Ask},
+        {"0", productRecord("ABC", "10"), SaveCheck::Passed},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(check(c.record, 0, c.rule).outcome, c.outcome) << c.rule << " " << c.record.value("FXinghao").toStdString();
+    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "1").message,
+              "【产品名称+规格】已经使用，系统不允许有重复的产品名称+规格存在，请重新输入！");
+    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "2").message, "【产品名称+规格】已经使用，是否继续保存？");
+    // Yes to the question: the next checks still run.
+    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "2", true).outcome, SaveCheck::Passed);
+    EXPECT_EQ(check(productRecord("AB", "C10", {{"FBianma", "P-1"}}), 0, "2", true).field, "FBianma");
+}
+
+TEST_P(ProductEditingTest, EditingAProductDoesNotCollideWithItself)
+{
+    const MasterRecord own = productRecord("ABC", "10", {{"ftiaoma", "6901"}, {"FBianma", "P-1"}});
+    EXPECT_EQ(check(own, 1, "1").outcome, SaveCheck::Passed);
+    addProduct(2, 1, "角钢", "", {{"ftiaoma", "7000"}});
+    EXPECT_EQ(check(productRecord("角钢", "", {{"ftiaoma", "6901"}}), 2).field, "ftiaoma");
+}
+
+TEST_P(ProductEditingTest, SavingANewProductAndChangingIt)
+{
+    addProduct(9, 3, "别类", "", {{"FIndex", 40}});
+    addProduct(5, 1, "同类", "", {{"FIndex", 6}});
+    MasterRecord record = productRecord("不锈钢螺丝", "M6", {{"FMinStock", "0"}, {"FMaxStock", ""}, {"FFactoryPrice", "0.5"},
+                                                           {"FMemo20", "O'Brien"}, {"FLinkProperty2", "红"}});
+    const qint64 id = editing().save(record, 0, 1);
+    EXPECT_EQ(id, 10);
+    EXPECT_EQ(product(id, "FIndex"), "7");
+    EXPECT_EQ(product(id, "FClassID"), "1");
+    EXPECT_EQ(product(id, "FHide"), "0");
+    EXPECT_EQ(product(id, "FMinStock").toDouble(), -1) << "a minimum stock of 0 is stored as no limit";
+    EXPECT_EQ(product(id, "FMaxStock").toDouble(), -1);
+    EXPECT_EQ(product(id, "FJIANQTY").toDouble(), 0);
+    EXPECT_EQ(product(id, "FFactoryPrice").toDouble(), 0.5);
+    EXPECT_EQ(product(id, "FSalePrice1"), "") << "an empty price is no price";
+    EXPECT_EQ(product(id, "FXINGHAOPYM"), "BXGLS");
+    EXPECT_EQ(editing().load(id).value("FMemo20"), "O'Brien");
+
+    // A change keeps class, order and picture.
+    db().exec("update cqproduct set FPhoto=? where FModelID=?", {QByteArray("jpeg"), id});
+    record.insert("FXinghao", "镀锌螺丝");
+    record.insert("FMinStock", "5");
+    EXPECT_EQ(editing().save(record, id, 3), id);
+    EXPECT_EQ(product(id, "FClassID"), "1");
+    EXPECT_EQ(product(id, "FIndex"), "7");
+    EXPECT_EQ(product(id, "FMinStock").toDouble(), 5);
+    EXPECT_EQ(product(id, "FXINGHAOPYM"), "DXLS");
+    EXPECT_EQ(db().exec("select FPhoto from cqproduct where FModelID=?", {id}).next(), true);
+    EXPECT_EQ(SelectValue(db(), "cqproduct", "FPhoto", Where("FModelID=?", {id})), "jpeg");
+}
+
+TEST_P(ProductEditingTest, LinkAndMemoLabelsComeFromTheGridSettings)
+{
+    db().exec("update picxGridsetting set fshowname=? where ftablename='cqproduct' and ffieldname=?", {"颜色", "FLinkProperty1"});
+    db().exec("update picxGridsetting set fshowname=? where ftablename='cqproduct' and ffieldname=?", {"  ", "FMemo2"});
+    const QHash<QString, QString> labels = editing().configuredLabels();
+    EXPECT_EQ(labels.value("FLinkProperty1"), "颜色");
+    EXPECT_EQ(labels.value("FMemo1"), "备注1");
+    EXPECT_FALSE(labels.contains("FMemo2")) << "an empty show name keeps the label";
+    EXPECT_FALSE(labels.contains("FXinghao")) << "only link and memo fields are relabelled";
+}

@@ -1,0 +1,80 @@
+#include "masterdata/frmaddguige.h"
+#include "core/inifile.h"
+
+#include "masterwindow.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+class ProductEditorTest : public MasterWindowTest
+{
+protected:
+    TfrmAddGuige *openEditor(const QString &modelId)
+    {
+        auto *editor = new TfrmAddGuige(*session, nullptr);
+        window.reset(editor);
+        editor->l_IFNEW = modelId == "0";
+        editor->l_ModelID = modelId;
+        editor->l_ClassID = 1;
+        editor->l_ClassName = "默认分类";
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        return editor;
+    }
+    QString iniExpand() { return IniRead(folder().settingsFile(), "FORMSHOW", "PRODUCTEXPAND", "unset"); }
+};
+VORDEX_INSTANTIATE_BACKENDS(ProductEditorTest);
+
+TEST_P(ProductEditorTest, FieldsLabelsAndTheFold)
+{
+    InsertRow(db(), "cqproduct", {{"FModelID", 3}, {"FClassID", 1}, {"FXinghao", "螺丝"}, {"FGuige", "M6"}, {"FMemo7", "仓库A"},
+                                  {"FMinStock", -1}, {"FHide", 0}});
+    db().exec("update picxGridsetting set fshowname=? where ftablename='cqproduct' and ffieldname=?", {"存放位置", "FMemo7"});
+    IniWrite(folder().settingsFile(), "FORMSHOW", "PRODUCTEXPAND", "2");
+    TfrmAddGuige *editor = openEditor("3");
+    EXPECT_EQ(editor->windowTitle(), "编辑产品  分类:默认分类");
+    EXPECT_EQ(child<QLineEdit>("edMemo7")->text(), "仓库A");
+    EXPECT_EQ(child<QLineEdit>("edXinghao")->text(), "螺丝");
+    EXPECT_TRUE(editor->isExpanded());
+    const QList<QLabel *> labels = editor->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "存放位置:"; }));
+    click("sbmore2");
+    EXPECT_FALSE(editor->isExpanded());
+    EXPECT_EQ(iniExpand(), "1");
+    click("sbmore2");
+    EXPECT_EQ(iniExpand(), "2");
+}
+
+TEST_P(ProductEditorTest, PicturesNeedASavedProductAndAreStoredAsJpeg)
+{
+    openEditor("0");
+    click("sbaddphoto");
+    click("sbclearphoto");
+    EXPECT_EQ(shownTexts(), QStringList({"必须在编辑状态下才能添加图片，请先保存！", "必须在编辑状态下才能清除图片，请先保存！"}));
+
+    InsertRow(db(), "cqproduct", {{"FModelID", 4}, {"FClassID", 1}, {"FXinghao", "角钢"}, {"FHide", 0}});
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("角钢.png")));
+    QFile(dir.filePath("broken.jpg")).open(QIODevice::WriteOnly);
+    FileDialog::startScript({dir.filePath("broken.jpg"), dir.filePath("角钢.png")});
+    openEditor("4");
+    click("sbaddphoto");
+    EXPECT_EQ(shownTexts().size(), 1) << "a file that is no picture is refused with a message";
+    click("sbaddphoto");
+    QSqlQuery q = db().exec("select FPhoto from cqproduct where FModelID=?", {4});
+    ASSERT_TRUE(q.next());
+    const QByteArray jpeg = q.value(0).toByteArray();
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8")) << "stored as JPEG";
+    EXPECT_FALSE(QImage::fromData(jpeg).isNull());
+    // The picture stays although the editor is cancelled; clearing removes it at once.
+    click("btnNO");
+    EXPECT_FALSE(SelectValue(db(), "cqproduct", "FPhoto", Where("FModelID=?", {4})).isEmpty());
+    openEditor("4");
+    click("sbclearphoto");
+    QSqlQuery cleared = db().exec("select FPhoto from cqproduct where FModelID=?", {4});
+    ASSERT_TRUE(cleared.next());
+    EXPECT_TRUE(cleared.isNull(0));
+}
