@@ -6,6 +6,7 @@
 #include "core/systemparameters.h"
 #include "ui/textgridview.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
