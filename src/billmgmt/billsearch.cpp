@@ -13,13 +13,13 @@
 
 #include <QSet>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <atomic>
+#include <future>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 namespace {
@@ -79,83 +79,31 @@ const Format kNumeric[] = {
 
 } // namespace
 
-// Rows of a query passed from the thread that reads them to the thread that formats them, in
-// chunks of a few thousand.
-class BillRowFeed
+// One half of a period's rows, before numbering, the empty row and the footer.
+struct BillListPart
 {
-public:
-    explicit BillRowFeed(const QSqlRecord &record) : m_record(record), m_width(std::max<qsizetype>(record.count(), 1)) {}
-
-    // Reader's side. push returns false once the formatter has stopped.
-    bool push(const QSqlQuery &q)
-    {
-        for (int i = 0; i < m_record.count(); ++i)
-            m_filling.append(q.value(i));
-        if (m_filling.size() >= kChunkRows * m_width)
-            return handOver();
-        return true;
-    }
-    void finish()
-    {
-        if (!m_filling.isEmpty())
-            handOver();
-        std::lock_guard lock(m_mutex);
-        m_finished = true;
-        m_changed.notify_all();
-    }
-
-    // Formatter's side.
-    const QSqlRecord &record() const { return m_record; }
-    bool next()
-    {
-        if (++m_row < m_current.size() / m_width)
-            return true;
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_full.empty() || m_finished; });
-        if (m_full.empty())
-            return false;
-        m_current = std::move(m_full.front());
-        m_full.pop_front();
-        m_changed.notify_all();
-        m_row = 0;
-        return true;
-    }
-    const QVariant &value(int i) const { return m_current[m_row * m_width + i]; }
-    void stop()
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopped = true;
-        m_changed.notify_all();
-    }
-
-private:
-    static constexpr qsizetype kChunkRows = 2048;
-    static constexpr size_t kMaxChunks = 16;  // bounds what waits in memory
-
-    bool handOver()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_full.size() < kMaxChunks || m_stopped; });
-        if (m_stopped)
-            return false;
-        m_full.push_back(std::move(m_filling));
-        m_filling = QList<QVariant>();
-        m_filling.reserve(kChunkRows * m_width);
-        m_changed.notify_all();
-        return true;
-    }
-
-    const QSqlRecord m_record;
-    const qsizetype m_width;
-    QList<QVariant> m_filling;
-    QList<QVariant> m_current;
-    qsizetype m_row = -1;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<QList<QVariant>> m_full;
-    bool m_finished = false;
-    bool m_stopped = false;
+    GridTable table;
+    QList<bool> subtotal;
+    QStringList statuses;
+    QList<double> sums;  // the footer's sums, in the order of lineTotals() or billTotals()
 };
+
+namespace {
+
+QStringList lineTotals()
+{
+    return expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY FZhekouAmount FAmountBefore");
+}
+
+QStringList billTotals()
+{
+    return expand("fqty famount fweight FTDQty{1..4} FJIANQTY");
+}
+
+void fillLines(BillListPart &part, QSqlQuery &q, bool subtotals, const SystemParameters &params, const std::function<void(qint64)> &progress);
+void fillBills(BillListPart &part, QSqlQuery &q, const SystemParameters &params, const std::function<void(qint64)> &progress);
+
+} // namespace
 
 BillSearch::BillSearch(Database &db, const SystemParameters &params)
     : m_db(db), m_params(params)
@@ -235,15 +183,16 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     const bool lines = result.view == BillListView::Lines;
     result.table = GridTable(GridColumns(m_db, lines ? QStringLiteral("销售查单-送货单") : QStringLiteral("销售查单-送货单2")));
 
-    QVariantList values;
+    // The values before and after the period's two dates.
+    QVariantList before;
+    QVariantList after;
     QString filter = QStringLiteral(" where ftype=1");
     if (!HasPermission(m_db, 110218)) {
         filter += QStringLiteral(" and fzhidan=?");
-        values.append(m_db.currentUser().name);
+        before.append(m_db.currentUser().name);
     }
     filter += QStringLiteral(" and FDate>=? and FDate<=?");
-    values << request.from << request.to;
-    filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), values);
+    filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), after);
 
     // Only what the grid shows is read (a column of width 0 stays empty), plus what the rows
     // need themselves: the bill's ID and status, and price, cost and quantity for the profit.
@@ -279,36 +228,70 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
         sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from cqsalebill") + filter
             + QStringLiteral(" group by ") + expand(kBillGroup).join(QLatin1Char(',')) + QStringLiteral(" order by FInterID desc");
     }
-    // The database hands over the rows on this thread (its connection lives here) while a second
-    // thread formats them: on a long period each side takes about as long as the other.
     for (const Format &f : kNumeric)
         if (result.table.columnOf(QString::fromLatin1(f.field)) >= 0)
             result.numericColumns.insert(result.table.columnOf(QString::fromLatin1(f.field)));
-    QSqlQuery q = m_db.exec(sql, values);
-    BillRowFeed feed(q.record());
-    std::exception_ptr failure;
-    std::thread formatter([&] {
-        try {
-            if (lines)
-                fillLines(result, feed, request.subtotals);
-            else
-                fillBills(result, feed);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        feed.stop();
-    });
-    qint64 read = 0;
-    while (q.next() && feed.push(q)) {
-        if (m_progress && ++read % 8192 == 0)
-            m_progress(read);
+
+    // A period of several days is read in two halves at once, the older one on a connection of
+    // its own: reading and formatting the rows is most of the time. Bills never straddle the
+    // halves (a bill has one date), so the halves merge bill by bill, newest first.
+    const QList<TCols> columns = result.table.columns();
+    const int idColumn = result.table.columnOf(QStringLiteral("FInterID"));
+    std::atomic<qint64> read = 0;
+    auto runPart = [&](Database &db, const QDate &from, const QDate &to, BillListPart &part, bool onCallersThread) {
+        QVariantList partValues = before;
+        partValues << from << to;
+        partValues += after;
+        QSqlQuery q = db.exec(sql, partValues);
+        part.table = GridTable(columns);
+        auto progress = [&](qint64 rows) {
+            read += rows;
+            if (onCallersThread && m_progress)
+                m_progress(read);
+        };
+        if (lines)
+            fillLines(part, q, request.subtotals, m_params, progress);
+        else
+            fillBills(part, q, m_params, progress);
+        if (q.lastError().isValid())
+            throw DatabaseError(q.lastError().text());
+    };
+
+    const int days = static_cast<int>(request.from.daysTo(request.to));
+    BillListPart newer;
+    BillListPart older;
+    if (days < 1 || idColumn < 0) {
+        runPart(m_db, request.from, request.to, newer, true);
+    } else {
+        const QDate middle = request.from.addDays(days / 2);
+        std::promise<bool> opened;
+        std::exception_ptr failure;
+        std::thread worker([&] {
+            Database second;
+            try {
+                second.open(m_db.config());
+            } catch (...) {
+                opened.set_value(false);  // no second connection: the caller reads both halves
+                return;
+            }
+            opened.set_value(true);
+            try {
+                runPart(second, request.from, middle, older, false);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        auto join = qScopeGuard([&] { worker.join(); });
+        const bool parallel = opened.get_future().get();
+        runPart(m_db, middle.addDays(1), request.to, newer, true);
+        if (!parallel)
+            runPart(m_db, request.from, middle, older, true);
+        worker.join();
+        join.dismiss();
+        if (failure)
+            std::rethrow_exception(failure);
     }
-    feed.finish();
-    formatter.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (q.lastError().isValid())
-        throw DatabaseError(q.lastError().text());
+    mergeParts(result, newer, older, idColumn, request.subtotals);
     return result;
 }
 
@@ -402,7 +385,7 @@ struct RowWriter
         return lastDateText;
     }
 
-    void write(QList<QPair<int, QString>> &cells, const BillRowFeed &q) const
+    void write(QList<QPair<int, QString>> &cells, const QSqlQuery &q) const
     {
         cells.clear();
         for (const Target &t : targets) {
@@ -443,6 +426,25 @@ struct ColumnSums
     void clear() { sums.fill(0.0); }
 };
 
+// The cells of a bill's "本单小计" row: its non-zero sums and the caption.
+QList<QPair<int, QString>> subtotalCells(const ColumnSums &bill, int csColumn, const RowWriter &writer)
+{
+    QList<QPair<int, QString>> cells;
+    for (int i = 0; i < bill.columns.size(); ++i) {
+        const auto &[field, column] = bill.columns[i];
+        const double v = bill.sum(i);
+        if (v == 0 || column == csColumn)
+            continue;
+        const NumberPattern &pattern = field == QLatin1String("famount") || field == QLatin1String("flirun") ? writer.amount
+            : field == QLatin1String("fweight") ? writer.weight : writer.qty;
+        cells.append({column, pattern.format(v)});
+    }
+    if (csColumn >= 0)
+        cells.append({csColumn, QStringLiteral("本单小计")});
+    std::sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return cells;
+}
+
 // One shared text per distinct status instead of one per row.
 struct StatusTexts
 {
@@ -459,11 +461,13 @@ struct StatusTexts
 
 } // namespace
 
-void BillSearch::fillLines(BillListResult &result, BillRowFeed &q, bool subtotals)
+namespace {
+
+void fillLines(BillListPart &part, QSqlQuery &q, bool subtotals, const SystemParameters &params, const std::function<void(qint64)> &progress)
 {
-    GridTable &t = result.table;
+    GridTable &t = part.table;
     const QSqlRecord record = q.record();
-    const RowWriter writer(t, m_params, record);
+    const RowWriter writer(t, params, record);
     const int profitColumn = t.columnOf(QStringLiteral("flirun"));
     const int csColumn = t.columnOf(QStringLiteral("fcs"));
     QList<bool> billLevel(t.columnCount(), false);
@@ -478,47 +482,25 @@ void BillSearch::fillLines(BillListResult &result, BillRowFeed &q, bool subtotal
     const int qtyAt = record.indexOf(QStringLiteral("fqty"));
     const bool profit = profitColumn >= 0 && priceAt >= 0 && costAt >= 0 && qtyAt >= 0;
 
-    ColumnSums totals(t, expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY FZhekouAmount FAmountBefore"));
+    ColumnSums totals(t, lineTotals());
     ColumnSums bill(t, expand("fqty famount fweight flirun FTDQty{1..4} FJIANQTY"));
     StatusTexts statusText;
-
-    int number = 0;  // data rows are numbered; a subtotal row takes a number it does not show
-    auto record_ = [&](bool isSubtotal, const QString &status) {
-        result.subtotal.append(isSubtotal);
-        result.statuses.append(status);
-        result.rowNumbers.append(isSubtotal ? 0 : number);
-    };
     QList<QPair<int, QString>> cells;
     auto closeBill = [&] {
-        ++number;
-        cells.clear();
-        for (int i = 0; i < bill.columns.size(); ++i) {
-            const auto &[field, column] = bill.columns[i];
-            if (column == csColumn)
-                continue;
-            const double v = bill.sum(i);
-            if (v == 0)
-                continue;
-            const NumberPattern &pattern = field == QLatin1String("famount") || field == QLatin1String("flirun") ? writer.amount
-                : field == QLatin1String("fweight") ? writer.weight : writer.qty;
-            cells.append({column, pattern.format(v)});
-        }
-        if (csColumn >= 0)
-            cells.append({csColumn, QStringLiteral("本单小计")});
-        std::sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        t.appendSparseRow(cells);
-        record_(true, QString());
+        t.appendSparseRow(subtotalCells(bill, csColumn, writer));
+        part.subtotal.append(true);
+        part.statuses.append(QString());
         bill.clear();
     };
 
     QVariant previousId;
     bool any = false;
+    qint64 rows = 0;
     while (q.next()) {
         const QVariant id = q.value(idAt);
         const bool sameBill = any && id == previousId;
         if (subtotals && any && !sameBill)
             closeBill();
-        ++number;
         writer.write(cells, q);
         if (profit) {
             const double value = (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble();
@@ -536,55 +518,97 @@ void BillSearch::fillLines(BillListResult &result, BillRowFeed &q, bool subtotal
                 cells.removeIf([&](const auto &c) { return billLevel[c.first]; });
         }
         t.appendSparseRow(cells);
-        record_(false, statusText(q.value(statusAt)));
+        part.subtotal.append(false);
+        part.statuses.append(statusText(q.value(statusAt)));
         previousId = id;
         any = true;
+        if (++rows % 8192 == 0)
+            progress(8192);
     }
-    if (subtotals) {
-        closeBill();  // the last bill's subtotal, or the lone subtotal row of an empty period
-    } else if (!any) {
-        number = 1;
-        t.appendSparseRow({});
-        record_(false, QString());
-    }
-
-    result.footer = QStringList(t.columnCount(), QString());
-    for (int i = 0; i < totals.columns.size(); ++i)
-        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
-    if (csColumn >= 0)
-        result.footer[csColumn] = QStringLiteral("合计");
+    if (subtotals && any)
+        closeBill();
+    part.sums = totals.sums;
 }
 
-void BillSearch::fillBills(BillListResult &result, BillRowFeed &q)
+void fillBills(BillListPart &part, QSqlQuery &q, const SystemParameters &params, const std::function<void(qint64)> &progress)
 {
-    GridTable &t = result.table;
+    GridTable &t = part.table;
     const QSqlRecord record = q.record();
-    const RowWriter writer(t, m_params, record);
+    const RowWriter writer(t, params, record);
     const int statusAt = record.indexOf(QStringLiteral("FBillStatus"));
-    ColumnSums totals(t, expand("fqty famount fweight FTDQty{1..4} FJIANQTY"));
+    ColumnSums totals(t, billTotals());
     StatusTexts statusText;
     QList<QPair<int, QString>> cells;
-    int n = 0;
+    qint64 rows = 0;
     while (q.next()) {
         writer.write(cells, q);
         totals.add(cells);
         t.appendSparseRow(cells);
-        result.subtotal.append(false);
-        result.statuses.append(statusText(q.value(statusAt)));
-        result.rowNumbers.append(++n);
+        part.subtotal.append(false);
+        part.statuses.append(statusText(q.value(statusAt)));
+        if (++rows % 8192 == 0)
+            progress(8192);
     }
-    if (n == 0) {
-        t.appendSparseRow({});
-        result.subtotal.append(false);
+    part.sums = totals.sums;
+}
+
+} // namespace
+
+void BillSearch::mergeParts(BillListResult &result, const BillListPart &newer, const BillListPart &older, int idColumn,
+                            bool subtotals) const
+{
+    // Each half as bills: the row a bill starts at, with its ID; a subtotal row goes with the
+    // bill before it.
+    auto bills = [idColumn](const BillListPart &part) {
+        QList<QPair<qint64, int>> starts;
+        for (int row = 0; row < part.table.rowCount(); ++row) {
+            if (part.subtotal[row])
+                continue;
+            const qint64 id = part.table.cellAt(row, idColumn).toLongLong();
+            if (starts.isEmpty() || starts.last().first != id)
+                starts.append({id, row});
+        }
+        return starts;
+    };
+    auto take = [&result](const BillListPart &part, const QList<QPair<qint64, int>> &starts, int i) {
+        const int first = starts[i].second;
+        const int end = i + 1 < starts.size() ? starts[i + 1].second : part.table.rowCount();
+        result.table.appendRows(part.table, first, end - first);
+        result.subtotal += part.subtotal.mid(first, end - first);
+        result.statuses += part.statuses.mid(first, end - first);
+    };
+    const auto a = bills(newer);
+    const auto b = bills(older);
+    int i = 0;
+    int j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j >= b.size() || (i < a.size() && a[i].first >= b[j].first))
+            take(newer, a, i++);
+        else
+            take(older, b, j++);
+    }
+
+    const bool lines = result.view == BillListView::Lines;
+    const int csColumn = result.table.columnOf(QStringLiteral("fcs"));
+    if (result.table.rowCount() == 0) {
+        // An empty period: one empty row, or in the line view with subtotals the lone subtotal.
+        QList<QPair<int, QString>> cells;
+        if (lines && subtotals && csColumn >= 0)
+            cells.append({csColumn, QStringLiteral("本单小计")});
+        result.table.appendSparseRow(cells);
+        result.subtotal.append(lines && subtotals);
         result.statuses.append(QString());
-        result.rowNumbers.append(1);
     }
-    result.footer = QStringList(t.columnCount(), QString());
-    for (int i = 0; i < totals.columns.size(); ++i)
-        result.footer[totals.columns[i].second] = BillFooterSum(m_params, totals.sum(i));
-    const int cs = t.columnOf(QStringLiteral("fcs"));
-    if (cs >= 0)
-        result.footer[cs] = QStringLiteral("所有合计");
+    // A subtotal row takes a number it does not show.
+    for (int row = 0; row < result.table.rowCount(); ++row)
+        result.rowNumbers.append(result.subtotal[row] ? 0 : row + 1);
+
+    const ColumnSums totals(result.table, lines ? lineTotals() : billTotals());
+    result.footer = QStringList(result.table.columnCount(), QString());
+    for (int k = 0; k < totals.columns.size(); ++k)
+        result.footer[totals.columns[k].second] = BillFooterSum(m_params, newer.sums.value(k) + older.sums.value(k));
+    if (csColumn >= 0)
+        result.footer[csColumn] = lines ? QStringLiteral("合计") : QStringLiteral("所有合计");
 }
 
 SheetData BillListSheet(const BillListResult &result, const QString &sheetName)

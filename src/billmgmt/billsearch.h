@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-class BillRowFeed;
+struct BillListPart;
 class Database;
 class SystemParameters;
 
@@ -79,8 +79,8 @@ public:
     static QStringList keywordColumns(BillListView view);
 
 private:
-    void fillLines(BillListResult &result, BillRowFeed &q, bool subtotals);
-    void fillBills(BillListResult &result, BillRowFeed &q);
+    // The two halves of a period as one list, newest bill first, numbered, with the footer.
+    void mergeParts(BillListResult &result, const BillListPart &newer, const BillListPart &older, int idColumn, bool subtotals) const;
 
     Database &m_db;
     const SystemParameters &m_params;

@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "settings.h"
 
+#include <sqlite3.h>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,13 @@ void Database::open(const DatabaseConfig &config)
     QSqlDatabase::removeDatabase(m_connectionName);
 
     const bool pg = config.backend == SqlDialect::PostgreSQL;
+    if (!pg) {
+        // SQLite keeps allocation statistics under one process-wide lock unless told not to
+        // before its first connection; a list read on two connections at once would queue on
+        // it. Nothing here uses the statistics.
+        static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        Q_UNUSED(noStatistics);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid())
         throw DatabaseError(QStringLiteral("database driver %1 is not available").arg(pg ? "QPSQL" : "QSQLITE"));

@@ -80,6 +80,13 @@ void GridTable::appendRow(const QStringList &cells)
     m_rows.append(pack(cells));
 }
 
+void GridTable::appendRows(const GridTable &other, int first, int count)
+{
+    if (first < 0 || count <= 0 || first + count > other.m_rows.size())
+        return;
+    m_rows.append(other.m_rows.mid(first, count));
+}
+
 void GridTable::appendSparseRow(const QList<QPair<int, QString>> &cells)
 {
     const int columns = static_cast<int>(m_columns.size());

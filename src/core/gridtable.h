@@ -39,6 +39,8 @@ public:
     QStringList rowCells(int row) const;
     // Appends a whole row at once (cells in column order; missing cells are empty).
     void appendRow(const QStringList &cells);
+    // Appends rows of a table with the same columns.
+    void appendRows(const GridTable &other, int first, int count);
     // Appends a row given as (column, text) pairs in ascending column order; other cells empty.
     void appendSparseRow(const QList<QPair<int, QString>> &cells);
 

@@ -122,3 +122,21 @@ TEST_P(BillSearchTest, ClerksSeeOnlyTheirOwnBills)
     InsertRow(db(), "cq_UserPermission", {{"FUserID", id.toInt()}, {"FPermissionID", 110218}});
     EXPECT_EQ(search("0").table.rowCount(), 6);
 }
+
+TEST_P(BillSearchTest, HalvesOfAPeriodMergeNewestBillFirst)
+{
+    // A long period is read in two halves; a bill typed late for an early day (D, the highest
+    // ID, dated in the older half) still comes first, with its subtotal, and the numbering and
+    // the footer run over both halves.
+    params.setValue("金额精度", "#0.00");
+    line(4, 1, "XS-D", "丁公司", "钢管", "DN20", 1, 7, "未打印", "2026-12-02", "系统管理员");
+    line(5, 1, "XS-E", "戊公司", "螺丝", "M6", 1, 9, "未打印", "2026-12-30", "系统管理员");
+    const BillListResult r = search("0", {}, true);
+    EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-E", "", "XS-D", "", "XS-C", "", "XS-B", "", "", "XS-A", "", "", ""}));
+    EXPECT_EQ(column(r, "famount")[3], "7.00");  // D's subtotal
+    EXPECT_EQ(r.rowNumbers, QList<int>({1, 0, 3, 0, 5, 0, 7, 8, 0, 10, 11, 12, 0}));
+    EXPECT_EQ(r.footer[r.table.columnOf("famount")], "150.000");
+    const BillListResult bills = search("1");
+    EXPECT_EQ(column(bills, "fbillno"), QStringList({"XS-E", "XS-D", "XS-C", "XS-B", "XS-A"}));
+    EXPECT_EQ(bills.rowNumbers, QList<int>({1, 2, 3, 4, 5}));
+}
