@@ -192,9 +192,11 @@ bool TfrmAddGuige::isExpanded() const
 void TfrmAddGuige::setExpanded(bool expanded)
 {
     m_memoGroup->setVisible(expanded);
-    // The window takes the height its fields need, folded or not.
-    QTimer::singleShot(0, this, [this] { resize(width(), sizeHint().height()); });
-    resize(width(), sizeHint().height());
+    // The window takes the height its fields need, folded or not, and at least the width they
+    // need (before the first show width() is only Qt's default).
+    const auto fit = [this] { resize(qMax(width(), sizeHint().width()), sizeHint().height()); };
+    QTimer::singleShot(0, this, fit);
+    fit();
 }
 
 void TfrmAddGuige::sbmore2Click()
