@@ -68,7 +68,7 @@ SaveCheck CustomerEditing::check(const MasterRecord &record, qint64 id) const
     return {};
 }
 
-qint64 CustomerEditing::save(const MasterRecord &input, qint64 id, qint64 classId) const
+SaveResult CustomerEditing::save(const MasterRecord &input, qint64 id, qint64 classId) const
 {
     MasterRecord record = input;
     const QString name = recordText(record, QStringLiteral("fname"));
@@ -80,18 +80,23 @@ qint64 CustomerEditing::save(const MasterRecord &input, qint64 id, qint64 classI
     QStringList written = columns();
     written += {QStringLiteral("FCSPYM"), QStringLiteral("FQUANPIN"), QStringLiteral("FParentID")};
 
-    qint64 key = id;
+    SaveResult result;
     m_db.transaction([&] {
+        // The writers' lock is held from here: no repeat can slip in before the write.
+        result.check = check(input, id);
+        if (!result.saved())
+            return;
+        result.id = id;
         if (id == 0) {
             const qint64 index = NextNumber(m_db, QStringLiteral("picuslink"), QStringLiteral("FIndex"), Where(QStringLiteral("FParentID=?"), {classId})).toLongLong();
             // The key comes from the database's own numbering.
             QSqlQuery q = m_db.exec(QStringLiteral("insert into picuslink(FParentID, FName, fadddate, FHide, FIndex) values(?,?,?,0,?)"),
                                     {classId, name, DateText(QDate::currentDate()), index});
-            key = q.lastInsertId().toLongLong();
-            if (key == 0)
-                key = SelectValue(m_db, QStringLiteral("picuslink"), QStringLiteral("max(FItemID)")).toLongLong();
+            result.id = q.lastInsertId().toLongLong();
+            if (result.id == 0)
+                result.id = SelectValue(m_db, QStringLiteral("picuslink"), QStringLiteral("max(FItemID)")).toLongLong();
         }
-        UpdateMasterRecord(m_db, QStringLiteral("picuslink"), QStringLiteral("FItemID"), key, written, record);
+        UpdateMasterRecord(m_db, QStringLiteral("picuslink"), QStringLiteral("FItemID"), result.id, written, record);
     });
-    return key;
+    return result;
 }

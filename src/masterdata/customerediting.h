@@ -20,8 +20,10 @@ public:
 
     MasterRecord load(qint64 id) const;
     SaveCheck check(const MasterRecord &record, qint64 id) const;
-    // Adds (id 0) or changes the customer; returns its FItemID.
-    qint64 save(const MasterRecord &record, qint64 id, qint64 classId) const;
+    // Adds (id 0) or changes the customer and gives its FItemID. The checks run again inside
+    // the writing transaction: a name or code another user took since is refused and nothing
+    // is written.
+    SaveResult save(const MasterRecord &record, qint64 id, qint64 classId) const;
 
 private:
     Database &m_db;

@@ -53,13 +53,13 @@ QString CustomerImport::successMessage(const QString &className, int count) cons
     return QStringLiteral("在客户分类【%1】下成功导入了【%2】个客户。").arg(className).arg(count);
 }
 
-void CustomerImport::insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const
+SheetImport::RowExtras CustomerImport::rowExtras(Database &db, qint64 classId) const
 {
+    // FItemID comes from the database's own numbering.
     qint64 index = NextNumber(db, QStringLiteral("picuslink"), QStringLiteral("FIndex"), Where(QStringLiteral("FParentID=?"), {classId})).toLongLong();
-    QSqlQuery insert = prepareInsert(db, {QStringLiteral("FParentID"), QStringLiteral("FCSPYM"), QStringLiteral("FQUANPIN"),
-                                          QStringLiteral("FHide"), QStringLiteral("FIndex")});
-    for (const QStringList &row : rows) {
-        const QString name = cell(row, kNameColumn);
-        insertRow(db, insert, row, {classId, PinyinInitials(name), FullPinyin(name, PinyinWholeSyllables, 255), 0, index++});
-    }
+    return {{QStringLiteral("FParentID"), QStringLiteral("FCSPYM"), QStringLiteral("FQUANPIN"), QStringLiteral("FHide"), QStringLiteral("FIndex")},
+            [index, classId](const QStringList &row) mutable {
+                const QString name = cell(row, kNameColumn);
+                return QVariantList{classId, PinyinInitials(name), FullPinyin(name, PinyinWholeSyllables, 255), 0, index++};
+            }};
 }

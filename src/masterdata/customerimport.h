@@ -16,5 +16,5 @@ protected:
     bool sheetMayRepeatKeys() const override { return false; }
     QString duplicateMessage() const override;
     QString successMessage(const QString &className, int count) const override;
-    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const override;
+    RowExtras rowExtras(Database &db, qint64 classId) const override;
 };

@@ -155,22 +155,33 @@ void TfrmAddGuige::btnYESClick()
         record.insert(column, m_form->text(column).trimmed());
     const ProductEditing editing(m_session.db);
     const QString rule = m_session.params[QStringLiteral("产品重复处理方式")];
-    SaveCheck check = editing.check(record, modelId(), rule, false);
-    if (check.outcome == SaveCheck::Ask) {
-        if (!Msg::question(this, check.message))
+    // The save checks again while it holds the writers' lock; a repeat stored by another user
+    // since is refused (or asked about) the same way, and the fields keep what was typed.
+    bool repeatAccepted = false;
+    for (;;) {
+        SaveCheck check = editing.check(record, modelId(), rule, repeatAccepted);
+        m_form->setText(QStringLiteral("FJIANQTY"), record.value(QStringLiteral("FJIANQTY")));
+        SaveResult saved;
+        if (check.outcome == SaveCheck::Passed) {
+            saved = editing.save(record, modelId(), l_ClassID, rule, repeatAccepted);
+            check = saved.check;
+        }
+        if (check.outcome == SaveCheck::Ask && !repeatAccepted) {
+            if (!Msg::question(this, check.message))
+                return;
+            repeatAccepted = true;
+            continue;
+        }
+        if (check.outcome != SaveCheck::Passed) {
+            Msg::info(this, check.message);
+            m_form->focus(check.field);
             return;
-        check = editing.check(record, modelId(), rule, true);
-    }
-    m_form->setText(QStringLiteral("FJIANQTY"), record.value(QStringLiteral("FJIANQTY")));
-    if (check.outcome == SaveCheck::Refused) {
-        Msg::info(this, check.message);
-        m_form->focus(check.field);
+        }
+        l_ModelID = QString::number(saved.id);
+        l_IFOK = true;
+        accept();
         return;
     }
-    const qint64 id = editing.save(record, modelId(), l_ClassID);
-    l_ModelID = QString::number(id);
-    l_IFOK = true;
-    accept();
 }
 
 bool TfrmAddGuige::isExpanded() const
@@ -181,9 +192,11 @@ bool TfrmAddGuige::isExpanded() const
 void TfrmAddGuige::setExpanded(bool expanded)
 {
     m_memoGroup->setVisible(expanded);
-    // The window takes the height its fields need, folded or not.
-    QTimer::singleShot(0, this, [this] { resize(width(), sizeHint().height()); });
-    resize(width(), sizeHint().height());
+    // The window takes the height its fields need, folded or not, and at least the width they
+    // need (before the first show width() is only Qt's default).
+    const auto fit = [this] { resize(qMax(width(), sizeHint().width()), sizeHint().height()); };
+    QTimer::singleShot(0, this, fit);
+    fit();
 }
 
 void TfrmAddGuige::sbmore2Click()

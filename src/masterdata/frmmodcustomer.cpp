@@ -97,8 +97,14 @@ void TfrmModCustomer::btnOKClick()
     for (const QString &column : CustomerEditing::columns())
         record.insert(column, m_form->text(column));
     const CustomerEditing editing(m_session.db);
-    const SaveCheck check = editing.check(record, l_IFNEW ? 0 : l_ItemID);
-    if (check.outcome != SaveCheck::Passed) {
+    // The save checks again while it holds the writers' lock: a name or code another user took
+    // since is refused like any other, and the fields keep what was typed.
+    SaveResult saved;
+    saved.check = editing.check(record, l_IFNEW ? 0 : l_ItemID);
+    if (saved.saved())
+        saved = editing.save(record, l_IFNEW ? 0 : l_ItemID, l_ClassID);
+    if (!saved.saved()) {
+        const SaveCheck &check = saved.check;
         if (check.field == QLatin1String("fname") && recordText(record, QStringLiteral("fname")).isEmpty())
             Msg::error(this, check.message);
         else
@@ -106,8 +112,7 @@ void TfrmModCustomer::btnOKClick()
         m_form->focus(check.field);
         return;
     }
-    l_ItemID = editing.save(record, l_IFNEW ? 0 : l_ItemID, l_ClassID);
+    l_ItemID = saved.id;
     l_IFOK = true;
     accept();
 }
-

@@ -19,6 +19,16 @@ struct SaveCheck
     static SaveCheck refuse(const QString &field, const QString &message) { return {Refused, message, field}; }
 };
 
+// What a save that checks again inside its own transaction did: when the checks did not pass
+// (another user stored a repeat meanwhile), nothing was written and id is 0.
+struct SaveResult
+{
+    SaveCheck check;
+    qint64 id = 0;
+
+    bool saved() const { return check.outcome == SaveCheck::Passed; }
+};
+
 // A master-data record as its editor holds it: texts by column name (as the program writes
 // the names; looked up without regard to case through recordText).
 using MasterRecord = QHash<QString, QString>;

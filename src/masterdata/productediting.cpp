@@ -117,7 +117,8 @@ SaveCheck ProductEditing::check(MasterRecord &record, qint64 modelId, const QStr
     return {};
 }
 
-qint64 ProductEditing::save(const MasterRecord &input, qint64 modelId, qint64 classId) const
+SaveResult ProductEditing::save(const MasterRecord &input, qint64 modelId, qint64 classId, const QString &duplicateRule,
+                                bool repeatAccepted) const
 {
     MasterRecord record = input;
     record.insert(QStringLiteral("FMinStock"), stockValue(record.value(QStringLiteral("FMinStock"))));
@@ -128,15 +129,21 @@ qint64 ProductEditing::save(const MasterRecord &input, qint64 modelId, qint64 cl
     written.append(QStringLiteral("FXINGHAOPYM"));
     record.insert(QStringLiteral("FXINGHAOPYM"), PinyinInitials(recordText(record, QStringLiteral("FXinghao"))));
 
-    qint64 id = modelId;
+    SaveResult result;
     m_db.transaction([&] {
+        // The writers' lock is held from here: no repeat can slip in before the write.
+        MasterRecord checked = input;
+        result.check = check(checked, modelId, duplicateRule, repeatAccepted);
+        if (!result.saved())
+            return;
+        result.id = modelId;
         if (modelId == 0) {
-            id = NextNumber(m_db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toLongLong();
+            result.id = NextNumber(m_db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toLongLong();
             const qint64 index = NextNumber(m_db, QStringLiteral("cqproduct"), QStringLiteral("FIndex"), Where(QStringLiteral("FClassID=?"), {classId})).toLongLong();
-            InsertRow(m_db, QStringLiteral("cqproduct"), {{QStringLiteral("FModelID"), id}, {QStringLiteral("FClassID"), classId},
+            InsertRow(m_db, QStringLiteral("cqproduct"), {{QStringLiteral("FModelID"), result.id}, {QStringLiteral("FClassID"), classId},
                                                           {QStringLiteral("FHide"), 0}, {QStringLiteral("FIndex"), index}});
         }
-        UpdateMasterRecord(m_db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"), id, written, record);
+        UpdateMasterRecord(m_db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"), result.id, written, record);
     });
-    return id;
+    return result;
 }

@@ -23,10 +23,12 @@ public:
     // code unique among other products. An empty package quantity becomes "0" in the record.
     SaveCheck check(MasterRecord &record, qint64 modelId, const QString &duplicateRule, bool repeatAccepted) const;
 
-    // Adds the product to the class (modelId 0) or changes it; returns its FModelID. Stock
+    // Adds the product to the class (modelId 0) or changes it, and gives its FModelID. The
+    // checks run again inside the writing transaction, so a repeat another user stored since
+    // they were last run refuses (or asks) as check would, and nothing is written. Stock
     // limits that are empty or 0 are stored as -1 ("no limit"); the pinyin initials of the
     // name are computed. A change keeps class, order, visibility and picture.
-    qint64 save(const MasterRecord &record, qint64 modelId, qint64 classId) const;
+    SaveResult save(const MasterRecord &record, qint64 modelId, qint64 classId, const QString &duplicateRule, bool repeatAccepted) const;
 
 private:
     bool taken(const QString &column, const QString &value, qint64 modelId, bool ignoreCase) const;

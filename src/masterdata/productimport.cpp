@@ -80,12 +80,13 @@ QString ProductImport::successMessage(const QString &className, int count) const
     return QStringLiteral("在产品分类【%1】下成功导入了【%2】个规格。").arg(className).arg(count);
 }
 
-void ProductImport::insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const
+SheetImport::RowExtras ProductImport::rowExtras(Database &db, qint64 classId) const
 {
+    // Numbers taken once and counted up row by row.
     qint64 id = NextNumber(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toLongLong();
     qint64 index = NextNumber(db, QStringLiteral("cqproduct"), QStringLiteral("FIndex"), Where(QStringLiteral("FClassID=?"), {classId})).toLongLong();
-    QSqlQuery insert = prepareInsert(db, {QStringLiteral("FModelID"), QStringLiteral("FClassID"), QStringLiteral("FXINGHAOPYM"),
-                                          QStringLiteral("FHide"), QStringLiteral("FIndex")});
-    for (const QStringList &row : rows)
-        insertRow(db, insert, row, {id++, classId, PinyinInitials(cell(row, kNameColumn)), 0, index++});
+    return {{QStringLiteral("FModelID"), QStringLiteral("FClassID"), QStringLiteral("FXINGHAOPYM"), QStringLiteral("FHide"), QStringLiteral("FIndex")},
+            [id, index, classId](const QStringList &row) mutable {
+                return QVariantList{id++, classId, PinyinInitials(cell(row, kNameColumn)), 0, index++};
+            }};
 }

@@ -131,7 +131,8 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
     return result;
 }
 
-SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows) const
+SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows,
+                                        const Progress &progress) const
 {
     Result result;
     // The check runs inside the transaction so that no other writer adds a duplicate between
@@ -143,7 +144,7 @@ SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QStr
         }
         result.check = check(db, rows);
         if (result.check.passed())
-            insertRows(db, classId, rows);
+            insertRows(db, classId, rows, progress);
     });
     if (result.check.passed()) {
         result.imported = int(rows.size());
@@ -152,6 +153,18 @@ SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QStr
         result.message = result.check.message;
     }
     return result;
+}
+
+void SheetImport::insertRows(Database &db, qint64 classId, const QList<QStringList> &rows, const Progress &progress) const
+{
+    const RowExtras extras = rowExtras(db, classId);
+    QSqlQuery insert = prepareInsert(db, extras.fields);
+    const int total = int(rows.size());
+    for (int r = 0; r < total; ++r) {
+        insertRow(db, insert, rows.at(r), extras.values(rows.at(r)));
+        if (progress)
+            progress(r + 1, total);
+    }
 }
 
 QSqlQuery SheetImport::prepareInsert(Database &db, const QStringList &extraFields) const

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 class Database;
 class QSqlQuery;
@@ -57,6 +60,10 @@ public:
         QString message;  // success or failure, for the user
     };
 
+    // Told after each row written: rows done so far and all rows. It runs inside the import's
+    // transaction; an exception it throws undoes the import like any other failure.
+    using Progress = std::function<void(int done, int total)>;
+
     virtual ~SheetImport() = default;
 
     const QList<ImportColumn> &columns() const { return m_columns; }
@@ -79,9 +86,10 @@ public:
     Check check(Database &db, const QList<QStringList> &rows) const;
 
     // Checks again and imports every row into the class in one transaction: all rows or none;
-    // a class that no longer exists gets nothing.
+    // a class that no longer exists gets nothing. progress, when given, hears of every row.
     // Throws DatabaseError when the database fails; nothing is written then either.
-    Result import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows) const;
+    Result import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows,
+                  const Progress &progress = {}) const;
 
 protected:
     SheetImport(const QString &table, const QString &templateSheetName, const QList<ImportColumn> &columns);
@@ -97,17 +105,26 @@ protected:
     virtual bool sheetMayRepeatKeys() const = 0;
     virtual QString duplicateMessage() const = 0;
     virtual QString successMessage(const QString &className, int count) const = 0;
-    // Inserts the checked rows, with insertRow, inside the import's transaction.
-    virtual void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const = 0;
+    // The columns each row is written with besides the layout's (keys, class, pinyin, order)
+    // and their values, asked for row by row in order.
+    struct RowExtras
+    {
+        QStringList fields;
+        std::function<QVariantList(const QStringList &row)> values;
+    };
+    // Called once per import, inside its transaction, before the first row is written.
+    virtual RowExtras rowExtras(Database &db, qint64 classId) const = 0;
 
+    static QString cell(const QStringList &row, int column) { return row.value(column); }
+
+private:
+    // Inserts the checked rows one by one, telling progress after each.
+    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows, const Progress &progress) const;
     // A prepared insert of the layout's columns followed by extraFields.
     QSqlQuery prepareInsert(Database &db, const QStringList &extraFields) const;
     // Binds a checked row's values and the extra values, and runs the insert.
     void insertRow(Database &db, QSqlQuery &insert, const QStringList &row, const QVariantList &extraValues) const;
 
-    static QString cell(const QStringList &row, int column) { return row.value(column); }
-
-private:
     QString m_table;
     QString m_templateSheetName;
     QList<ImportColumn> m_columns;

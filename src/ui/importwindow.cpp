@@ -14,7 +14,9 @@
 #include "spreadsheet/spreadsheetreader.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -270,20 +272,31 @@ void SheetImportWindow::btnImportToDataBaseClick()
 {
     const QList<QStringList> rows = dataRows();
     btnImportToDataBase->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_importing = true;
+    m_progress->show();
     m_progress->setRange(0, int(rows.size()));
     m_progress->setValue(0);
-    m_progress->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The bar steps row by row; the window keeps painting, but takes no clicks or keys meanwhile.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    const auto stepped = [this, &sincePaint](int done, int) {
+        m_progress->setValue(done);
+        if (sincePaint.elapsed() >= 40) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.restart();
+        }
+    };
     SheetImport::Result result;
     QString failure;
     try {
-        result = m_import->import(m_session.db, l_ClassID, l_ClassName, rows);
+        result = m_import->import(m_session.db, l_ClassID, l_ClassName, rows, stepped);
     } catch (const DatabaseError &e) {
         failure = QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。")
                   + QLatin1Char('\r') + e.text();
     }
+    m_importing = false;
     QApplication::restoreOverrideCursor();
-    m_progress->setValue(result.imported);
     btnImportToDataBase->setEnabled(true);
     if (!failure.isEmpty()) {
         m_progress->hide();
@@ -309,6 +322,16 @@ void SheetImportWindow::exportFormatClick()
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
     }
+}
+
+void SheetImportWindow::closeEvent(QCloseEvent *event)
+{
+    // The window system may still ask to close while the rows go in; the import finishes first.
+    if (m_importing) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void SheetImportWindow::keyPressEvent(QKeyEvent *event)

@@ -43,6 +43,7 @@ public:
     const QString l_ClassName;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -69,4 +70,5 @@ private:
     QPushButton *btnImportToAdvGrid = nullptr;
     QPushButton *btnImportToDataBase = nullptr;
     QProgressBar *m_progress = nullptr;
+    bool m_importing = false;  // rows are going in: the window stays open
 };

@@ -4,7 +4,7 @@
 #include "msg.h"
 #include "textgridmodel.h"
 #include "textgridview.h"
-#include "core/databaseerror.h"
+#include "titlebar.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,10 +23,10 @@ ListWindow::ListWindow(const QString &title, QWidget *parent)
     setWindowTitle(title);
     setMinimumWidth(794);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
+    // The title label is its own bar.
+    setStyleSheet(TitleBarStyle(QStringLiteral("ptitle"), QStringLiteral("ptitle")) + QStringLiteral(
         "ListWindow, #listbody { background: #f2f4f7; }"
-        "#ptitle { color: white; font-size: 15pt; font-weight: bold; padding: 0 8px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f5d94, stop:1 #234a78); }"
+        "#ptitle { font-size: 15pt; padding: 0 8px; }"
         "#filterrow QToolButton, #commandrow QToolButton { padding: 3px 12px; border: 1px solid #9aa8b8; border-radius: 3px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e9f0); }"
         "#filterrow QToolButton:hover, #commandrow QToolButton:hover { border-color: #2f5d94; }"
@@ -97,14 +98,11 @@ ListWindow::~ListWindow()
 void ListWindow::run(const std::function<void()> &command)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    RunShowingErrors(this, [&] {
+        // The cursor is back before a failure's message shows.
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         command();
-    } catch (const DatabaseError &e) {
-        QApplication::restoreOverrideCursor();
-        Msg::error(this, e.text());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void ListWindow::addDateRange(const QString &label, bool quickMenu, bool forReports)

@@ -7,6 +7,7 @@
 #include "msg.h"
 #include "textgridmodel.h"
 #include "textgridview.h"
+#include "titlebar.h"
 #include "app/session.h"
 #include "core/databaseerror.h"
 #include "core/permissions.h"
@@ -126,12 +127,7 @@ MasterListWindow::MasterListWindow(Session &session, const MasterListSource *sou
     titleBar->setObjectName(QStringLiteral("ptitlebar"));
     titleBar->setAttribute(Qt::WA_StyledBackground);
     titleBar->setFixedHeight(34);
-    titleBar->setStyleSheet(QStringLiteral(
-        "#ptitlebar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f5d94, stop:1 #234a78); }"
-        "#ptitle { color: white; font-weight: bold; }"
-        "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 2px 8px; }"
-        "QToolButton:hover { background: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
-        "QToolButton:disabled { color: rgba(255,255,255,110); }"));
+    titleBar->setStyleSheet(TitleBarStyle(QStringLiteral("ptitlebar"), QStringLiteral("ptitle")));
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(0, 0, 6, 0);
     ptitle = new QLabel(layout.listTitle, titleBar);
@@ -407,11 +403,7 @@ QAction *MasterListWindow::addMenuAction(QMenu *menu, const char *name, const QS
 
 void MasterListWindow::run(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
+    RunShowingErrors(this, command);
 }
 
 bool MasterListWindow::allowed(int permission)

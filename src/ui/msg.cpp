@@ -1,5 +1,7 @@
 #include "msg.h"
 
+#include "core/databaseerror.h"
+
 #include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -112,4 +114,15 @@ QList<Msg::Shown> Msg::takeShown()
     QList<Shown> out;
     out.swap(script().shown);
     return out;
+}
+
+bool RunShowingErrors(QWidget *parent, const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const DatabaseError &e) {
+        Msg::error(parent, e.text());
+        return false;
+    }
 }

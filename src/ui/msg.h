@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -42,3 +43,7 @@ public:
 private:
     static bool show(QWidget *parent, Kind kind, const QString &text, bool okCancel);
 };
+
+// Runs a window's command; a database failure it throws ends it and is shown with its text
+// (error icon). False when it failed.
+bool RunShowingErrors(QWidget *parent, const std::function<void()> &command);

@@ -2,7 +2,6 @@
 
 #include "msg.h"
 #include "recordform.h"
-#include "core/databaseerror.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,11 +15,7 @@ RecordDialog::RecordDialog(QWidget *owner)
 
 void RecordDialog::run(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
+    RunShowingErrors(this, command);
 }
 
 void RecordDialog::showEvent(QShowEvent *event)

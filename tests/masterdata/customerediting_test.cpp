@@ -15,7 +15,7 @@ TEST_P(CustomerEditingTest, NamesAndCodesAreUniqueAmongCustomersIgnoringCase)
 {
     const int cls = customerClass();
     addCustomer(cls, "Acme Trading", {{"fbianma", "c-01"}});
-    const qint64 other = editing().save({{"fname", "宏达"}}, 0, cls);
+    const qint64 other = editing().save({{"fname", "宏达"}}, 0, cls).id;
 
     struct Case {
         MasterRecord record;
@@ -47,7 +47,7 @@ TEST_P(CustomerEditingTest, SavingComputesPinyinAndPutsTheCustomerIntoTheCallers
     const qint64 second = cls + 100;
     InsertRow(db(), "picuslink", {{"FItemID", second}, {"FParentID", 0}, {"FName", "零售"}, {"FHide", 0}, {"FIndex", 2}});
     addCustomer(cls, "老客户", {{"FIndex", 4}});
-    const qint64 id = editing().save({{"fname", "宏达-3号"}, {"FPRICESTYLE", "销售价2"}, {"fmemo", "a'b\nc"}}, 0, cls);
+    const qint64 id = editing().save({{"fname", "宏达-3号"}, {"FPRICESTYLE", "销售价2"}, {"fmemo", "a'b\nc"}}, 0, cls).id;
     ASSERT_NE(id, 0);
     EXPECT_EQ(customer(id, "FName"), "宏达-3号");
     EXPECT_EQ(customer(id, "FCSPYM"), PinyinInitials("宏达-3号"));
@@ -61,9 +61,40 @@ TEST_P(CustomerEditingTest, SavingComputesPinyinAndPutsTheCustomerIntoTheCallers
     MasterRecord changed = editing().load(id);
     changed.insert("fname", "广州明珠");
     changed.insert("FZHEKOU", "9.5");
-    EXPECT_EQ(editing().save(changed, id, second), id);
+    EXPECT_EQ(editing().save(changed, id, second).id, id);
     EXPECT_EQ(customer(id, "FParentID").toLongLong(), second) << "edited from another class, it moves there";
     EXPECT_EQ(customer(id, "FQUANPIN"), "GUANGZHOUMINGZHU");
     EXPECT_EQ(customer(id, "FZHEKOU").toDouble(), 9.5);
     EXPECT_EQ(customer(id, "FIndex"), "5");
+}
+
+TEST_P(CustomerEditingTest, ANameOrCodeTakenBetweenCheckAndSaveIsRefusedAtSave)
+{
+    const int cls = customerClass();
+    const qint64 edited = editing().save({{"fname", "老名字"}, {"fbianma", "C-09"}}, 0, cls).id;
+    struct Case {
+        MasterRecord stored;  // what another user stored meanwhile
+        QString field;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {{{"fname", "HUADA trading"}}, "fname", "客户名称【Huada Trading】已经使用，系统不允许有重复的客户名称存在，请重新输入！"},
+        {{{"fname", "别家"}, {"fbianma", "c-10"}}, "fbianma", "客户编号【C-10】已经使用，系统不允许有重复的客户编号存在，请重新输入！"},
+    };
+    for (qint64 id : {qint64(0), edited}) {
+        for (const Case &c : cases) {
+            const MasterRecord typed = {{"fname", "Huada Trading"}, {"fbianma", "C-10"}};
+            ASSERT_EQ(editing().check(typed, id).outcome, SaveCheck::Passed);
+            addCustomer(cls, c.stored.value("fname"), {{"fbianma", c.stored.value("fbianma")}});
+
+            const SaveResult result = editing().save(typed, id, cls);
+            EXPECT_FALSE(result.saved()) << c.message.toStdString();
+            EXPECT_EQ(result.check.field, c.field) << id;
+            EXPECT_EQ(result.check.message, c.message) << id;
+            EXPECT_EQ(result.id, 0);
+            EXPECT_EQ(CountRows(db(), "picuslink", "FItemID", Where("FName=?", {"Huada Trading"})), 0) << "nothing written";
+            EXPECT_EQ(customer(edited, "FName"), "老名字") << "the edited customer is unchanged";
+            db().exec("delete from picuslink where FName=?", {c.stored.value("fname")});
+        }
+    }
 }

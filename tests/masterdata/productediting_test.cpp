@@ -100,7 +100,7 @@ TEST_P(ProductEditingTest, SavingANewProductAndChangingIt)
     addProduct(5, 1, "同类", "", {{"FIndex", 6}});
     MasterRecord record = productRecord("不锈钢螺丝", "M6", {{"FMinStock", "0"}, {"FMaxStock", ""}, {"FFactoryPrice", "0.5"},
                                                            {"FMemo20", "O'Brien"}, {"FLinkProperty2", "红"}});
-    const qint64 id = editing().save(record, 0, 1);
+    const qint64 id = editing().save(record, 0, 1, "1", false).id;
     EXPECT_EQ(id, 10);
     EXPECT_EQ(product(id, "FIndex"), "7");
     EXPECT_EQ(product(id, "FClassID"), "1");
@@ -117,13 +117,61 @@ TEST_P(ProductEditingTest, SavingANewProductAndChangingIt)
     db().exec("update cqproduct set FPhoto=? where FModelID=?", {QByteArray("jpeg"), id});
     record.insert("FXinghao", "镀锌螺丝");
     record.insert("FMinStock", "5");
-    EXPECT_EQ(editing().save(record, id, 3), id);
+    EXPECT_EQ(editing().save(record, id, 3, "1", false).id, id);
     EXPECT_EQ(product(id, "FClassID"), "1");
     EXPECT_EQ(product(id, "FIndex"), "7");
     EXPECT_EQ(product(id, "FMinStock").toDouble(), 5);
     EXPECT_EQ(product(id, "FXINGHAOPYM"), "DXLS");
     EXPECT_EQ(db().exec("select FPhoto from cqproduct where FModelID=?", {id}).next(), true);
     EXPECT_EQ(SelectValue(db(), "cqproduct", "FPhoto", Where("FModelID=?", {id})), "jpeg");
+}
+
+TEST_P(ProductEditingTest, ARepeatStoredBetweenCheckAndSaveIsRefusedAtSave)
+{
+    // The editor checked the product; before it saved, another user stored a product with
+    // the same name+guige, barcode or code.
+    struct Case {
+        const char *rule;
+        bool accepted;          // the user said yes to the repeat question
+        MasterRecord stored;    // what the other user stored meanwhile
+        SaveCheck::Outcome outcome;
+        QString field;
+        QString message;
+    };
+    const QString typedName = "新品";
+    const QList<Case> cases = {
+        {"1", false, {{"FXinghao", "新"}, {"FGuige", "品"}}, SaveCheck::Refused, "FXinghao",
+         "【产品名称+规格】已经使用，系统不允许有重复的产品名称+规格存在，请重新输入！"},
+        {"2", false, {{"FXinghao", "新品"}}, SaveCheck::Ask, "FXinghao", "【产品名称+规格】已经使用，是否继续保存？"},
+        {"0", false, {{"ftiaoma", "6902"}}, SaveCheck::Refused, "ftiaoma",
+         "【条形码】已经使用，系统不允许有重复的条形码存在，请重新输入！"},
+        {"2", true, {{"FBianma", "P-2"}}, SaveCheck::Refused, "FBianma", "【产品编码】已经使用，请重新输入！"},
+    };
+    for (qint64 editedId : {qint64(0), qint64(1)}) {
+        for (const Case &c : cases) {
+            const MasterRecord typed = productRecord(typedName, "", {{"ftiaoma", "6902"}, {"FBianma", "P-2"}});
+            ASSERT_EQ(check(typed, editedId, c.rule, c.accepted).outcome, SaveCheck::Passed) << c.message.toStdString();
+            MasterRecord stored = {{"FXinghao", ""}, {"FGuige", ""}};
+            stored.insert(c.stored);
+            addProduct(50, 2, stored.value("FXinghao"), stored.value("FGuige"),
+                       {{"ftiaoma", stored.value("ftiaoma")}, {"FBianma", stored.value("FBianma")}});
+
+            const SaveResult result = editing().save(typed, editedId, 1, c.rule, c.accepted);
+            EXPECT_FALSE(result.saved()) << c.message.toStdString();
+            EXPECT_EQ(result.check.outcome, c.outcome) << c.message.toStdString();
+            EXPECT_EQ(result.check.field, c.field) << c.message.toStdString();
+            EXPECT_EQ(result.check.message, c.message) << editedId;
+            EXPECT_EQ(result.id, 0);
+            EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID", Where("FXinghao=? and FModelID<>?", {typedName, 50})), 0) << "nothing written";
+            EXPECT_EQ(product(1, "FXinghao"), "ABC") << "the edited product is unchanged";
+            db().exec("delete from cqproduct where FModelID=?", {50});
+        }
+    }
+    // Rule "2" answered yes: a repeated name+guige stored meanwhile is saved.
+    addProduct(50, 2, "新品", "");
+    const SaveResult accepted = editing().save(productRecord(typedName, ""), 0, 1, "2", true);
+    EXPECT_TRUE(accepted.saved());
+    EXPECT_EQ(product(accepted.id, "FXinghao"), typedName);
 }
 
 TEST_P(ProductEditingTest, LinkAndMemoLabelsComeFromTheGridSettings)

@@ -179,16 +179,64 @@ TEST_P(SheetImportTest, CustomersAreImportedWithTheirPinyin)
     EXPECT_EQ(SelectValue(db(), "picuslink", "FHide", imported), "0");
 }
 
+TEST_P(SheetImportTest, ProgressCountsTheRowsWrittenUpToTheTotal)
+{
+    struct Case {
+        const SheetImport *import;
+        qint64 classId;
+        QList<QStringList> rows;
+        const char *table;
+        const char *key;
+        const char *what;
+    };
+    const QList<Case> cases = {
+        {&products, 1, {productRow("垫片", "8mm"), productRow("垫片", "10mm"), productRow("垫片", "12mm"), productRow("垫片", "16mm")},
+         "cqproduct", "FModelID", "products"},
+        {&customers, 1, {customerRow("新客户一"), customerRow("新客户二"), customerRow("新客户三")}, "picuslink", "FItemID", "customers"},
+    };
+    for (const Case &c : cases) {
+        const qint64 before = CountRows(db(), c.table, c.key);
+        QList<std::pair<int, int>> steps;
+        QList<qint64> written;
+        const SheetImport::Result result = c.import->import(db(), c.classId, "五金", c.rows, [&](int done, int total) {
+            steps.append({done, total});
+            written.append(CountRows(db(), c.table, c.key) - before);
+        });
+        ASSERT_TRUE(result.check.passed()) << c.what << result.message.toStdString();
+        const int total = int(c.rows.size());
+        QList<std::pair<int, int>> expected;
+        QList<qint64> rowsIn;
+        for (int done = 1; done <= total; ++done) {
+            expected.append({done, total});
+            rowsIn.append(done);
+        }
+        EXPECT_EQ(steps, expected) << c.what;
+        EXPECT_EQ(written, rowsIn) << c.what << ": each step follows its row into the table";
+    }
+
+    // Rows that fail the check write nothing and step nothing.
+    int calls = 0;
+    const SheetImport::Result refused = products.import(db(), 1, "五金", {productRow("角钢", "1"), productRow("螺丝", "M6")},
+                                                        [&](int, int) { ++calls; });
+    EXPECT_FALSE(refused.check.passed());
+    EXPECT_EQ(calls, 0);
+}
+
 namespace {
 
-// Fails after its rows went in, as a database error half way would.
+// Fails on its third row, as a database error half way would, after two rows went in.
 class FailingProductImport : public ProductImport
 {
 protected:
-    void insertRows(Database &db, qint64 classId, const QList<QStringList> &rows) const override
+    RowExtras rowExtras(Database &db, qint64 classId) const override
     {
-        ProductImport::insertRows(db, classId, rows);
-        throw DatabaseError("disk full");
+        RowExtras extras = ProductImport::rowExtras(db, classId);
+        extras.values = [values = extras.values, seen = 0](const QStringList &row) mutable {
+            if (++seen == 3)
+                throw DatabaseError("disk full");
+            return values(row);
+        };
+        return extras;
     }
 };
 
@@ -197,9 +245,15 @@ protected:
 TEST_P(SheetImportTest, AFailingImportLeavesNothing)
 {
     const FailingProductImport failing;
-    EXPECT_THROW(failing.import(db(), 1, "五金", {productRow("垫片", "10mm"), productRow("垫片", "12mm")}), DatabaseError);
+    QList<int> steps;
+    const QList<QStringList> rows = {productRow("垫片", "10mm"), productRow("垫片", "12mm"), productRow("垫片", "16mm"), productRow("垫片", "20mm")};
+    EXPECT_THROW(failing.import(db(), 1, "五金", rows, [&](int done, int) { steps.append(done); }), DatabaseError);
+    EXPECT_EQ(steps, QList<int>({1, 2})) << "two rows were written before the third failed";
     EXPECT_EQ(productIds("垫片"), QStringList());
     EXPECT_EQ(productIds("螺丝"), QStringList({"7"}));
+    // The connection is usable again and the same rows import whole.
+    EXPECT_EQ(products.import(db(), 1, "五金", rows).imported, 4);
+    EXPECT_EQ(productIds("垫片"), QStringList({"8", "9", "10", "11"}));
 }
 
 TEST_P(SheetImportTest, AClassThatIsGoneGetsNothing)

@@ -4,7 +4,9 @@
 #include "masterwindow.h"
 
 #include <QImage>
+#include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 class ProductEditorTest : public MasterWindowTest
@@ -77,4 +79,55 @@ TEST_P(ProductEditorTest, PicturesNeedASavedProductAndAreStoredAsJpeg)
     QSqlQuery cleared = db().exec("select FPhoto from cqproduct where FModelID=?", {4});
     ASSERT_TRUE(cleared.next());
     EXPECT_TRUE(cleared.isNull(0));
+}
+
+TEST_P(ProductEditorTest, ABarcodeStoredWhileTheRepeatQuestionIsOpenIsRefusedAndTheInputStays)
+{
+    InsertRow(db(), "cqproduct", {{"FModelID", 3}, {"FClassID", 1}, {"FXinghao", "螺丝"}, {"FGuige", "M6"}, {"FHide", 0}});
+    session->params.setValue("产品重复处理方式", "2");
+    TfrmAddGuige *editor = openEditor("0");
+    child<QLineEdit>("edXinghao")->setText("螺丝");
+    child<QLineEdit>("edGuige")->setText("M6");
+    child<QComboBox>("edUnit")->setEditText("个");
+    child<QLineEdit>("edtiaoma")->setText("6902");
+
+    // Real message boxes: while the user reads the repeat question, another PC stores a
+    // product with the barcode just typed; then the user answers yes.
+    Msg::stopScript();
+    QStringList boxes;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        boxes.append(box->text());
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+            InsertRow(db(), "cqproduct", {{"FModelID", 4}, {"FClassID", 1}, {"FXinghao", "垫片"}, {"ftiaoma", "6902"}, {"FHide", 0}});
+            yes->click();
+        } else {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start();
+    click("btnYES");
+    answer.stop();
+
+    EXPECT_EQ(boxes, QStringList({"【产品名称+规格】已经使用，是否继续保存？",
+                                  "【条形码】已经使用，系统不允许有重复的条形码存在，请重新输入！"}));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->l_IFOK);
+    EXPECT_EQ(child<QLineEdit>("edXinghao")->text(), "螺丝");
+    EXPECT_EQ(child<QLineEdit>("edtiaoma")->text(), "6902");
+    EXPECT_EQ(editor->focusWidget(), child<QLineEdit>("edtiaoma"));
+    EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID", Where("FXinghao=?", {"螺丝"})), 1) << "nothing written";
+
+    // With the barcode changed the repeat is asked about again and saved on yes.
+    Msg::startScript({true});
+    child<QLineEdit>("edtiaoma")->setText("6903");
+    click("btnYES");
+    EXPECT_EQ(shownTexts(), QStringList{"【产品名称+规格】已经使用，是否继续保存？"});
+    EXPECT_TRUE(editor->l_IFOK);
+    EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID", Where("FXinghao=? and ftiaoma=?", {"螺丝", "6903"})), 1);
 }

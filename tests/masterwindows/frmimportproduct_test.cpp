@@ -5,6 +5,7 @@
 #include "masterwindow.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 class ImportWindowTest : public MasterWindowTest
@@ -92,4 +93,35 @@ TEST_P(ImportWindowTest, DeletingEveryRowOrAColumnKeepsTheLayout)
     click("btnImportToDataBase");
     EXPECT_EQ(shownTexts(), QStringList{"产品名称+规格有重复，请检查！"});
     EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID"), 0);
+}
+
+TEST_P(ImportWindowTest, TheProgressBarStepsRowByRowUnderTheBusyCursor)
+{
+    FileDialog::startScript({workbook({{"垫片", "8mm"}, {"垫片", "10mm"}, {"垫片", "12mm"}, {"角钢", "40"}})});
+    openImport();
+    click("sbselectexcel");
+    click("btnImportToAdvGrid");
+    auto *bar = child<QProgressBar>("pbimport");
+    struct Step {
+        int value;
+        bool shown;
+        bool busy;
+        int rowsIn;
+    };
+    QList<Step> steps;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        steps.append({value, bar->isVisible(), cursor && cursor->shape() == Qt::WaitCursor, products()});
+    });
+    click("btnImportToDataBase");
+    EXPECT_EQ(shownTexts(), QStringList{"在产品分类【默认分类】下成功导入了【4】个规格。"});
+    ASSERT_EQ(steps.size(), 5);
+    for (int i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].value, i) << "step " << i;
+        EXPECT_TRUE(steps[i].shown) << "step " << i;
+        EXPECT_TRUE(steps[i].busy) << "step " << i;
+        EXPECT_EQ(steps[i].rowsIn, i) << "the bar follows the rows written";
+    }
+    EXPECT_EQ(bar->maximum(), 4);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
