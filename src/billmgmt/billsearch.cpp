@@ -24,11 +24,11 @@
 
 namespace {
 
-QStringList expand(const char *spec)
+QStringList expand(const char *pattern)
 {
     // "fmemo{2..9}" stands for fmemo2 … fmemo9.
     QStringList out;
-    for (const QString &word : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : QString::fromLatin1(pattern).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int brace = word.indexOf(QLatin1Char('{'));
         if (brace < 0) {
             out.append(word);

@@ -50,14 +50,14 @@ QString numericText(const QString &cell)
 bool rowCounts(const BillDocument &bill, int row, const QString &rule)
 {
     const bool name = !bill.cell(row, QStringLiteral("FXINGHAO")).trimmed().isEmpty();
-    const bool spec = !bill.cell(row, QStringLiteral("FGUIGE")).trimmed().isEmpty();
+    const bool guige = !bill.cell(row, QStringLiteral("FGUIGE")).trimmed().isEmpty();
     const bool description = !bill.cell(row, QStringLiteral("FNAME")).trimmed().isEmpty();
     if (rule == QLatin1String("1"))
-        return name || spec;
+        return name || guige;
     if (rule == QLatin1String("2"))
-        return name && spec;
+        return name && guige;
     if (rule == QLatin1String("3"))
-        return description || name || spec;
+        return description || name || guige;
     return false;
 }
 
@@ -268,15 +268,15 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                 bill.setCell(r, QStringLiteral("FENTRYID"), QString::number(r + 1));
 
                 const QString name = bill.cell(r, QStringLiteral("FXINGHAO")).trimmed();
-                const QString spec = bill.cell(r, QStringLiteral("FGUIGE")).trimmed();
+                const QString guige = bill.cell(r, QStringLiteral("FGUIGE")).trimmed();
                 if (recordProducts)
                     RecordNewProduct(m_db, bill.cell(r, QStringLiteral("FBIANMA")).trimmed(), bill.cell(r, QStringLiteral("FNAME")).trimmed(),
-                                     name, spec, bill.cell(r, QStringLiteral("FUNIT")).trimmed());
+                                     name, guige, bill.cell(r, QStringLiteral("FUNIT")).trimmed());
                 bool costOk = false;
                 const double costValue = cost.toDouble(&costOk);
                 if (saveCost && costOk && costValue != 0)
                     m_db.exec(QStringLiteral("update cqproduct set FCBPrice=? where upper(FXinghao)=? and upper(FGuige)=?"),
-                              {costValue, name.toUpper(), spec.toUpper()});
+                              {costValue, name.toUpper(), guige.toUpper()});
             }
             if (bill.isSaved() && !keptPrintTime.isEmpty() && bill.interId() == before.interId())
                 m_db.exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {keptPrinter, keptPrintTime, interId});

@@ -143,7 +143,7 @@ void LineCalculator::fillByNameAndSpec(Context &c)
 {
     const QString value = c.value.trimmed();
     QString name = c.cell("FXINGHAO").trimmed();
-    QString spec = c.cell("FGUIGE").trimmed();
+    QString guige = c.cell("FGUIGE").trimmed();
     const bool autoPrice = m_params[p("自动填充单据单价")] == QLatin1String("1");
 
     if (!value.isEmpty()) {
@@ -151,7 +151,7 @@ void LineCalculator::fillByNameAndSpec(Context &c)
         QSqlQuery q = m_db.exec(QStringLiteral("select funit, funit2, fbianma, FLinkProperty1, FLinkProperty2, FLinkProperty3, "
                                                "FLinkProperty4, FLinkProperty5 from cqproduct where fxinghao=? and fguige=? "
                                                "order by FModelID limit 1"),
-                                {name, spec});
+                                {name, guige});
         const bool found = q.next();
         const char *fill[] = {"FUNIT", "FUNIT2", "FBIANMA"};
         for (int i = 0; i < 3; ++i) {
@@ -166,7 +166,7 @@ void LineCalculator::fillByNameAndSpec(Context &c)
     if (autoPrice) {
         PriceFill prices;
         if (!value.isEmpty()) {
-            prices = PriceLookup(m_db, m_params).fill(name, spec, c.bill.header(QStringLiteral("fcs")).trimmed(), true);
+            prices = PriceLookup(m_db, m_params).fill(name, guige, c.bill.header(QStringLiteral("fcs")).trimmed(), true);
             if (prices.ended)
                 throw Stop{};
             if (prices.costFilled)
@@ -209,10 +209,10 @@ void LineCalculator::fillByCode(Context &c)
     if (m_params[p("自动填充单据单价")] == QLatin1String("1")) {
         c.set("FGRCB", product[10].isNull() ? QString() : product[10].toString());
         const QString name = c.cell("FXINGHAO").trimmed();
-        const QString spec = c.cell("FGUIGE").trimmed();
+        const QString guige = c.cell("FGUIGE").trimmed();
         PriceFill prices;
-        if (!name.isEmpty() || !spec.isEmpty()) {
-            prices = PriceLookup(m_db, m_params).fill(name, spec, c.bill.header(QStringLiteral("fcs")).trimmed(), false);
+        if (!name.isEmpty() || !guige.isEmpty()) {
+            prices = PriceLookup(m_db, m_params).fill(name, guige, c.bill.header(QStringLiteral("fcs")).trimmed(), false);
             if (prices.ended)
                 throw Stop{};
         }
@@ -326,10 +326,10 @@ int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
     try {
         c.set("FGRCB", cost);
         const QString name = c.cell("FXINGHAO").trimmed();
-        const QString spec = c.cell("FGUIGE").trimmed();
+        const QString guige = c.cell("FGUIGE").trimmed();
         PriceFill prices;
-        if (!name.isEmpty() || !spec.isEmpty()) {
-            prices = PriceLookup(m_db, m_params).fill(name, spec, bill.header(QStringLiteral("fcs")).trimmed(), false);
+        if (!name.isEmpty() || !guige.isEmpty()) {
+            prices = PriceLookup(m_db, m_params).fill(name, guige, bill.header(QStringLiteral("fcs")).trimmed(), false);
             if (prices.ended)
                 return row;
         }

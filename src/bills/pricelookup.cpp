@@ -34,11 +34,11 @@ PriceLookup::PriceLookup(Database &db, const SystemParameters &params)
 {
 }
 
-QString PriceLookup::priceSubquery(QVariantList &values, const QString &name, const QString &spec, const QString &customer) const
+QString PriceLookup::priceSubquery(QVariantList &values, const QString &name, const QString &guige, const QString &customer) const
 {
     const QString source = m_params[QStringLiteral("填充单据单价来源于")];
     const QString NAME = name.toUpper();
-    const QString SPEC = spec.toUpper();
+    const QString SPEC = guige.toUpper();
     const QString column = priceColumn(source);
     if (!column.isEmpty() && source != QStringLiteral("成本价")) {
         values << NAME << SPEC;
@@ -67,22 +67,22 @@ QString PriceLookup::priceSubquery(QVariantList &values, const QString &name, co
     return QStringLiteral("NULL");
 }
 
-QString PriceLookup::PriceForLine(const QString &name, const QString &spec, const QString &customer)
+QString PriceLookup::PriceForLine(const QString &name, const QString &guige, const QString &customer)
 {
     QVariantList values;
-    const QString sub = priceSubquery(values, name, spec, customer);
+    const QString sub = priceSubquery(values, name, guige, customer);
     QSqlQuery q = m_db.exec(QStringLiteral("select ") + sub, values);
     return q.next() ? text(q.value(0)) : QString();
 }
 
-QString PriceLookup::LastSecondPrice(const QString &name, const QString &spec)
+QString PriceLookup::LastSecondPrice(const QString &name, const QString &guige)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("select ") + QString::fromLatin1(kLastLinePrice).arg(QStringLiteral("fprice2"), QString()),
-                            {name.toUpper(), spec.toUpper()});
+                            {name.toUpper(), guige.toUpper()});
     return q.next() ? text(q.value(0)) : QString();
 }
 
-PriceFill PriceLookup::fill(const QString &name, const QString &spec, const QString &customer, bool withCost)
+PriceFill PriceLookup::fill(const QString &name, const QString &guige, const QString &customer, bool withCost)
 {
     PriceFill result;
     const QString mode = m_params[QStringLiteral("销售送货单价使用客户折扣率")];
@@ -95,16 +95,16 @@ PriceFill PriceLookup::fill(const QString &name, const QString &spec, const QStr
     }
 
     QVariantList values;
-    QString sql = QStringLiteral("select ") + priceSubquery(values, name, spec, customer);
+    QString sql = QStringLiteral("select ") + priceSubquery(values, name, guige, customer);
     sql += QStringLiteral(", ") + QString::fromLatin1(kLastLinePrice).arg(QStringLiteral("fprice2"), QString());
-    values << name.toUpper() << spec.toUpper();
+    values << name.toUpper() << guige.toUpper();
     if (discount) {
         sql += QStringLiteral(", (select FZHEKOU from picuslink where fname=? order by FItemID limit 1)");
         values << customer;
     }
     if (withCost) {
         sql += QStringLiteral(", (select FCBPrice from cqproduct where fxinghao=? and fguige=? order by FModelID limit 1)");
-        values << name << spec;
+        values << name << guige;
     }
     QSqlQuery q = m_db.exec(sql, values);
     if (!q.next())

@@ -24,16 +24,16 @@ class PriceLookup
 public:
     PriceLookup(Database &db, const SystemParameters &params);
 
-    QString PriceForLine(const QString &name, const QString &spec, const QString &customer);
-    QString LastSecondPrice(const QString &name, const QString &spec);
+    QString PriceForLine(const QString &name, const QString &guige, const QString &customer);
+    QString LastSecondPrice(const QString &name, const QString &guige);
 
     // The price fill of one line in one database round trip: price, second price and, with
     // withCost, the product's cost price (matched exactly by name and guige).
-    PriceFill fill(const QString &name, const QString &spec, const QString &customer, bool withCost);
+    PriceFill fill(const QString &name, const QString &guige, const QString &customer, bool withCost);
 
 private:
     // The scalar subquery of PriceForLine for the configured source; appends its values.
-    QString priceSubquery(QVariantList &values, const QString &name, const QString &spec, const QString &customer) const;
+    QString priceSubquery(QVariantList &values, const QString &name, const QString &guige, const QString &customer) const;
 
     Database &m_db;
     const SystemParameters &m_params;

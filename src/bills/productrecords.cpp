@@ -5,14 +5,14 @@
 #include "core/queryhelpers.h"
 
 bool RecordNewProduct(Database &db, const QString &code, const QString &description, const QString &name,
-                      const QString &spec, const QString &unit)
+                      const QString &guige, const QString &unit)
 {
-    if (name.isEmpty() && spec.isEmpty())
+    if (name.isEmpty() && guige.isEmpty())
         return false;
     // A product is its name and guige; an empty guige also matches a missing one.
     QSqlQuery exists = db.exec(QStringLiteral("select 1 from cqproduct where upper(FXinghao)=? and "
                                               "(upper(FGuige)=? or (FGuige is null and ?='')) limit 1"),
-                               {name.toUpper(), spec.toUpper(), spec});
+                               {name.toUpper(), guige.toUpper(), guige});
     if (exists.next())
         return false;
     if (!code.isEmpty()) {
@@ -27,6 +27,6 @@ bool RecordNewProduct(Database &db, const QString &code, const QString &descript
         const QString id = NextNumber(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"));
         db.exec(QStringLiteral("insert into cqproduct(FModelID,FClassID,FBianma,FName,FXinghao,FXINGHAOPYM,FGuige,FHide,FUnit) "
                                "values(?,?,?,?,?,?,?,0,?)"),
-                {id.toLongLong(), classId, code, description, name, PinyinInitials(name), spec, unit});
+                {id.toLongLong(), classId, code, description, name, PinyinInitials(name), guige, unit});
     });
 }

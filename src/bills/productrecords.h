@@ -9,4 +9,4 @@ class Database;
 // already (product name and guige matched without regard to case, or the code is
 // taken), when there is no product class, or when the insert failed (the caller goes on).
 bool RecordNewProduct(Database &db, const QString &code, const QString &description, const QString &name,
-                      const QString &spec, const QString &unit);
+                      const QString &guige, const QString &unit);

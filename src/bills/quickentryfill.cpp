@@ -13,15 +13,15 @@ std::optional<QuickEntryRowFill> QuickEntryFill::select(const QuickEntryItem &it
     if (id.isEmpty()) {
         // Items of earlier bills carry no id: find the product by name and guige.
         const QString name = item.FXINGHAO.trimmed();
-        const QString spec = item.FGUIGE.trimmed();
-        if (name.isEmpty() && spec.isEmpty())
+        const QString guige = item.FGUIGE.trimmed();
+        if (name.isEmpty() && guige.isEmpty())
             return std::nullopt;
         // The name index narrows by upper case; the product must match exactly.
         QSqlQuery candidates = m_db.exec(QStringLiteral("select FModelID, FXinghao, FGuige from cqproduct "
                                                         "where upper(FXinghao)=upper(?) and upper(FGuige)=upper(?) order by FModelID"),
-                                         {name, spec});
+                                         {name, guige});
         while (id.isEmpty() && candidates.next())
-            if (candidates.value(1).toString() == name && candidates.value(2).toString() == spec)
+            if (candidates.value(1).toString() == name && candidates.value(2).toString() == guige)
                 id = candidates.value(0).toString();
     }
     bool isNumber = false;

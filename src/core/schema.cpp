@@ -9,11 +9,11 @@ namespace {
 // Column lists are written compactly: "name" is text, "name:i" a whole number, "name:n" a
 // number, "name:d" a date, "name:b" bytes, "name:k" the generated key, "name:t" a date-time
 // text filled by the database; "fmemo{2..9}" stands for fmemo2 … fmemo9.
-QList<SchemaColumn> columns(const char *spec)
+QList<SchemaColumn> columns(const char *pattern)
 {
     static const QRegularExpression range(QStringLiteral("^(.*)\\{(\\d+)\\.\\.(\\d+)\\}(.*)$"));
     QList<SchemaColumn> out;
-    const QStringList words = QString::fromUtf8(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = QString::fromUtf8(pattern).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &word : words) {
         QString name = word;
         ColumnKind kind = ColumnKind::Text;

@@ -20,11 +20,11 @@ protected:
         line(2, 2, "XS-B", "乙公司", "钢管", "DN25", 1, 100, "已打印", "2026-12-05", "系统管理员");
         line(3, 1, "XS-C", "丙公司", "螺丝", "M6", 5, 1, "已签回", "2026-12-06", "张三");
     }
-    void line(int id, int entry, const char *no, const char *customer, const char *name, const char *spec, double qty,
+    void line(int id, int entry, const char *no, const char *customer, const char *name, const char *guige, double qty,
               double price, const char *status, const char *date, const char *maker)
     {
         InsertRow(db(), "cqsalebill", {{"FInterID", id}, {"FEntryID", entry}, {"ftype", 1}, {"fbillno", no}, {"fcs", customer},
-                                       {"fxinghao", name}, {"fguige", spec}, {"fqty", qty}, {"fprice", price},
+                                       {"fxinghao", name}, {"fguige", guige}, {"fqty", qty}, {"fprice", price},
                                        {"famount", qty * price}, {"FBillStatus", status}, {"FDate", QDate::fromString(date, Qt::ISODate)},
                                        {"fzhidan", maker}, {"faddress", "南山"}});
     }

@@ -22,20 +22,20 @@ protected:
     }
 
     // A product with the columns the tests care about.
-    void addProduct(int id, const QString &name, const QString &spec, const QVariantMap &more = {})
+    void addProduct(int id, const QString &name, const QString &guige, const QVariantMap &more = {})
     {
-        QVariantMap row{{"FModelID", id}, {"FClassID", 1}, {"FXinghao", name}, {"FGuige", spec}};
+        QVariantMap row{{"FModelID", id}, {"FClassID", 1}, {"FXinghao", name}, {"FGuige", guige}};
         for (auto it = more.begin(); it != more.end(); ++it)
             row.insert(it.key(), it.value());
         InsertRow(db(), "cqproduct", row);
     }
 
     // An earlier bill line, as a saved bill would have left it.
-    void addLine(int interId, int entryId, const QString &customer, const QString &name, const QString &spec, double price,
+    void addLine(int interId, int entryId, const QString &customer, const QString &name, const QString &guige, double price,
                  double price2 = 0)
     {
         InsertRow(db(), "cqsalebill", {{"FInterID", interId}, {"FEntryID", entryId}, {"ftype", 1}, {"fcs", customer},
-                                       {"fxinghao", name}, {"fguige", spec}, {"fprice", price}, {"fprice2", price2},
+                                       {"fxinghao", name}, {"fguige", guige}, {"fprice", price}, {"fprice2", price2},
                                        {"fbillno", QStringLiteral("OLD%1").arg(interId)}});
     }
 

@@ -15,10 +15,10 @@ protected:
         bill.setHeader("fbillno", "proposed");
         bill.setHeader("fzhidan", "系统管理员");
     }
-    void line(int row, const QString &name, const QString &spec, const QString &qty, const QString &price)
+    void line(int row, const QString &name, const QString &guige, const QString &qty, const QString &price)
     {
         bill.setCell(row, "FXINGHAO", name);
-        bill.setCell(row, "FGUIGE", spec);
+        bill.setCell(row, "FGUIGE", guige);
         bill.setCell(row, "FQTY", qty);
         bill.setCell(row, "FPRICE", price);
     }

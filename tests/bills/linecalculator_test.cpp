@@ -171,7 +171,7 @@ TEST_P(LineCalculatorTest, GuigeDerivesTheQuantity)
     const struct
     {
         const char *divisor;
-        const char *spec;
+        const char *guige;
         const char *price;
         const char *qty;
         const char *amount;
@@ -191,13 +191,13 @@ TEST_P(LineCalculatorTest, GuigeDerivesTheQuantity)
         params.setValue("规格推导计算数量后分母参数", c.divisor);
         params.setValue("自动填充单据单价", "0");
         bill.setCell(0, "FPRICE", c.price);
-        const CellOutcome out = type(0, "FGUIGE", c.spec);
-        EXPECT_EQ(cell(0, "FQTY"), c.qty) << c.spec << " / " << c.divisor;
-        EXPECT_EQ(cell(0, "FAMOUNT"), c.amount) << c.spec;
-        EXPECT_EQ(out.warning, c.warns ? "规格必须由数字和分隔符号[*]组成！" : "") << c.spec;
-        EXPECT_EQ(out.totalsChanged, !c.warns) << c.spec;
+        const CellOutcome out = type(0, "FGUIGE", c.guige);
+        EXPECT_EQ(cell(0, "FQTY"), c.qty) << c.guige << " / " << c.divisor;
+        EXPECT_EQ(cell(0, "FAMOUNT"), c.amount) << c.guige;
+        EXPECT_EQ(out.warning, c.warns ? "规格必须由数字和分隔符号[*]组成！" : "") << c.guige;
+        EXPECT_EQ(out.totalsChanged, !c.warns) << c.guige;
         for (int i = 0; i < 5 && c.pieces[i]; ++i)
-            EXPECT_EQ(cell(0, QStringLiteral("FGUIGE%1").arg(i + 1).toLatin1()), c.pieces[i]) << c.spec << " piece " << i;
+            EXPECT_EQ(cell(0, QStringLiteral("FGUIGE%1").arg(i + 1).toLatin1()), c.pieces[i]) << c.guige << " piece " << i;
     }
 }
 

@@ -56,10 +56,10 @@ protected:
         BackendTest::TearDown();
     }
 
-    void addProduct(int id, const QString &code, const QString &name, const QString &spec, const QString &unit,
+    void addProduct(int id, const QString &code, const QString &name, const QString &guige, const QString &unit,
                     const QString &initials, double price, const QString &barcode)
     {
-        InsertRow(db(), "cqproduct", {{"FModelID", id}, {"FClassID", 1}, {"FBianma", code}, {"FXinghao", name}, {"FGuige", spec},
+        InsertRow(db(), "cqproduct", {{"FModelID", id}, {"FClassID", 1}, {"FBianma", code}, {"FXinghao", name}, {"FGuige", guige},
                                       {"FUnit", unit}, {"FXINGHAOPYM", initials}, {"FFactoryPrice", price}, {"ftiaoma", barcode}});
     }
 
