@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "ui/frmgridsetting.h"
 #include "ui/gridlayoutsave.h"
+#include "ui/titlebar.h"
 #include "ui/functionwindow.h"
 #include "ui/gridcelldelegate.h"
 #include "ui/msg.h"
@@ -179,15 +180,11 @@ void TfrmSaleBill::buildTitleBar()
     m_titleBar->setObjectName(QStringLiteral("aptitlebar"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
     m_titleBar->setFixedHeight(56);
-    m_titleBar->setStyleSheet(QStringLiteral(
-        "#aptitlebar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f5d94, stop:1 #234a78); }"
-        "#aptitle { color: white; font-size: 15pt; font-weight: bold; }"
-        "#aptimes QLabel { color: #d6e2f2; font-size: 9pt; }"
-        "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px;"
-        " padding: 4px 9px; font-size: 10pt; }"
-        "QToolButton:hover { background: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
-        "QToolButton:pressed { background: rgba(0,0,0,40); }"
-        "QToolButton:disabled { color: rgba(255,255,255,110); }"));
+    m_titleBar->setStyleSheet(TitleBarStyle(QStringLiteral("aptitlebar"), QStringLiteral("aptitle"))
+                              + QStringLiteral("#aptitle { font-size: 15pt; }"
+                                               "#aptimes QLabel { color: #d6e2f2; font-size: 9pt; }"
+                                               "#aptitlebar QToolButton { padding: 4px 9px; font-size: 10pt; }"
+                                               "#aptitlebar QToolButton:pressed { background: rgba(0,0,0,40); }"));
     auto *bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(14, 4, 8, 4);
     auto *captionBox = new QVBoxLayout;
@@ -774,11 +771,7 @@ bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmSaleBill::run(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
-    }
+    RunShowingErrors(this, command);
 }
 
 bool TfrmSaleBill::allowed(int permission)

@@ -112,6 +112,7 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     EXPECT_EQ(text("lBillStatus"), "未打印");
     EXPECT_EQ(window->l_InterID, "1");
 
+    SaveShot(window.get(), "bill-editor-saved");
     QSqlQuery q = db().exec("select fbillno, FBillStatus, fcs, fcsbianma, fcsaddress, fxinghao, fqty, fprice, famount, fzhekou "
                             "from cqsalebill where FInterID=1 order by FEntryID");
     const struct
