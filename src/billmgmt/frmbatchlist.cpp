@@ -49,6 +49,21 @@ BatchListWindow::BatchListWindow(Session &session, const QString &title, bool wi
     m_filterBox->setMinimumWidth(200);
 }
 
+void BatchListWindow::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    run([this] {
+        dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
+        dtpto->setDate(QDate::currentDate());
+        m_filterBox->addItems(m_batch.customers());
+        m_filterBox->setEditText(presetFilter());
+        search();
+    });
+}
+
 bool BatchListWindow::allowed(int permission)
 {
     if (HasPermission(m_session.db, permission))

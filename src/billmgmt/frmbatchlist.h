@@ -18,6 +18,10 @@ public:
     QStringList tickedIds() const;
 
 protected:
+    // On first showing: the default period, the customer names in the filter box, the search.
+    void showEvent(QShowEvent *event) override;
+    // The text the filter box starts with.
+    virtual QString presetFilter() const { return {}; }
     bool allowed(int permission);
     // Shows the bills; colourByStatus paints each row in its status colour.
     void showBills(const QList<BatchBill> &bills, bool colourByStatus);
@@ -32,4 +36,5 @@ protected:
 
 private:
     QList<QColor> m_rowColours;
+    bool m_opened = false;
 };

@@ -35,19 +35,9 @@ TfrmSaleBatch::TfrmSaleBatch(Session &session, QWidget *owner)
     connect(advgrid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { openClick(); }); });
 }
 
-void TfrmSaleBatch::showEvent(QShowEvent *event)
+QString TfrmSaleBatch::presetFilter() const
 {
-    BatchListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    run([this] {
-        dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
-        dtpto->setDate(QDate::currentDate());
-        m_filterBox->addItems(m_batch.customers());
-        m_filterBox->setEditText(l_Customer);
-        search();
-    });
+    return l_Customer;
 }
 
 void TfrmSaleBatch::search()
@@ -116,21 +106,6 @@ TfrmSaleBatchUpdateStatus::TfrmSaleBatchUpdateStatus(Session &session, QWidget *
             [this] { run([this] { signBackClick(); }); });
     connect(addCommand(QStringLiteral("sbexcel"), QStringLiteral("导出")), &QToolButton::clicked, this,
             [this] { run([this] { exportClick(m_filterBox->currentText()); }); });
-}
-
-void TfrmSaleBatchUpdateStatus::showEvent(QShowEvent *event)
-{
-    BatchListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    run([this] {
-        dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
-        dtpto->setDate(QDate::currentDate());
-        m_filterBox->addItems(m_batch.customers());
-        m_filterBox->setEditText(QString());
-        search();
-    });
 }
 
 void TfrmSaleBatchUpdateStatus::search()

@@ -14,13 +14,11 @@ public:
     QString l_Customer;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QString presetFilter() const override;
 
 private:
     void batchPrintClick();
     void openClick();
-
-    bool m_opened = false;
 };
 
 // 批量签回: the delivery notes of a period found by words, newest first, ticked and signed back
@@ -33,11 +31,6 @@ public:
 
     void search() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void signBackClick();
-
-    bool m_opened = false;
 };
