@@ -260,7 +260,8 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     const int days = static_cast<int>(request.from.daysTo(request.to));
     BillListPart newer;
     BillListPart older;
-    if (days < 1 || idColumn < 0) {
+    // Inside a transaction a second connection would not see its rows: one reader then.
+    if (days < 1 || idColumn < 0 || m_db.inTransaction()) {
         runPart(m_db, request.from, request.to, newer, true);
     } else {
         const QDate middle = request.from.addDays(days / 2);

@@ -202,8 +202,15 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
         }
         case Qt::BackgroundRole:
             return QColor(0xF4, 0xC6, 0xD8);  // the footer colour of the lists
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::TextAlignmentRole: {
+            // Sums to the right; a caption ("合计") sits as its column's cells do.
+            bool number = false;
+            ReadNumber(m_footer.value(column), &number);
+            if (number || m_numericColumns.contains(column))
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            const Qt::Alignment h = setting.falign == 0 ? Qt::AlignHCenter : setting.falign == 1 ? Qt::AlignRight : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
         default:
             return {};
         }

@@ -99,7 +99,11 @@ TEST_P(SaleBatchTest, BatchPrintListsOldestFirstAndNeedsATick)
 {
     auto *w = open<TfrmSaleBatch>();
     EXPECT_EQ(column("FBillNo"), QStringList({"XS-A", "XS-B", "XS-C"}));
-    EXPECT_EQ(model->data(model->index(3, model->table()->columnOf("FBillStatus")), Qt::DisplayRole).toString(), "合计");
+    const QModelIndex caption = model->index(3, model->table()->columnOf("FBillStatus"));
+    EXPECT_EQ(model->data(caption, Qt::DisplayRole).toString(), "合计");
+    EXPECT_TRUE(model->data(caption, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter);  // centred, as its column
+    const QModelIndex sum = model->index(3, model->table()->columnOf("FAmount"));
+    EXPECT_TRUE(model->data(sum, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
 
     // The customer must match exactly.
     w->findChild<QComboBox *>("edcs")->setEditText("甲");
