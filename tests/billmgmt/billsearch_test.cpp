@@ -140,3 +140,11 @@ TEST_P(BillSearchTest, HalvesOfAPeriodMergeNewestBillFirst)
     EXPECT_EQ(column(bills, "fbillno"), QStringList({"XS-E", "XS-D", "XS-C", "XS-B", "XS-A"}));
     EXPECT_EQ(bills.rowNumbers, QList<int>({1, 2, 3, 4, 5}));
 }
+
+TEST_P(BillSearchTest, ASearchInsideATransactionSeesTheRowsItWrote)
+{
+    db().transaction([&] {
+        line(6, 1, "XS-F", "己公司", "钢管", "DN20", 1, 1, "未打印", "2026-12-03", "系统管理员");
+        EXPECT_EQ(column(search("1"), "fbillno"), QStringList({"XS-F", "XS-C", "XS-B", "XS-A"}));
+    });
+}
