@@ -77,16 +77,17 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(Session &session, QWidget *owner)
     connect(more, &QToolButton::clicked, this, [this] { pmmore->popup(QCursor::pos()); });
 
     connect(advgrid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { openClick(); }); });
+    // What the result keeps per row follows the rows when they are sorted.
     connect(m_model, &TextGridModel::rowsReordered, this, [this](const QList<int> &order) {
-        BillListResult reordered;
-        for (int from : order) {
-            reordered.subtotal.append(m_result.subtotal.value(from));
-            reordered.statuses.append(m_result.statuses.value(from));
-            reordered.rowNumbers.append(m_result.rowNumbers.value(from));
-        }
-        m_result.subtotal = reordered.subtotal;
-        m_result.statuses = reordered.statuses;
-        m_result.rowNumbers = reordered.rowNumbers;
+        auto follow = [&order](auto &perRow) {
+            std::remove_reference_t<decltype(perRow)> sorted;
+            for (int from : order)
+                sorted.append(perRow.value(from));
+            perRow = std::move(sorted);
+        };
+        follow(m_result.subtotal);
+        follow(m_result.statuses);
+        follow(m_result.rowNumbers);
     });
     m_model->setRowLabel([this](int row) {
         const int n = m_result.rowNumbers.value(row);

@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
-#include "testkit/testkit.h"
+#include "testkit/sessionkit.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
 
@@ -21,12 +21,8 @@ protected:
         if (IsSkipped())
             return;
         Msg::startScript();
-        session = std::make_unique<Session>(Session{db(), folder().appFolder(), {}, {}});
-        LoadSystemParameters(db(), folder().appFolder(), session->params);
-        for (const auto &[name, value] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"查单界面数据展示方式", "0"}, {"自动查单天数", "7"}, {"金额精度", "#,##0.00"}, {"数量精度", "#0.00"},
-                 {"未打印的颜色", "clWhite"}, {"已打印的颜色", "$00C8F0C8"}, {"已签回的颜色", "clSkyBlue"}})
-            session->params.update(db(), QString::fromUtf8(name), QString::fromUtf8(value));
+        session = OpenSession(folder(), {{"查单界面数据展示方式", "0"}, {"自动查单天数", "7"}, {"金额精度", "#,##0.00"}, {"数量精度", "#0.00"},
+                                         {"未打印的颜色", "clWhite"}, {"已打印的颜色", "$00C8F0C8"}, {"已签回的颜色", "clSkyBlue"}});
         const QDate today = QDate::currentDate();
         line(1, 1, "XS-A", "甲公司", "螺丝", 10, 1.5, "未打印", today.addDays(-3), "系统管理员");
         line(1, 2, "XS-A", "甲公司", "螺母", 0, 0, "未打印", today.addDays(-3), "系统管理员");

@@ -7,7 +7,7 @@
 #include "core/gridsettings.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
-#include "testkit/testkit.h"
+#include "testkit/sessionkit.h"
 #include "ui/msg.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
@@ -31,14 +31,10 @@ protected:
         if (IsSkipped())
             return;
         Msg::startScript();
-        session = std::make_unique<Session>(Session{db(), folder().appFolder(), {}, {}});
-        LoadSystemParameters(db(), folder().appFolder(), session->params);
-        for (const auto &[name, value] : std::initializer_list<std::pair<const char *, const char *>>{
-                 {"保存成功,自动开新单", "0"}, {"默认单据行数", "3"}, {"单据编号方式", "4"}, {"单据编号流水号位数", "3"},
-                 {"填充单据单价来源于", "出厂价"}, {"自动填充的客户资料来源", "客户资料"}, {"启用条码功能", "1"},
-                 {"条形码最短长度", "5"}, {"条码自动输入数量", "2"}, {"根据规格推导计算数量", "1"},
-                 {"规格推导计算数量分隔符", "*"}, {"规格推导计算数量后分母参数", "1000"}})
-            session->params.update(db(), QString::fromUtf8(name), QString::fromUtf8(value));
+        session = OpenSession(folder(), {{"保存成功,自动开新单", "0"}, {"默认单据行数", "3"}, {"单据编号方式", "4"}, {"单据编号流水号位数", "3"},
+                                         {"填充单据单价来源于", "出厂价"}, {"自动填充的客户资料来源", "客户资料"}, {"启用条码功能", "1"},
+                                         {"条形码最短长度", "5"}, {"条码自动输入数量", "2"}, {"根据规格推导计算数量", "1"},
+                                         {"规格推导计算数量分隔符", "*"}, {"规格推导计算数量后分母参数", "1000"}});
 
         const QString customerClass = SelectValue(db(), "picuslink", "min(FItemID)", Where("FParentID=0"));
         InsertRow(db(), "picuslink", {{"FParentID", customerClass.toInt()}, {"FName", "深圳宏达五金"}, {"fbianma", "C001"},

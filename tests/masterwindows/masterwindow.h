@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
-#include "testkit/testkit.h"
+#include "testkit/sessionkit.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
 #include "ui/textgridmodel.h"
@@ -30,8 +30,7 @@ protected:
             return;
         Msg::startScript();
         FileDialog::startScript({});
-        session = std::make_unique<Session>(Session{db(), folder().appFolder(), {}, {}});
-        LoadSystemParameters(db(), folder().appFolder(), session->params);
+        session = OpenSession(folder());
     }
     void TearDown() override
     {

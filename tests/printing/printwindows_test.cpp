@@ -1,4 +1,5 @@
 #include "printingfixture.h"
+#include "testkit/sessionkit.h"
 #include "app/session.h"
 #include "core/inifile.h"
 #include "core/settings.h"
@@ -46,8 +47,7 @@ protected:
         Msg::startScript();
         paper = folder().appFolder() + "paper.pdf";
         PaperPrinter::redirectToFile(paper);
-        session = std::make_unique<Session>(Session{db(), folder().appFolder(), {}, {}});
-        LoadSystemParameters(db(), folder().appFolder(), session->params);
+        session = OpenSession(folder());
         InsertPrintBill(db(), 1, "东莞市恒达建筑工程有限公司", {{"不锈钢六角螺栓", 120, 0.85}, {"铜球阀", 3, 36.5}});
     }
     void TearDown() override
