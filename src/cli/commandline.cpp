@@ -4,6 +4,7 @@
 #include "admin/dataclearing.h"
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
+#include "bills/billjson.h"
 #include "bills/billnumbering.h"
 #include "bills/billstore.h"
 #include "bills/billtotals.h"
@@ -401,25 +402,6 @@ int CommandLine::logTail(const QStringList &args)
     return 0;
 }
 
-namespace {
-
-// The header values a bill carries, by their column names.
-const char *const kBillHeaderKeys[] = {
-    "fbillno", "fzbbillno", "fdate", "fcs", "fcsbianma", "fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fcslinkerphone",
-    "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fyewuyuan", "fsiji", "fchepai", "faddress", "fmemo", "fmemo2",
-    "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
-
-QString jsonText(const QJsonValue &v)
-{
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return v.toString();
-}
-
-} // namespace
-
 int CommandLine::capitals(const QStringList &args)
 {
     if (args.size() != 1)
@@ -464,60 +446,13 @@ int CommandLine::billSave(Database &db, const QString &file)
     const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(file), in.open(QIODevice::ReadOnly));
     if (!opened)
         throw Refusal{QStringLiteral("cannot read %1").arg(file)};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
-    if (!doc.isObject())
-        throw Refusal{QStringLiteral("not a bill in JSON: %1").arg(error.errorString())};
-    const QJsonObject root = doc.object();
-
     SystemParameters params = parameters(db);
     requirePermission(db, 110211);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
-    BillStore store(db, params);
-    const QString interId = root.contains(QStringLiteral("interid")) ? jsonText(root.value(QStringLiteral("interid"))) : QString();
-    if (!interId.isEmpty()) {
-        if (!store.LoadBill(bill, interId))
-            throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
-    } else {
-        bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
-        bill.setHeader(QStringLiteral("fzhidan"), db.currentUser().name);
-    }
-
-    const QJsonObject header = root.value(QStringLiteral("header")).toObject();
-    for (auto it = header.begin(); it != header.end(); ++it) {
-        bool known = false;
-        for (const char *k : kBillHeaderKeys)
-            known = known || it.key() == QLatin1String(k);
-        if (!known)
-            throw Refusal{QStringLiteral("unknown header field: %1").arg(it.key())};
-        bill.setHeader(it.key(), jsonText(it.value()));
-    }
-    if (!bill.isSaved()) {
-        const QString code = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
-                                         Where(QStringLiteral("FName=?"), {bill.header(QStringLiteral("fcs")).trimmed()}));
-        bill.setHeader(QStringLiteral("fbillno"), BillNumbering(db, params).NextBillNumber(103, code));
-    }
-
-    if (root.contains(QStringLiteral("lines"))) {
-        const QJsonArray lines = root.value(QStringLiteral("lines")).toArray();
-        bill.setRowCount(0);
-        bill.setRowCount(std::max<int>(1, lines.size()));
-        LineCalculator calc(db, params);
-        for (int r = 0; r < lines.size(); ++r) {
-            const QJsonObject line = lines[r].toObject();
-            for (auto it = line.begin(); it != line.end(); ++it)
-                if (!bill.hasField(it.key()))
-                    throw Refusal{QStringLiteral("unknown line field: %1").arg(it.key())};
-            // Cells are confirmed in the grid's column order, as a clerk types them.
-            for (const TCols &c : bill.columns()) {
-                const QString key = c.ffieldname.toLower();
-                if (line.contains(key))
-                    calc.advgridCellValidate(bill, r, c.ffieldname, jsonText(line.value(key)));
-            }
-        }
-    }
-
-    const SaveResult result = store.SaveBill(bill);
+    const QString refusal = BillJson(db, params).read(in.readAll(), bill);
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+    const SaveResult result = BillStore(db, params).SaveBill(bill);
     if (!result.saved)
         throw Refusal{result.message};
     QJsonObject out{{QStringLiteral("interid"), bill.interId().toLongLong()}, {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))}};
@@ -533,8 +468,8 @@ int CommandLine::billShow(Database &db, const QString &interId)
     if (!BillStore(db, params).LoadBill(bill, interId))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
     QJsonObject header;
-    for (const char *k : kBillHeaderKeys)
-        header.insert(QString::fromLatin1(k), bill.header(QString::fromLatin1(k)));
+    for (const QString &k : BillJson::headerKeys())
+        header.insert(k, bill.header(k));
     QJsonArray lines;
     for (int r = 0; r < bill.rowCount(); ++r) {
         QJsonObject line;

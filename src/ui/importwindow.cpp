@@ -315,8 +315,8 @@ void SheetImportWindow::btnImportToDataBaseClick()
 void SheetImportWindow::exportFormatClick()
 {
     TSAVEGRID record{QString(), m_import->templateSheetName()};
-    if (!ExportGridToSpreadsheet(exportgrid, record, this))
-        return;
+    ExportGridToSpreadsheet(exportgrid, record, this);
+    // Logged like every export command, also when the file dialog was cancelled.
     try {
         LogOperation(m_session.db, m_texts.caption, QStringLiteral("导出"), m_import->templateSheetName());
     } catch (const DatabaseError &e) {

@@ -125,3 +125,14 @@ TEST_P(ImportWindowTest, TheProgressBarStepsRowByRowUnderTheBusyCursor)
     EXPECT_EQ(bar->maximum(), 4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_P(ImportWindowTest, SavingTheLayoutIsLoggedAlsoWhenCancelled)
+{
+    openImport();
+    FileDialog::startScript({});
+    click("btnexportformat");
+    QSqlQuery q = db().exec("select FFunction, FMemo from piOperation order by FItemID desc limit 1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "导出");
+    EXPECT_EQ(q.value(1).toString(), "产品导入的EXCEL格式");
+}
