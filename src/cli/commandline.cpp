@@ -15,6 +15,7 @@
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
+#include "core/filesave.h"
 #include "core/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -33,7 +34,9 @@
 #include "printing/pdfprinttarget.h"
 #include "printing/templatestore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,8 +73,8 @@ int CommandLine::usage(int code)
          "  init                    create or migrate the data folder's database; prints its location\n"
          "  info                    backend, location, schema version and counts\n"
          "  backup FILE             back the data up into FILE (.vordex); an existing file is refused (administrators)\n"
-         "  restore FILE            replace the data by a backup's, keeping the old data as data/vordex.db.before-restore\n"
-         "                          (administrators)\n"
+         "  restore FILE            replace the data by a backup's, keeping the old data as\n"
+         "                          data/before-restore-yyyyMMdd-HHmmss.vordex (administrators)\n"
          "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
          "  pinyin --full TEXT      the full pinyin of TEXT, as customers' FQUANPIN\n"
@@ -109,11 +112,16 @@ int CommandLine::run(const QStringList &arguments)
 {
     QStringList args;
     m_user = QStringLiteral("系统管理员");
+    bool homeGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
-        if ((a == QLatin1String("--home") || a == QLatin1String("--user")) && i + 1 < arguments.size()) {
-            (a == QLatin1String("--home") ? m_home : m_user) = arguments[++i];
+        if (a == QLatin1String("--home")) {
+            homeGiven = true;
+            m_home = arguments.value(++i);
+        } else if (a == QLatin1String("--user") && i + 1 < arguments.size()) {
+            m_user = arguments[++i];
         } else if (a.startsWith(QLatin1String("--home="))) {
+            homeGiven = true;
             m_home = a.mid(7);
         } else if (a.startsWith(QLatin1String("--user="))) {
             m_user = a.mid(7);
@@ -122,6 +130,10 @@ int CommandLine::run(const QStringList &arguments)
         } else {
             args.append(a);
         }
+    }
+    if (homeGiven && !HomeArgumentRefusal(m_home).isEmpty()) {
+        m_err << HomeArgumentRefusal(m_home) << '\n';
+        return 1;
     }
     if (args.isEmpty())
         return usage(2);
@@ -175,14 +187,33 @@ int CommandLine::run(const QStringList &arguments)
     return usage(2);
 }
 
-void CommandLine::openDatabase(Database &db, bool login)
+void CommandLine::openDatabase(Database &db, bool login, bool forRestore)
 {
+    const DatabaseConfig config = DatabaseConfig::fromSettings(m_appFolder);
+    // SQLite needs to write beside its file even to read; say so plainly rather than "unable
+    // to open database file".
+    const auto readOnlyNote = [&]() -> QString {
+        if (config.backend != SqlDialect::SQLite)
+            return {};
+        const QString folder = QFileInfo(config.sqlitePath).absolutePath();
+        const QString problem = FolderWriteProblem(folder);
+        return problem.isEmpty() ? QString()
+                                 : QStringLiteral("\n数据文件夹是只读的，或不能在其中写入：%1（%2）").arg(QDir::toNativeSeparators(folder), problem);
+    };
     try {
-        db.open(DatabaseConfig::fromSettings(m_appFolder));
+        db.open(config);
     } catch (const DatabaseError &e) {
-        throw Refusal{QStringLiteral("连接账套失败\n") + e.text()};
+        throw Refusal{QStringLiteral("连接账套失败\n") + e.text() + readOnlyNote()};
     }
-    SchemaMigrator::migrate(db);
+    try {
+        SchemaMigrator::migrate(db);
+    } catch (const DatabaseError &e) {
+        // Restoring a good backup is the way out of data that cannot be brought up to date
+        // (SQLite: the file is replaced whole, structure included).
+        if (!forRestore || config.backend != SqlDialect::SQLite)
+            throw Refusal{e.text() + readOnlyNote()};
+        m_err << QStringLiteral("数据库不能升级到本程序的数据结构，将由备份替换：") << e.text() << '\n';
+    }
     if (!login)
         return;
     const auto user = CheckLogin(db, m_user, qEnvironmentVariable("VORDEX_PASSWORD"));
@@ -224,14 +255,13 @@ int CommandLine::restore(const QStringList &args)
     if (args.size() != 1)
         return usage(2);
     Database db;
-    openDatabase(db, true);
+    openDatabase(db, true, true);
     requirePermission(db, 0);
     SystemParameters params;
     const QString file = args[0];
-    DataBackup backup(db, params, m_appFolder);
-    backup.restoreFromFile(file);
+    const QString kept = DataBackup(db, params, m_appFolder).restoreFromFile(file);
     LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
-    m_out << "restored from " << file << "; the replaced data is kept in " << backup.beforeRestorePath() << '\n';
+    m_out << "restored from " << file << "; the replaced data is kept in " << QDir::toNativeSeparators(kept) << '\n';
     return 0;
 }
 
@@ -661,8 +691,10 @@ int CommandLine::billsSearch(const QStringList &args)
             view = args[++i];
         else if (a == QLatin1String("--format") && hasValue)
             format = args[++i];
-        else if (a == QLatin1String("--out") && hasValue)
+        else if (a == QLatin1String("--out") && hasValue && !args[i + 1].trimmed().isEmpty())
             out = args[++i];
+        else if (a == QLatin1String("--out"))
+            throw Refusal{QStringLiteral("--out needs a file name (.xls, .xlsx or .csv)")};
         else
             return usage(2);
     }
