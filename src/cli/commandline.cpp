@@ -706,6 +706,8 @@ int CommandLine::billsSearch(const QStringList &args)
     Database db;
     openDatabase(db, true);
     requirePermission(db, 110210);
+    if (!out.isEmpty())
+        requirePermission(db, 110213);  // the list window's 导出
     SystemParameters params = parameters(db);
     params.setValue(QStringLiteral("查单界面数据展示方式"), view == QLatin1String("line") ? QStringLiteral("0") : QStringLiteral("1"));
     const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});

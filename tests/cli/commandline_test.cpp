@@ -191,6 +191,47 @@ TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
     EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
 }
 
+TEST_F(CommandLineTest, AClerkMayDoWhatTheWindowsLetHimDo)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+        const QString clerk = SelectValue(db, "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+        for (int grant : {110210, 110211})
+            InsertRow(db, "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", grant}});
+    }
+    const QStringList asClerk{"--user", "张三"};
+    const CliRun saved = cli(at(asClerk + QStringList{"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString id = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    ASSERT_EQ(cli(at({"bill", "status", id, "signback"})).code, 0);
+
+    const QString refused = "您没有权限进行此操作！请咨询系统管理员。";
+    const struct
+    {
+        QStringList args;
+        QByteArray input;
+    } cases[] = {
+        // A signed-back bill is changed only with the grant to reverse.
+        {{"bill", "save", "-"}, QStringLiteral(R"({"interid": %1, "lines": [{"fxinghao": "螺母"}]})").arg(id).toUtf8()},
+        {{"bill", "status", id, "reverse"}, {}},
+        {{"export", "bills", "--from", "2026-12-01", "--to", "2026-12-01", "--out", home.filePath("bills.csv")}, {}},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(at(asClerk + c.args), QString(), c.input);
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.trimmed(), refused) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("bills.csv")));
+    const QJsonObject shown = QJsonDocument::fromJson(cli(at({"bill", "show", id})).out.toUtf8()).object();
+    EXPECT_EQ(shown.value("status").toString(), "已签回");
+    EXPECT_EQ(shown.value("lines").toArray()[0].toObject().value("fxinghao").toString(), "铜球阀");
+    EXPECT_EQ(cli(at(asClerk + QStringList{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01"})).code, 0);
+}
+
 TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
 {
     EXPECT_EQ(cli({"pinyin", "中国A4纸"}).out, "ZGA4Z\n");
