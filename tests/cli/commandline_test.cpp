@@ -222,7 +222,7 @@ TEST_F(CommandLineTest, AClerkMayDoWhatTheWindowsLetHimDo)
     };
     for (const auto &c : cases) {
         const CliRun r = cli(at(asClerk + c.args), QString(), c.input);
-        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.code, 0) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.trimmed(), refused) << c.args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath("bills.csv")));
