@@ -351,10 +351,11 @@ int CommandLine::import(const QStringList &args)
     else
         importer = std::make_unique<CustomerImport>();
     QList<QStringList> rows;
+    QList<int> rowNumbers;  // messages name the rows as the sheet numbers them
     QString error;
-    if (!importer->readFile(file, sheet, &rows, &error))
+    if (!importer->readFile(file, sheet, &rows, &error, &rowNumbers))
         throw Refusal{error};
-    const SheetImport::Result result = importer->import(db, classes.first().FClassID, className, rows);
+    const SheetImport::Result result = importer->import(db, classes.first().FClassID, className, rows, {}, rowNumbers);
     if (!result.check.passed())
         throw Refusal{result.message};
     LogOperation(db, products ? QStringLiteral("产品资料") : QStringLiteral("客户资料"),

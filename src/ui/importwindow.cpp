@@ -292,8 +292,7 @@ void SheetImportWindow::btnImportToDataBaseClick()
     try {
         result = m_import->import(m_session.db, l_ClassID, l_ClassName, rows, stepped);
     } catch (const DatabaseError &e) {
-        failure = QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。")
-                  + QLatin1Char('\r') + e.text();
+        failure = SheetImport::unfitSheetMessage() + QLatin1Char('\n') + e.text();
     }
     m_importing = false;
     QApplication::restoreOverrideCursor();

@@ -401,7 +401,7 @@ TEST_F(CommandLineTest, ImportsAllRowsOrNone)
     EXPECT_EQ(ok.out, "在产品分类【默认分类】下成功导入了【2】个规格。\n");
     const CliRun refused = cli(at({"import", "products", bad, "--class", "默认分类"}));
     EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.err, "产品名称+规格有重复，请检查！\n");
+    EXPECT_EQ(refused.err, "产品名称+规格有重复，请检查！\n第3行【螺丝 m6】已经存在。\n") << "the row as the sheet numbers it";
     EXPECT_EQ(count("select count(*) from cqproduct"), 2) << "the good row of the refused sheet is not written";
     EXPECT_NE(cli(at({"import", "products", good, "--class", "没有的分类"})).code, 0);
 
@@ -410,9 +410,22 @@ TEST_F(CommandLineTest, ImportsAllRowsOrNone)
     const CliRun imported = cli(at({"import", "customers", customers, "--class", "默认客户分类"}));
     EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
     EXPECT_EQ(count("select count(*) from picuslink where FName='宏达五金' and FQUANPIN='HONGDAWUJIN'"), 1);
-    // A customer named like a class is a repeat.
-    const QString classNamed = write("class.csv", QStringLiteral("客户名称\n默认客户分类\n").toUtf8());
-    EXPECT_EQ(cli(at({"import", "customers", classNamed, "--class", "默认客户分类"})).err, "客户名称有重复，请检查！\n");
+    // Refusals name the rows by their number in the sheet, one line each; marks rows and blank
+    // rows count as the sheet counts them.
+    const struct {
+        const char *csv;
+        const char *err;
+    } refusals[] = {
+        {"客户名称\n默认客户分类\n", "客户名称有重复，请检查！\n第2行【默认客户分类】已经存在。\n"},
+        {"客户名称\n必录项\n \n新客户\n,深圳\n宏达五金\n",
+         "客户名称有重复，请检查！\n第5行：没有填写客户名称。\n第6行【宏达五金】已经存在。\n"},
+        {"客户名称\n新客户\n新客户\n", "客户名称有重复，请检查！\n第3行【新客户】与第2行重复。\n"},
+    };
+    for (const auto &r : refusals) {
+        const CliRun run = cli(at({"import", "customers", write("refused.csv", QByteArray(r.csv)), "--class", "默认客户分类"}));
+        EXPECT_EQ(run.code, 1) << r.csv;
+        EXPECT_EQ(run.err, QString::fromUtf8(r.err)) << r.csv;
+    }
 }
 
 TEST_F(CommandLineTest, AnEmptyHomeIsRefused)

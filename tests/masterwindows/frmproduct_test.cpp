@@ -92,11 +92,11 @@ TEST_P(ProductWindowTest, AddingAProductThroughTheEditor)
     selectClass("螺丝类");
     onModal([this](QWidget *editor) {
         EXPECT_EQ(editor->windowTitle(), "新增产品  分类:螺丝类");
-        child<QLineEdit>("edXinghao", editor)->setText("镀锌");
-        child<QLineEdit>("edGuige", editor)->setText("螺丝M8");
+        child<QLineEdit>("edXinghao", editor)->setText("镀锌螺丝");
+        child<QLineEdit>("edGuige", editor)->setText("m8");
         child<QComboBox>("edUnit", editor)->setEditText("个");
         child<QLineEdit>("edMinstock", editor)->setText("0");
-        // The joined text repeats 镀锌螺丝+M8: No keeps the editor open, Yes saves.
+        // Letter case aside this repeats 镀锌螺丝+M8: No keeps the editor open, Yes saves.
         Msg::addAnswer(false);
         click("btnYES", editor);
         EXPECT_TRUE(editor->isVisible());
