@@ -104,6 +104,8 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->completer()->setFilterMode(Qt::MatchContains);
         // The list drops as soon as the cell opens; typing then filters it. A key that opened
         // the cell has already filtered it by the time this runs.
+        // Enter in the dropped list confirms the cell like Enter in the cell (eventFilter).
+        combo->completer()->popup()->installEventFilter(const_cast<GridCellDelegate *>(this));
         QTimer::singleShot(0, combo, [combo] {
             QCompleter *completer = combo->completer();
             if (combo->count() == 0 || !combo->hasFocus() || completer->popup()->isVisible())
@@ -274,10 +276,18 @@ void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+// The dropped list of an editor about to be closed goes first.
+void GridCellDelegate::closeList(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->completer())
+        combo->completer()->popup()->hide();
+}
+
 void GridCellDelegate::accept(QWidget *editor)
 {
     if (editor != m_openEditor)
         return;
+    closeList(editor);
     const QPersistentModelIndex index = m_openIndex;
     Q_EMIT commitData(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -288,6 +298,7 @@ void GridCellDelegate::accept(QWidget *editor)
 void GridCellDelegate::commitOpenEditor()
 {
     if (QWidget *editor = m_openEditor) {
+        closeList(editor);
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -295,6 +306,23 @@ void GridCellDelegate::commitOpenEditor()
 
 bool GridCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // Enter in a list cell's dropped list takes the row the user moved to, else the typed
+    // text, and confirms the cell: the list never costs the clerk a second Enter.
+    if (auto *combo = qobject_cast<QComboBox *>(m_openEditor.data());
+        combo && combo->completer() && object == combo->completer()->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QAbstractItemView *list = combo->completer()->popup();
+            if (list->currentIndex().isValid())
+                combo->setEditText(list->currentIndex().data(Qt::DisplayRole).toString());
+            accept(combo);
+            return true;
+        }
+    }
+    // The list is no editor: none of the editor handling below applies to it.
+    if (qobject_cast<QAbstractItemView *>(object))
+        return false;
+
     if (event->type() == QEvent::KeyPress && object == m_openEditor) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *combo = qobject_cast<QComboBox *>(object);

@@ -143,6 +143,37 @@ TEST_F(GridCellDelegateTest, AListCellDropsItsListWhenItOpensAndTypingFiltersIt)
     EXPECT_EQ(combo->currentText(), "1");
 }
 
+TEST_F(GridCellDelegateTest, EnterInTheDroppedListConfirmsTheCellOnce)
+{
+    QSignalSpy accepted(cells, &GridCellDelegate::editorAccepted);
+    const struct
+    {
+        const char *typed;
+        bool down;  // the clerk moves into the list first
+        const char *cell;
+    } cases[] = {{"新品", false, "新品"}, {"", true, "角钢"}, {"0", true, "螺丝 0"}};
+    for (const auto &c : cases) {
+        accepted.clear();
+        view.setFocus();
+        view.setCurrentIndex(model->index(0, 1));
+        view.edit(model->index(0, 1));
+        QCoreApplication::processEvents();
+        auto *combo = view.viewport()->findChild<QComboBox *>();
+        ASSERT_TRUE(combo) << c.typed;
+        QAbstractItemView *list = combo->completer()->popup();
+        ASSERT_TRUE(list->isVisible()) << c.typed;
+        combo->lineEdit()->insert(QString::fromUtf8(c.typed));
+        if (c.down)
+            list->setCurrentIndex(combo->completer()->completionModel()->index(0, 0));
+        // While the list is up, keys go to it, as the window system sends them.
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(cells->hasOpenEditor()) << c.typed;
+        EXPECT_EQ(lines.cellAt(0, 1), QString::fromUtf8(c.cell)) << c.typed;
+        EXPECT_EQ(accepted.size(), 1) << c.typed;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(GridCellDelegateTest, TheEllipsisButtonShowsOnlyWhenSomeoneListens)
 {
     for (const bool listening : {false, true}) {
