@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/numberformat.h"
 #include "core/schema.h"
+#include "core/textlimits.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "spreadsheet/spreadsheetwriter.h"
 
@@ -98,6 +99,7 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
     QSet<QString> seen;
     bool rowFailed = false;
     QString numberDetail;
+    QString lengthDetail;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const QString key = rowKey(row).toUpper();
@@ -111,6 +113,15 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
         seen.insert(key);
         for (int c = 0; c < m_columns.size(); ++c) {
             const QString text = cell(row, c);
+            if (m_columns.at(c).kind == ImportColumn::Text) {
+                const QString refusal = TextLimits::refusal(m_columns.at(c).caption, m_columns.at(c).field, text);
+                if (!refusal.isEmpty()) {
+                    result.problems.append({r, c, ImportProblem::TooLong});
+                    if (lengthDetail.isEmpty())
+                        lengthDetail = QStringLiteral("第%1行").arg(r + 1) + refusal;
+                }
+                continue;
+            }
             bool ok = true;
             if (m_columns.at(c).kind != ImportColumn::Text && !text.isEmpty())
                 ReadNumber(text, &ok);
@@ -127,6 +138,8 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
     if (!numberDetail.isEmpty())
         messages.append(QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。")
                         + QLatin1Char('\r') + numberDetail);
+    if (!lengthDetail.isEmpty())
+        messages.append(lengthDetail);
     result.message = messages.join(QLatin1Char('\r'));
     return result;
 }
