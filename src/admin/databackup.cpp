@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
+#include "core/filesave.h"
 #include "core/schema.h"
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
@@ -37,6 +38,35 @@ void replaceFile(const QString &from, const QString &to)
     std::filesystem::rename(nativePath(from), nativePath(to), error);
     if (error)
         throw DatabaseError(QStringLiteral("无法替换文件 %1：%2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(error.message().c_str())));
+}
+
+// A database file with the files SQLite may keep beside it.
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A byte copy of from as to (replaced); the failure says which side failed and why.
+void copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("无法读取文件：%1\n%2").arg(QDir::toNativeSeparators(from), in.errorString()));
+    QFile out(to);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    while (written && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            throw DatabaseError(QStringLiteral("无法读取文件：%1\n%2").arg(QDir::toNativeSeparators(from), in.errorString()));
+        written = WriteAll(out, block);
+    }
+    if (!written) {
+        const QString reason = out.errorString();
+        out.close();
+        removeDatabaseFiles(to);
+        throw DatabaseError(QStringLiteral("无法写入文件：%1\n%2").arg(QDir::toNativeSeparators(to), reason));
+    }
 }
 
 QString partFileFor(const QString &target)
@@ -136,6 +166,22 @@ public:
         }
         return q.next() ? q.value(0) : QVariant();
     }
+    // The first column of every row of a statement with one bound value.
+    QStringList list(const QString &sql, const QString &value)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        QStringList out;
+        if (!q.prepare(sql)) {
+            m_error = q.lastError().text();
+            return out;
+        }
+        q.addBindValue(value);
+        if (!q.exec())
+            m_error = q.lastError().text();
+        while (q.next())
+            out.append(q.value(0).toString().toLower());
+        return out;
+    }
 
 private:
     QString m_name;
@@ -164,11 +210,32 @@ QString DataBackup::automaticFileName(const QDateTime &now)
     return now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".vordex");
 }
 
-QString DataBackup::beforeRestorePath() const
+QString DataBackup::safetyCopyFolder() const
 {
     if (m_db.config().backend == SqlDialect::SQLite)
-        return m_db.config().sqlitePath + QStringLiteral(".before-restore");
-    return m_appFolder + QStringLiteral("data/vordex.db.before-restore");
+        return QFileInfo(m_db.config().sqlitePath).absolutePath();
+    return m_appFolder + QStringLiteral("data");
+}
+
+QStringList DataBackup::safetyCopies() const
+{
+    QStringList out;
+    const QDir folder(safetyCopyFolder());
+    for (const QString &name : folder.entryList({QStringLiteral("before-restore-*.vordex")}, QDir::Files, QDir::Name))
+        out.append(folder.absoluteFilePath(name));
+    return out;
+}
+
+QString DataBackup::writeSafetyCopy(const QDateTime &now)
+{
+    QDir().mkpath(safetyCopyFolder());
+    const QString stem = safetyCopyFolder() + QStringLiteral("/before-restore-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Never over an earlier copy: a second restore within the second gets a number.
+    QString path = stem + QStringLiteral(".vordex");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.vordex").arg(n);
+    writeCopy(path, false);
+    return path;
 }
 
 int DataBackup::checkBackupFile(const QString &file)
@@ -183,9 +250,7 @@ int DataBackup::checkBackupFile(const QString &file)
         throw DatabaseError(notVordex(file, c.error()));
     if (integrity.toString() != QLatin1String("ok"))
         throw DatabaseError(QStringLiteral("所选备份文件已损坏（完整性检查未通过），不能恢复：\n%1").arg(QDir::toNativeSeparators(file)));
-    const int tables = c.value(QStringLiteral("select count(*) from sqlite_master where type='table' and "
-                                              "lower(name) in ('schema_version','cq_user','pisysparameter')")).toInt();
-    if (tables != 3)
+    if (c.list(QStringLiteral("select name from sqlite_master where type='table' and lower(name)=?"), QStringLiteral("schema_version")).isEmpty())
         throw DatabaseError(notVordex(file, QStringLiteral("其中没有岚舟送货单的数据表。")));
     const int version = c.value(QStringLiteral("select max(version) from schema_version")).toInt();
     if (version < 1)
@@ -193,6 +258,21 @@ int DataBackup::checkBackupFile(const QString &file)
     if (version > SchemaMigrator::latestVersion())
         throw DatabaseError(QStringLiteral("所选备份文件由更新版本的程序写入（数据结构版本 %1，本程序为 %2），不能恢复。请先升级本软件。")
                                 .arg(version).arg(SchemaMigrator::latestVersion()));
+    // Every table with every column: no step of the schema adds a column to a table. The print
+    // views come with a later step, so an older file gets them when it is brought up to date
+    // and only a file at the latest version must already hold them.
+    for (const SchemaTable &table : Schema::tables()) {
+        if (table.isView && version < SchemaMigrator::latestVersion())
+            continue;
+        const QStringList present = c.list(QStringLiteral("select name from pragma_table_info(?)"), table.name);
+        if (!c.error().isEmpty())
+            throw DatabaseError(notVordex(file, c.error()));
+        if (present.isEmpty())
+            throw DatabaseError(notVordex(file, QStringLiteral("其中缺少数据表 %1。").arg(table.name)));
+        for (const SchemaColumn &column : table.columns)
+            if (!present.contains(column.name.toLower()))
+                throw DatabaseError(notVordex(file, QStringLiteral("数据表 %1 缺少列 %2。").arg(table.name, column.name)));
+    }
     return version;
 }
 
@@ -226,25 +306,29 @@ void DataBackup::snapshotInto(const QString &file)
 
 void DataBackup::writeCopy(const QString &target, bool replace)
 {
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        throw DatabaseError(QStringLiteral("备份失败：文件夹不存在 ") + QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DatabaseError(QStringLiteral("备份失败：文件夹不存在 ") + QDir::toNativeSeparators(folder));
     const QString part = partFileFor(target);
     try {
         snapshotInto(part);
     } catch (const DatabaseError &e) {
-        QFile::remove(part);
+        removeDatabaseFiles(part);
+        const QString problem = FolderWriteProblem(folder);
+        if (!problem.isEmpty())
+            throw DatabaseError(QStringLiteral("备份失败：不能在文件夹 %1 中写入文件（%2）。").arg(QDir::toNativeSeparators(folder), problem));
         throw DatabaseError(QStringLiteral("备份失败：") + e.text());
     }
     if (replace) {
         try {
             replaceFile(part, target);
         } catch (...) {
-            QFile::remove(part);
+            removeDatabaseFiles(part);
             throw;
         }
     } else if (!QFile::rename(part, target)) {
         // rename never replaces: the target appeared while the copy was made.
-        QFile::remove(part);
+        removeDatabaseFiles(part);
         throw DatabaseError(QFileInfo::exists(target) ? QStringLiteral("文件已存在，备份失败。")
                                                       : QStringLiteral("备份失败：无法写入 ") + QDir::toNativeSeparators(target));
     }
@@ -273,24 +357,56 @@ QString DataBackup::backupToFolder(const QString &folder, const QDateTime &now)
     return target;
 }
 
-void DataBackup::restoreFromFile(const QString &file)
+void DataBackup::stageBackup(const QString &file, const QString &staging)
+{
+    copyFile(file, staging);
+    // The messages name the file the user chose, not its copy.
+    const auto checked = [&] {
+        try {
+            return checkBackupFile(staging);
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(QString(e.text()).replace(QDir::toNativeSeparators(staging), QDir::toNativeSeparators(file)));
+        }
+    };
+    const int version = checked();
+    if (version < SchemaMigrator::latestVersion()) {
+        // Brought up to date here, before anything of the live data changes: a file whose
+        // tables do not match its recorded version fails now and is refused.
+        try {
+            DatabaseConfig config;
+            config.sqlitePath = staging;
+            Database staged;
+            staged.open(config);
+            SchemaMigrator::migrate(staged);
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(QStringLiteral("所选备份文件的数据结构与它记录的版本（%1）不符，不能恢复：\n%2\n%3")
+                                    .arg(version).arg(QDir::toNativeSeparators(file), e.text()));
+        }
+        checked();
+    }
+    // Reading a file kept in write-ahead-log mode leaves empty log files behind.
+    QFile::remove(staging + QStringLiteral("-wal"));
+    QFile::remove(staging + QStringLiteral("-shm"));
+}
+
+QString DataBackup::restoreFromFile(const QString &file, const QDateTime &now)
 {
     if (m_db.config().backend == SqlDialect::PostgreSQL) {
         QTemporaryDir work;
         const QString staging = work.filePath(QStringLiteral("restore.vordex"));
-        if (!QFile::copy(file, staging))
-            throw DatabaseError(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
-        const int version = checkBackupFile(staging);
+        stageBackup(file, staging);
         DatabaseConfig config;
         config.sqlitePath = staging;
         Database backup;
         backup.open(config);
-        if (version < SchemaMigrator::latestVersion())
-            SchemaMigrator::migrate(backup);
-        QDir().mkpath(QFileInfo(beforeRestorePath()).absolutePath());
-        writeCopy(beforeRestorePath(), true);
-        m_db.transaction([&] { copyTables(backup, m_db); });
-        return;
+        const QString safety = writeSafetyCopy(now);
+        try {
+            m_db.transaction([&] { copyTables(backup, m_db); });
+        } catch (...) {
+            QFile::remove(safety);  // nothing was replaced
+            throw;
+        }
+        return safety;
     }
 
     const QString live = m_db.config().sqlitePath;
@@ -299,30 +415,35 @@ void DataBackup::restoreFromFile(const QString &file)
         throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库，不能用它恢复。请选择备份文件。"));
     // The file is checked as copied next to the database, so what is checked is what goes in.
     const QString staging = live + QStringLiteral(".restoring");
-    QFile::remove(staging);
-    if (!QFile::copy(file, staging))
-        throw DatabaseError(QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(file));
-    try {
-        checkBackupFile(staging);
-        // Reading a file kept in write-ahead-log mode leaves empty log files behind.
-        QFile::remove(staging + QStringLiteral("-wal"));
-        QFile::remove(staging + QStringLiteral("-shm"));
-        writeCopy(beforeRestorePath(), true);
+    removeDatabaseFiles(staging);
+    const QString inUse = QStringLiteral("数据库正被其他程序使用（另一个岚舟送货单或 vordex-cli），不能恢复。请先关闭它们。");
+    // The last connection to close removes the write-ahead log; a log left behind means
+    // another program still has the database open, and replacing the file under it would mix
+    // its log into the restored data.
+    const auto othersHaveItOpen = [&] {
         m_db.close();
-        // The last connection to close removes the write-ahead log; a log left behind means
-        // another program still has the database open, and replacing the file under it would
-        // mix its log into the restored data.
-        if (QFileInfo::exists(live + QStringLiteral("-wal"))) {
-            m_db.reopen();
-            throw DatabaseError(QStringLiteral("数据库正被其他程序使用（另一个岚舟送货单或 vordex-cli），不能恢复。请先关闭它们。"));
+        return QFileInfo::exists(live + QStringLiteral("-wal"));
+    };
+    QString safety;
+    try {
+        stageBackup(file, staging);
+        if (othersHaveItOpen())
+            throw DatabaseError(inUse);
+        m_db.reopen();
+        // Only now that the restore goes ahead; each restore keeps a copy of its own.
+        safety = writeSafetyCopy(now);
+        if (othersHaveItOpen()) {
+            removeDatabaseFiles(safety);
+            throw DatabaseError(inUse);
         }
         replaceFile(staging, live);
     } catch (...) {
-        QFile::remove(staging);
+        removeDatabaseFiles(staging);
         if (!m_db.isOpen())
             m_db.reopen();
         throw;
     }
     m_db.reopen();
     SchemaMigrator::migrate(m_db);
+    return safety;
 }

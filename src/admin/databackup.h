@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Database;
 class SystemParameters;
@@ -14,9 +15,11 @@ class SystemParameters;
 //   keeps running; PostgreSQL: every table is read in one snapshot transaction into a new file.
 // - A copy is written under a temporary name and renamed when complete, so a failed backup
 //   never leaves a half-written file under the backup's name.
-// - A restore first checks that the file is a Vordex database this program can read, keeps
-//   the data it replaces as data/vordex.db.before-restore, and then replaces the database file
-//   in one rename (SQLite) or loads the backup in one transaction (PostgreSQL).
+// - A restore first copies the file beside the data, checks that it is a Vordex database
+//   this program can read and brings that copy up to date; only then does it keep the data it
+//   replaces as data/before-restore-yyyyMMdd-HHmmss.vordex (one file per restore, never
+//   overwritten) and replace the database file in one rename (SQLite) or load the backup in
+//   one transaction (PostgreSQL).
 // Every refusal and failure throws DatabaseError with a message for the user.
 class DataBackup
 {
@@ -36,12 +39,18 @@ public:
     void backupToFile(const QString &file);
     // The automatic backup into a folder, replacing a file of the same name; returns its path.
     QString backupToFolder(const QString &folder, const QDateTime &now = QDateTime::currentDateTime());
-    // Replaces the data with the backup's and reconnects. Parameters in memory stay as loaded.
-    void restoreFromFile(const QString &file);
+    // Replaces the data with the backup's and reconnects; returns the copy of the replaced
+    // data. Parameters in memory stay as loaded.
+    QString restoreFromFile(const QString &file, const QDateTime &now = QDateTime::currentDateTime());
 
-    QString beforeRestorePath() const;
+    // The copies of replaced data, by name (their date and time).
+    QStringList safetyCopies() const;
 
 private:
+    QString safetyCopyFolder() const;
+    QString writeSafetyCopy(const QDateTime &now);
+    // Copies a backup to staging, checks it and brings it up to date, or refuses it.
+    static void stageBackup(const QString &file, const QString &staging);
     void writeCopy(const QString &target, bool replace);
     void snapshotInto(const QString &file);
     void recordBackupDate();

@@ -329,11 +329,10 @@ bool TfrmMain2::startUp()
     if (!m_login->loggedIn())
         return false;
     m_login->hide();
-    setUp();
-    return true;
+    return setUp();
 }
 
-void TfrmMain2::setUp()
+bool TfrmMain2::setUp()
 {
     // The report engine is checked once; printing reports its own errors later, so a failure
     // here changes nothing.
@@ -341,10 +340,12 @@ void TfrmMain2::setUp()
     Database &db = m_session.db;
     m_panels[3]->setText(db.config().location());
     m_panels[3]->setToolTip(db.config().location());
+    // Without its parameters the program would write amounts with no number formats: it ends.
     try {
         LoadSystemParameters(db, m_session.appFolder, m_session.params);
     } catch (const DatabaseError &e) {
-        Msg::error(this, e.text());
+        Msg::error(this, QStringLiteral("读取系统参数失败，程序将退出。\n") + e.text());
+        return false;
     }
     TimerHint->start();
     AutoShowTimer->start();
@@ -373,6 +374,7 @@ void TfrmMain2::setUp()
         ilogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(ilogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     SB->setVisible(ReadSetting(m_session.appFolder, Setting::ShowStatusBar).trimmed() == QLatin1String("1"));
+    return true;
 }
 
 void TfrmMain2::comeToFront()

@@ -25,8 +25,8 @@ public:
     TfrmMain2(Session &session, const CommandRegistry &commands = CommandRegistry::standard(), QWidget *parent = nullptr);
     ~TfrmMain2() override;
 
-    // The start-up: the login, then set-up. False when the login did not succeed; the program
-    // then ends.
+    // The start-up: the login, then set-up. False when the login did not succeed or the
+    // parameters could not be read; the program then ends.
     bool startUp();
     // A second start asked this copy to come to the front.
     void comeToFront();
@@ -40,7 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setUp();
+    bool setUp();  // false when the parameters cannot be read: the program ends
     void buildBanner(QWidget *client);
     void buildHomePanel(QWidget *client);
     void buildMenus();

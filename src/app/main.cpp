@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Folder that holds setting.ini and data/."), QStringLiteral("DIR"));
     parser.addOption(home);
     parser.process(app);
+    if (parser.isSet(home) && !HomeArgumentRefusal(parser.value(home)).isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(HomeArgumentRefusal(parser.value(home))));
+        return 1;
+    }
 
     // A second start hands over to the running copy and ends before anything shows.
     SingleInstance instance(SingleInstance::keyForCurrentUser());

@@ -612,8 +612,10 @@ void BillSearch::mergeParts(BillListResult &result, const BillListPart &newer, c
 
     const bool lines = result.view == BillListView::Lines;
     const int csColumn = result.table.columnOf(QStringLiteral("fcs"));
-    if (result.table.rowCount() == 0) {
-        // An empty period: one empty row, or in the line view with subtotals the lone subtotal.
+    const bool empty = result.table.rowCount() == 0;
+    if (empty) {
+        // An empty period: one empty row without a number, or in the line view with subtotals
+        // the lone subtotal.
         QList<QPair<int, QString>> cells;
         if (lines && subtotals && csColumn >= 0)
             cells.append({csColumn, QStringLiteral("本单小计")});
@@ -623,7 +625,7 @@ void BillSearch::mergeParts(BillListResult &result, const BillListPart &newer, c
     }
     // A subtotal row takes a number it does not show.
     for (int row = 0; row < result.table.rowCount(); ++row)
-        result.rowNumbers.append(result.subtotal[row] ? 0 : row + 1);
+        result.rowNumbers.append(result.subtotal[row] || empty ? 0 : row + 1);
 
     const ColumnSums totals(result.table, lines ? lineTotals() : billTotals());
     result.footer = QStringList(result.table.columnCount(), QString());

@@ -178,9 +178,15 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             throw refuse(QStringLiteral("必须输入【客户名称】！"), QStringLiteral("edcs"));
         if (bill.header(QStringLiteral("fbillno")).trimmed().isEmpty())
             throw refuse(QStringLiteral("必须输入【单号】！"), QStringLiteral("edBillNo"));
-        const QDate date = QDate::fromString(bill.header(QStringLiteral("fdate")).trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (!date.isValid())
+        const QString dateText = bill.header(QStringLiteral("fdate")).trimmed();
+        if (dateText.isEmpty())
             throw refuse(QStringLiteral("必须输入【送货日期】！"), QStringLiteral("eddate"));
+        // A real calendar day in four-digit years; anything else would be stored as no date and
+        // the bill would vanish from every search.
+        const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid() || date.year() < 1900 || date.year() > 9999 || dateText.size() != 10)
+            throw refuse(QStringLiteral("【送货日期】“%1”不是有效的日期（yyyy-MM-dd，1900年至9999年）！").arg(dateText), QStringLiteral("eddate"),
+                         MessageIcon::Warning);
         const QString tooLong = overLongText(bill);
         if (!tooLong.isEmpty())
             throw refuse(tooLong, QString(), MessageIcon::Warning);
@@ -220,8 +226,9 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             for (int r = bill.rowCount() - 1; r >= 0; --r) {
                 if (rowCounts(bill, r, rule))
                     continue;
+                // The grid keeps one (empty) row at least; a bill never stores a line without content.
                 bill.clearRow(r);
-                if (bill.rowCount() >= 3)
+                if (bill.rowCount() >= 2)
                     bill.removeRow(r);
             }
 

@@ -680,9 +680,15 @@ void TfrmSaleBill::showEvent(QShowEvent *event)
     }
 }
 
+// "默认单据行数" counts the grid's title row, as the grid's own row count does.
+int TfrmSaleBill::newBillRows() const
+{
+    return qMax(1, m_session.params[QStringLiteral("默认单据行数")].trimmed().toInt() - 1);
+}
+
 void TfrmSaleBill::FormShow()
 {
-    m_bill.setRowCount(qMax(1, m_session.params[QStringLiteral("默认单据行数")].trimmed().toInt()));
+    m_bill.setRowCount(newBillRows());
     showLines();
     setInterId(l_InterID);
     GetBillStatus();
@@ -959,7 +965,7 @@ void TfrmSaleBill::spnewbillClick()
     lBillStatus->setText(kNotPrinted);
     setTitleMode(QStringLiteral("新增"));
     m_bill.setRowCount(0);
-    m_bill.setRowCount(qMax(1, m_session.params[QStringLiteral("默认单据行数")].trimmed().toInt()));
+    m_bill.setRowCount(newBillRows());
     showLines();
     edzbbillno->clear();
     edcs->setText(m_session.params[QStringLiteral("默认客户")]);
@@ -990,6 +996,13 @@ void TfrmSaleBill::spsavebillClick()
         return;
     }
     m_cells->commitOpenEditor();
+    // Saving leaves the field being edited, as a click on 保存 would: the customer fill runs
+    // first, so the bill and the customer record get the customer's address and phones.
+    const bool onCustomer = focusWidget() == edcs;
+    const int fills = m_customerFills;
+    edzbbillno->setFocus();
+    if (onCustomer && m_customerFills == fills)
+        edcsExit();
     advcsgrid->hide();
     headerToBill();
     const SaveResult result = BillStore(m_session.db, m_session.params).SaveBill(m_bill);
@@ -1083,7 +1096,7 @@ void TfrmSaleBill::printCommand(bool preview)
         Msg::info(this, QStringLiteral("单据保存后才能进行打印操作，请先保存单据!"));
         return;
     }
-    Tfrmbillprintselect::PrintFromEditor(m_session, this, l_InterID, preview);
+    const bool printed = Tfrmbillprintselect::PrintFromEditor(m_session, this, l_InterID, preview);
     // A print marks the bill: show its status and who printed it when.
     for (const QString &key : {QStringLiteral("fbillstatus"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")}) {
         const QString stored = SelectValue(m_session.db, QStringLiteral("cqsalebill"), key,
@@ -1091,7 +1104,8 @@ void TfrmSaleBill::printCommand(bool preview)
         setHeaderText(key, stored);
         m_bill.setHeader(key, stored);
     }
-    LogOperation(m_session.db, m_caption, QStringLiteral("打印"), edBillNo->text());
+    if (printed)
+        LogOperation(m_session.db, m_caption, QStringLiteral("打印"), edBillNo->text());
 }
 
 void TfrmSaleBill::N5Click()
@@ -1304,6 +1318,7 @@ void TfrmSaleBill::edcsExit()
     advcsgrid->hide();
     if (!b_IfEdit)
         return;
+    ++m_customerFills;
     const CustomerFillResult r = CustomerFill(m_session.db, m_session.params).fill(edcs->text());
     edcsbianma->setText(r.edcsbianma);
     const std::pair<const char *, const std::optional<QString> *> fields[] = {

@@ -67,6 +67,7 @@ private:
     void UpdateTotals();
     void clearTotals();
     void headerToBill();
+    int newBillRows() const;
     void billToHeader();
     QString headerText(const QString &key) const;
     void setHeaderText(const QString &key, const QString &text);
@@ -158,6 +159,7 @@ private:
     TextGridModel *m_quickModel = nullptr;
     QList<QuickEntryItem> m_quickItems;
     bool m_quickLoaded = false;
+    int m_customerFills = 0;  // customer fills run so far, so a save knows whether leaving edcs ran one
 
     QLabel *pqty = nullptr, *pamount = nullptr, *pweight = nullptr, *pdaxie = nullptr;
     QWidget *pweightparent = nullptr, *pdaxieparent = nullptr;

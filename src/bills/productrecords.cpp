@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/pinyin.h"
+#include "core/productidentity.h"
 #include "core/queryhelpers.h"
 
 bool RecordNewProduct(Database &db, const QString &code, const QString &description, const QString &name,
@@ -9,11 +10,7 @@ bool RecordNewProduct(Database &db, const QString &code, const QString &descript
 {
     if (name.isEmpty() && guige.isEmpty())
         return false;
-    // A product is its name and guige; an empty guige also matches a missing one.
-    QSqlQuery exists = db.exec(QStringLiteral("select 1 from cqproduct where upper(FXinghao)=? and "
-                                              "(upper(FGuige)=? or (FGuige is null and ?='')) limit 1"),
-                               {name.toUpper(), guige.toUpper(), guige});
-    if (exists.next())
+    if (ProductExists(db, name, guige))
         return false;
     if (!code.isEmpty()) {
         QSqlQuery taken = db.exec(QStringLiteral("select 1 from cqproduct where upper(FBianma)=? limit 1"), {code.toUpper()});

@@ -28,9 +28,22 @@ bool record(Database &db, const QString &name, const QString &code, const QStrin
                    {QStringLiteral("FIndex"), index.toLongLong()}});
         return true;
     }
+    // A bill that leaves a contact field empty never blanks what the customer's record holds.
     const QString id = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("min(FItemID)"), customer);
-    db.exec(QStringLiteral("update picuslink set faddress=?, fphone=?, ffax=?, flinker=?, flinkerphone=? where FItemID=?"),
-            {address, phone, fax, contact, contactPhone, id.toLongLong()});
+    const std::pair<const char *, const QString *> fields[] = {
+        {"faddress", &address}, {"fphone", &phone}, {"ffax", &fax}, {"flinker", &contact}, {"flinkerphone", &contactPhone}};
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        if (value->isEmpty())
+            continue;
+        sets.append(QString::fromLatin1(column) + QStringLiteral("=?"));
+        values.append(*value);
+    }
+    if (sets.isEmpty())
+        return true;
+    values.append(id.toLongLong());
+    db.exec(QStringLiteral("update picuslink set %1 where FItemID=?").arg(sets.join(QLatin1Char(','))), values);
     return true;
 }
 

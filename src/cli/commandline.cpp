@@ -4,6 +4,7 @@
 #include "admin/dataclearing.h"
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
+#include "bills/billjson.h"
 #include "bills/billnumbering.h"
 #include "bills/billstore.h"
 #include "bills/billtotals.h"
@@ -14,6 +15,7 @@
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
+#include "core/filesave.h"
 #include "core/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -33,7 +35,9 @@
 #include "printing/pdfprinttarget.h"
 #include "printing/templatestore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,8 +74,8 @@ int CommandLine::usage(int code)
          "  init                    create or migrate the data folder's database; prints its location\n"
          "  info                    backend, location, schema version and counts\n"
          "  backup FILE             back the data up into FILE (.vordex); an existing file is refused (administrators)\n"
-         "  restore FILE            replace the data by a backup's, keeping the old data as data/vordex.db.before-restore\n"
-         "                          (administrators)\n"
+         "  restore FILE            replace the data by a backup's, keeping the old data as\n"
+         "                          data/before-restore-yyyyMMdd-HHmmss.vordex (administrators)\n"
          "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
          "  pinyin --full TEXT      the full pinyin of TEXT, as customers' FQUANPIN\n"
@@ -109,11 +113,16 @@ int CommandLine::run(const QStringList &arguments)
 {
     QStringList args;
     m_user = QStringLiteral("系统管理员");
+    bool homeGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
-        if ((a == QLatin1String("--home") || a == QLatin1String("--user")) && i + 1 < arguments.size()) {
-            (a == QLatin1String("--home") ? m_home : m_user) = arguments[++i];
+        if (a == QLatin1String("--home")) {
+            homeGiven = true;
+            m_home = arguments.value(++i);
+        } else if (a == QLatin1String("--user") && i + 1 < arguments.size()) {
+            m_user = arguments[++i];
         } else if (a.startsWith(QLatin1String("--home="))) {
+            homeGiven = true;
             m_home = a.mid(7);
         } else if (a.startsWith(QLatin1String("--user="))) {
             m_user = a.mid(7);
@@ -122,6 +131,10 @@ int CommandLine::run(const QStringList &arguments)
         } else {
             args.append(a);
         }
+    }
+    if (homeGiven && !HomeArgumentRefusal(m_home).isEmpty()) {
+        m_err << HomeArgumentRefusal(m_home) << '\n';
+        return 1;
     }
     if (args.isEmpty())
         return usage(2);
@@ -175,14 +188,33 @@ int CommandLine::run(const QStringList &arguments)
     return usage(2);
 }
 
-void CommandLine::openDatabase(Database &db, bool login)
+void CommandLine::openDatabase(Database &db, bool login, bool forRestore)
 {
+    const DatabaseConfig config = DatabaseConfig::fromSettings(m_appFolder);
+    // SQLite needs to write beside its file even to read; say so plainly rather than "unable
+    // to open database file".
+    const auto readOnlyNote = [&]() -> QString {
+        if (config.backend != SqlDialect::SQLite)
+            return {};
+        const QString folder = QFileInfo(config.sqlitePath).absolutePath();
+        const QString problem = FolderWriteProblem(folder);
+        return problem.isEmpty() ? QString()
+                                 : QStringLiteral("\n数据文件夹是只读的，或不能在其中写入：%1（%2）").arg(QDir::toNativeSeparators(folder), problem);
+    };
     try {
-        db.open(DatabaseConfig::fromSettings(m_appFolder));
+        db.open(config);
     } catch (const DatabaseError &e) {
-        throw Refusal{QStringLiteral("连接账套失败\n") + e.text()};
+        throw Refusal{QStringLiteral("连接账套失败\n") + e.text() + readOnlyNote()};
     }
-    SchemaMigrator::migrate(db);
+    try {
+        SchemaMigrator::migrate(db);
+    } catch (const DatabaseError &e) {
+        // Restoring a good backup is the way out of data that cannot be brought up to date
+        // (SQLite: the file is replaced whole, structure included).
+        if (!forRestore || config.backend != SqlDialect::SQLite)
+            throw Refusal{e.text() + readOnlyNote()};
+        m_err << QStringLiteral("数据库不能升级到本程序的数据结构，将由备份替换：") << e.text() << '\n';
+    }
     if (!login)
         return;
     const auto user = CheckLogin(db, m_user, qEnvironmentVariable("VORDEX_PASSWORD"));
@@ -224,14 +256,13 @@ int CommandLine::restore(const QStringList &args)
     if (args.size() != 1)
         return usage(2);
     Database db;
-    openDatabase(db, true);
+    openDatabase(db, true, true);
     requirePermission(db, 0);
     SystemParameters params;
     const QString file = args[0];
-    DataBackup backup(db, params, m_appFolder);
-    backup.restoreFromFile(file);
+    const QString kept = DataBackup(db, params, m_appFolder).restoreFromFile(file);
     LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
-    m_out << "restored from " << file << "; the replaced data is kept in " << backup.beforeRestorePath() << '\n';
+    m_out << "restored from " << file << "; the replaced data is kept in " << QDir::toNativeSeparators(kept) << '\n';
     return 0;
 }
 
@@ -321,10 +352,11 @@ int CommandLine::import(const QStringList &args)
     else
         importer = std::make_unique<CustomerImport>();
     QList<QStringList> rows;
+    QList<int> rowNumbers;  // messages name the rows as the sheet numbers them
     QString error;
-    if (!importer->readFile(file, sheet, &rows, &error))
+    if (!importer->readFile(file, sheet, &rows, &error, &rowNumbers))
         throw Refusal{error};
-    const SheetImport::Result result = importer->import(db, classes.first().FClassID, className, rows);
+    const SheetImport::Result result = importer->import(db, classes.first().FClassID, className, rows, {}, rowNumbers);
     if (!result.check.passed())
         throw Refusal{result.message};
     LogOperation(db, products ? QStringLiteral("产品资料") : QStringLiteral("客户资料"),
@@ -405,25 +437,6 @@ int CommandLine::logTail(const QStringList &args)
     return 0;
 }
 
-namespace {
-
-// The header values a bill carries, by their column names.
-const char *const kBillHeaderKeys[] = {
-    "fbillno", "fzbbillno", "fdate", "fcs", "fcsbianma", "fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fcslinkerphone",
-    "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fyewuyuan", "fsiji", "fchepai", "faddress", "fmemo", "fmemo2",
-    "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
-
-QString jsonText(const QJsonValue &v)
-{
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return v.toString();
-}
-
-} // namespace
-
 int CommandLine::capitals(const QStringList &args)
 {
     if (args.size() != 1)
@@ -468,60 +481,13 @@ int CommandLine::billSave(Database &db, const QString &file)
     const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(file), in.open(QIODevice::ReadOnly));
     if (!opened)
         throw Refusal{QStringLiteral("cannot read %1").arg(file)};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
-    if (!doc.isObject())
-        throw Refusal{QStringLiteral("not a bill in JSON: %1").arg(error.errorString())};
-    const QJsonObject root = doc.object();
-
     SystemParameters params = parameters(db);
     requirePermission(db, 110211);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
-    BillStore store(db, params);
-    const QString interId = root.contains(QStringLiteral("interid")) ? jsonText(root.value(QStringLiteral("interid"))) : QString();
-    if (!interId.isEmpty()) {
-        if (!store.LoadBill(bill, interId))
-            throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
-    } else {
-        bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
-        bill.setHeader(QStringLiteral("fzhidan"), db.currentUser().name);
-    }
-
-    const QJsonObject header = root.value(QStringLiteral("header")).toObject();
-    for (auto it = header.begin(); it != header.end(); ++it) {
-        bool known = false;
-        for (const char *k : kBillHeaderKeys)
-            known = known || it.key() == QLatin1String(k);
-        if (!known)
-            throw Refusal{QStringLiteral("unknown header field: %1").arg(it.key())};
-        bill.setHeader(it.key(), jsonText(it.value()));
-    }
-    if (!bill.isSaved()) {
-        const QString code = SelectValue(db, QStringLiteral("picuslink"), QStringLiteral("FBianma"),
-                                         Where(QStringLiteral("FName=?"), {bill.header(QStringLiteral("fcs")).trimmed()}));
-        bill.setHeader(QStringLiteral("fbillno"), BillNumbering(db, params).NextBillNumber(103, code));
-    }
-
-    if (root.contains(QStringLiteral("lines"))) {
-        const QJsonArray lines = root.value(QStringLiteral("lines")).toArray();
-        bill.setRowCount(0);
-        bill.setRowCount(std::max<int>(1, lines.size()));
-        LineCalculator calc(db, params);
-        for (int r = 0; r < lines.size(); ++r) {
-            const QJsonObject line = lines[r].toObject();
-            for (auto it = line.begin(); it != line.end(); ++it)
-                if (!bill.hasField(it.key()))
-                    throw Refusal{QStringLiteral("unknown line field: %1").arg(it.key())};
-            // Cells are confirmed in the grid's column order, as a clerk types them.
-            for (const TCols &c : bill.columns()) {
-                const QString key = c.ffieldname.toLower();
-                if (line.contains(key))
-                    calc.advgridCellValidate(bill, r, c.ffieldname, jsonText(line.value(key)));
-            }
-        }
-    }
-
-    const SaveResult result = store.SaveBill(bill);
+    const QString refusal = BillJson(db, params).read(in.readAll(), bill);
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+    const SaveResult result = BillStore(db, params).SaveBill(bill);
     if (!result.saved)
         throw Refusal{result.message};
     QJsonObject out{{QStringLiteral("interid"), bill.interId().toLongLong()}, {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))}};
@@ -537,8 +503,8 @@ int CommandLine::billShow(Database &db, const QString &interId)
     if (!BillStore(db, params).LoadBill(bill, interId))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
     QJsonObject header;
-    for (const char *k : kBillHeaderKeys)
-        header.insert(QString::fromLatin1(k), bill.header(QString::fromLatin1(k)));
+    for (const QString &k : BillJson::headerKeys())
+        header.insert(k, bill.header(k));
     QJsonArray lines;
     for (int r = 0; r < bill.rowCount(); ++r) {
         QJsonObject line;
@@ -730,8 +696,10 @@ int CommandLine::billsSearch(const QStringList &args)
             view = args[++i];
         else if (a == QLatin1String("--format") && hasValue)
             format = args[++i];
-        else if (a == QLatin1String("--out") && hasValue)
+        else if (a == QLatin1String("--out") && hasValue && !args[i + 1].trimmed().isEmpty())
             out = args[++i];
+        else if (a == QLatin1String("--out"))
+            throw Refusal{QStringLiteral("--out needs a file name (.xls, .xlsx or .csv)")};
         else
             return usage(2);
     }
@@ -743,6 +711,8 @@ int CommandLine::billsSearch(const QStringList &args)
     Database db;
     openDatabase(db, true);
     requirePermission(db, 110210);
+    if (!out.isEmpty())
+        requirePermission(db, 110213);  // the list window's 导出
     SystemParameters params = parameters(db);
     params.setValue(QStringLiteral("查单界面数据展示方式"), view == QLatin1String("line") ? QStringLiteral("0") : QStringLiteral("1"));
     const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});

@@ -37,8 +37,9 @@ private:
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);
 
-    // Opens the data folder's database (creating or migrating it) and logs the user in.
-    void openDatabase(Database &db, bool login);
+    // Opens the data folder's database (creating or migrating it) and logs the user in. For a
+    // restore a database that cannot be migrated is still opened.
+    void openDatabase(Database &db, bool login, bool forRestore = false);
     void requirePermission(Database &db, int number);
     SystemParameters parameters(Database &db) const;
 

@@ -35,3 +35,10 @@ QString ResolveAppFolder(const QString &homeArgument)
     QDir().mkpath(folder);
     return withSlash(folder);
 }
+
+QString HomeArgumentRefusal(const QString &homeArgument)
+{
+    if (!homeArgument.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("--home needs a folder; an empty one is refused (leave --home out to use VORDEX_HOME or the usual folder)");
+}

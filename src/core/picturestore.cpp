@@ -2,11 +2,11 @@
 
 #include "database.h"
 #include "databaseerror.h"
+#include "filesave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 PictureStore::PictureStore(Database &db, const QString &appFolder)
     : m_db(db), m_appFolder(appFolder)
@@ -53,10 +53,7 @@ QString PictureStore::load(const QString &name)
         q.finish();
         QDir().mkpath(m_appFolder + QStringLiteral("gif"));
         removeCacheFile(path);
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-            return {};
-        return path;
+        return SaveFileContent(path, content) ? path : QString();
     } catch (const DatabaseError &) {
         return {};
     }
@@ -70,8 +67,7 @@ bool PictureStore::store(const QString &name, const QByteArray &content)
     try {
         QDir().mkpath(m_appFolder + QStringLiteral("gif"));
         removeCacheFile(path);
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        if (!SaveFileContent(path, content))
             return false;
         m_db.transaction([&] {
             QSqlQuery q = m_db.exec(QStringLiteral("select FName from cq_doc_photo where upper(FName)=?"), {name.toUpper()});

@@ -5,6 +5,7 @@
 #include "core/queryhelpers.h"
 #include "masterdata/fullpinyin.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -29,13 +30,23 @@ QString CustomerImport::rowKey(const QStringList &row) const
     return cell(row, kNameColumn);
 }
 
-QStringList CustomerImport::existingKeys(Database &db) const
+QString CustomerImport::rowTitle(const QStringList &row) const
 {
-    QStringList names;
+    return cell(row, kNameColumn);
+}
+
+QString CustomerImport::incompleteText() const
+{
+    return QStringLiteral("没有填写客户名称。");
+}
+
+std::function<bool(const QStringList &row)> CustomerImport::existingTest(Database &db) const
+{
+    QSet<QString> names;
     QSqlQuery query = db.exec(QStringLiteral("select FName from picuslink"));
     while (query.next())
-        names.append(query.value(0).toString().trimmed());
-    return names;
+        names.insert(query.value(0).toString().trimmed().toUpper());
+    return [names](const QStringList &row) { return names.contains(cell(row, kNameColumn).toUpper()); };
 }
 
 bool CustomerImport::classExists(Database &db, qint64 classId) const

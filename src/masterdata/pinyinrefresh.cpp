@@ -47,7 +47,10 @@ int RefreshProductPinyin(Database &db)
         const auto products = keysAndNames(db, QStringLiteral("select FModelID, FXinghao from cqproduct"));
         QSqlQuery update = db.prepare(QStringLiteral("update cqproduct set FXINGHAOPYM=? where FModelID=?"));
         for (const auto &[id, name] : products) {
-            update.bindValue(0, PinyinInitials(name));
+            const QString trimmed = name.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            update.bindValue(0, PinyinInitials(trimmed));
             update.bindValue(1, id);
             db.execPrepared(update);
             ++updated;

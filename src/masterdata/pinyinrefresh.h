@@ -7,6 +7,7 @@ class Database;
 // of customers updated; throws DatabaseError and changes nothing on failure.
 int RefreshCustomerPinyin(Database &db);
 
-// Recomputes FXINGHAOPYM (initials of the product name) of every product in one transaction.
-// Returns the number of products updated; throws DatabaseError and changes nothing on failure.
+// Recomputes FXINGHAOPYM (initials of the trimmed product name) of every product in one
+// transaction; products with a blank name (only a guige) are left alone. Returns the number of
+// products updated; throws DatabaseError and changes nothing on failure.
 int RefreshProductPinyin(Database &db);

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/numberformat.h"
 #include "core/pinyin.h"
+#include "core/productidentity.h"
 #include "core/queryhelpers.h"
 
 namespace {
@@ -97,13 +98,9 @@ SaveCheck ProductEditing::check(MasterRecord &record, qint64 modelId, const QStr
         if (!ok)
             return SaveCheck::refuse(column, QStringLiteral("【%1】输入错误！").arg(QString::fromUtf8(n.word)));
     }
-    // Name and guige are compared as one joined text, so "ABC"+"10" repeats "AB"+"C10".
     const QString rule = duplicateRule.trimmed();
     if (rule == QLatin1String("1") || (rule == QLatin1String("2") && !repeatAccepted)) {
-        QSqlQuery q = m_db.exec(QStringLiteral("select count(*) from cqproduct where upper(coalesce(FXinghao,'')||coalesce(FGuige,''))=upper(?)"
-                                               " and FModelID<>?"),
-                                {QString(name + guige), modelId});
-        const bool repeated = q.next() && q.value(0).toLongLong() > 0;
+        const bool repeated = ProductExists(m_db, name, guige, modelId);
         if (repeated && rule == QLatin1String("1"))
             return SaveCheck::refuse(QStringLiteral("FXinghao"),
                                      QStringLiteral("【产品名称+规格】已经使用，系统不允许有重复的产品名称+规格存在，请重新输入！"));

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/pinyin.h"
+#include "core/productidentity.h"
 #include "core/queryhelpers.h"
 
 #include <QSqlQuery>
@@ -34,12 +35,6 @@ QList<ImportColumn> productColumns()
     return columns;
 }
 
-// Name and guige kept apart, so that "AB"+"C" and "A"+"BC" differ.
-QString productKey(const QString &name, const QString &guige)
-{
-    return name + QChar(0x1F) + guige;
-}
-
 } // namespace
 
 ProductImport::ProductImport()
@@ -53,16 +48,22 @@ QString ProductImport::rowKey(const QStringList &row) const
     const QString guige = cell(row, kGuigeColumn);
     if (name.isEmpty() && guige.isEmpty())
         return {};
-    return productKey(name, guige);
+    return name + QChar(0x1F) + guige;  // kept apart: "AB"+"C" is not "A"+"BC"
 }
 
-QStringList ProductImport::existingKeys(Database &db) const
+QString ProductImport::rowTitle(const QStringList &row) const
 {
-    QStringList keys;
-    QSqlQuery query = db.exec(QStringLiteral("select FXinghao, FGuige from cqproduct"));
-    while (query.next())
-        keys.append(productKey(query.value(0).toString().trimmed(), query.value(1).toString().trimmed()));
-    return keys;
+    return QStringList({cell(row, kNameColumn), cell(row, kGuigeColumn)}).join(QLatin1Char(' ')).trimmed();
+}
+
+QString ProductImport::incompleteText() const
+{
+    return QStringLiteral("产品名称和规格都没有填写。");
+}
+
+std::function<bool(const QStringList &row)> ProductImport::existingTest(Database &db) const
+{
+    return [&db](const QStringList &row) { return ProductExists(db, cell(row, kNameColumn), cell(row, kGuigeColumn)); };
 }
 
 bool ProductImport::classExists(Database &db, qint64 classId) const

@@ -2,9 +2,9 @@
 
 #include "masterdata/sheetimport.h"
 
-// The product import into a product class: 37 columns, name and guige required,
-// a product that exists with the same name and guige (ignoring case) is refused.
-// Two equal rows of one sheet are both imported.
+// The product import into a product class: 37 columns, name or guige required, a product
+// that exists already (ProductExists) is refused. Two equal rows of one sheet are both
+// imported.
 class ProductImport : public SheetImport
 {
 public:
@@ -12,7 +12,9 @@ public:
 
 protected:
     QString rowKey(const QStringList &row) const override;
-    QStringList existingKeys(Database &db) const override;
+    QString rowTitle(const QStringList &row) const override;
+    QString incompleteText() const override;
+    std::function<bool(const QStringList &row)> existingTest(Database &db) const override;
     bool classExists(Database &db, qint64 classId) const override;
     bool sheetMayRepeatKeys() const override { return true; }
     QString duplicateMessage() const override;

@@ -7,7 +7,7 @@
 #include "spreadsheet/spreadsheetreader.h"
 #include "spreadsheet/spreadsheetwriter.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -53,14 +53,22 @@ bool SheetImport::exportTemplate(const QString &path, QString *error) const
     return writer->write(path, sheet, error);
 }
 
-QList<QStringList> SheetImport::dataRows(const QList<QStringList> &sheetRows) const
+QList<QStringList> SheetImport::dataRows(const QList<QStringList> &sheetRows, QList<int> *rowNumbers) const
 {
     QList<QStringList> rows;
+    QList<int> numbers;
     for (qsizetype r = 1; r < sheetRows.size(); ++r) {
         QStringList row;
-        for (const QString &text : sheetRows.at(r))
+        bool blank = true;
+        for (const QString &text : sheetRows.at(r)) {
             row.append(text.trimmed());
+            blank = blank && row.last().isEmpty();
+        }
+        // Rows a sheet keeps for their looks (spaces, formats) hold no record.
+        if (blank)
+            continue;
         rows.append(row);
+        numbers.append(int(r + 1));
     }
     // The template's second row marks the required columns; it holds no data.
     if (!rows.isEmpty()) {
@@ -68,13 +76,17 @@ QList<QStringList> SheetImport::dataRows(const QList<QStringList> &sheetRows) co
         const bool marks = first.contains(requiredMark())
                            && std::all_of(first.begin(), first.end(),
                                           [](const QString &text) { return text.isEmpty() || text == requiredMark(); });
-        if (marks)
+        if (marks) {
             rows.removeFirst();
+            numbers.removeFirst();
+        }
     }
+    if (rowNumbers)
+        *rowNumbers = numbers;
     return rows;
 }
 
-bool SheetImport::readFile(const QString &path, int sheetIndex, QList<QStringList> *rows, QString *error) const
+bool SheetImport::readFile(const QString &path, int sheetIndex, QList<QStringList> *rows, QString *error, QList<int> *rowNumbers) const
 {
     const std::unique_ptr<SpreadsheetReader> reader = SpreadsheetReader::open(path, error);
     if (!reader)
@@ -82,70 +94,88 @@ bool SheetImport::readFile(const QString &path, int sheetIndex, QList<QStringLis
     const QList<QStringList> sheet = reader->readSheet(sheetIndex, error);
     if (!error->isEmpty())
         return false;
-    *rows = dataRows(sheet);
+    *rows = dataRows(sheet, rowNumbers);
     return true;
 }
 
-SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &rows) const
+QString SheetImport::unfitSheetMessage()
+{
+    return QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\n注意：红字颜色标示的行和列可能存在问题。");
+}
+
+SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &rows, const QList<int> &rowNumbers) const
 {
     Check result;
     if (rows.isEmpty()) {
         result.message = QStringLiteral("表格中没有可导入的数据。");
         return result;
     }
-    QSet<QString> existing;
-    for (const QString &key : existingKeys(db))
-        existing.insert(key.toUpper());
-    QSet<QString> seen;
+    const auto rowName = [&rowNumbers](int r) { return QStringLiteral("第%1行").arg(r < rowNumbers.size() ? rowNumbers.at(r) : r + 1); };
+    const std::function<bool(const QStringList &)> exists = existingTest(db);
+    QHash<QString, int> firstRowOfKey;
     bool rowFailed = false;
-    QString numberDetail;
-    QString lengthDetail;
+    bool numberFailed = false;
+    QStringList details;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const QString key = rowKey(row).toUpper();
+        const int first = firstRowOfKey.value(key, r);
+        QString wrong;  // what is wrong with the row as a whole
+        ImportProblem::Kind kind = ImportProblem::Duplicate;
         if (key.isEmpty()) {
-            result.problems.append({r, -1, ImportProblem::Incomplete});
-            rowFailed = true;
-        } else if (existing.contains(key) || (!sheetMayRepeatKeys() && seen.contains(key))) {
-            result.problems.append({r, -1, ImportProblem::Duplicate});
+            kind = incompleteKind();
+            wrong = rowName(r) + QStringLiteral("：") + incompleteText();
+        } else if (exists(row)) {
+            wrong = QStringLiteral("%1【%2】已经存在。").arg(rowName(r), rowTitle(row));
+        } else if (!sheetMayRepeatKeys() && first != r) {
+            wrong = QStringLiteral("%1【%2】与%3重复。").arg(rowName(r), rowTitle(row), rowName(first));
+        }
+        if (!wrong.isEmpty()) {
+            result.problems.append({r, -1, kind});
+            details.append(wrong);
             rowFailed = true;
         }
-        seen.insert(key);
+        firstRowOfKey.insert(key, first);
         for (int c = 0; c < m_columns.size(); ++c) {
             const QString text = cell(row, c);
             if (m_columns.at(c).kind == ImportColumn::Text) {
                 const QString refusal = TextLimits::refusal(m_columns.at(c).caption, m_columns.at(c).field, text);
                 if (!refusal.isEmpty()) {
                     result.problems.append({r, c, ImportProblem::TooLong});
-                    if (lengthDetail.isEmpty())
-                        lengthDetail = QStringLiteral("第%1行").arg(r + 1) + refusal;
+                    details.append(rowName(r) + refusal);
                 }
                 continue;
             }
             bool ok = true;
-            if (m_columns.at(c).kind != ImportColumn::Text && !text.isEmpty())
+            // Stock and package counts take a default for text; other numbers must be numbers.
+            if (m_columns.at(c).kind == ImportColumn::Number && !text.isEmpty())
                 ReadNumber(text, &ok);
             if (ok)
                 continue;
             result.problems.append({r, c, ImportProblem::NotANumber});
-            if (numberDetail.isEmpty())
-                numberDetail = QStringLiteral("第%1行【%2】不是数字：%3").arg(r + 1).arg(m_columns.at(c).caption, text);
+            details.append(QStringLiteral("%1【%2】不是数字：%3").arg(rowName(r), m_columns.at(c).caption, text));
+            numberFailed = true;
         }
     }
-    QStringList messages;
+    QStringList lines;
     if (rowFailed)
-        messages.append(duplicateMessage());
-    if (!numberDetail.isEmpty())
-        messages.append(QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。")
-                        + QLatin1Char('\r') + numberDetail);
-    if (!lengthDetail.isEmpty())
-        messages.append(lengthDetail);
-    result.message = messages.join(QLatin1Char('\r'));
+        lines.append(duplicateMessage());
+    if (numberFailed)
+        lines.append(unfitSheetMessage());
+    constexpr int kShownDetails = 10;
+    if (details.size() > kShownDetails) {
+        const qsizetype more = details.size() - kShownDetails;
+        details.resize(kShownDetails);
+        details.append(QStringLiteral("……另有%1处问题。").arg(more));
+    }
+    lines += details;
+    // Line breaks, not carriage returns: a terminal shows every line.
+    result.message = lines.join(QLatin1Char('\n'));
     return result;
 }
 
 SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows,
-                                        const Progress &progress) const
+                                        const Progress &progress, const QList<int> &rowNumbers) const
 {
     Result result;
     // The check runs inside the transaction so that no other writer adds a duplicate between
@@ -155,7 +185,7 @@ SheetImport::Result SheetImport::import(Database &db, qint64 classId, const QStr
             result.check.message = QStringLiteral("分类【%1】已不存在，请重新选择分类。").arg(className);
             return;
         }
-        result.check = check(db, rows);
+        result.check = check(db, rows, rowNumbers);
         if (result.check.passed())
             insertRows(db, classId, rows, progress);
     });
@@ -206,11 +236,12 @@ void SheetImport::insertRow(Database &db, QSqlQuery &insert, const QStringList &
             value = text.isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(ReadNumber(text));
             break;
         case ImportColumn::Stock:
-            value = text.isEmpty() ? -1.0 : ReadNumber(text);
+        case ImportColumn::Quantity: {
+            bool ok = false;
+            const double number = ReadNumber(text, &ok);
+            value = ok ? number : m_columns.at(c).kind == ImportColumn::Stock ? -1.0 : 0.0;
             break;
-        case ImportColumn::Quantity:
-            value = text.isEmpty() ? 0.0 : ReadNumber(text);
-            break;
+        }
         }
         insert.bindValue(position++, value);
     }

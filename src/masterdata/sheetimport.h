@@ -14,8 +14,8 @@ class QSqlQuery;
 struct ImportProblem
 {
     enum Kind {
-        Incomplete,  // the row lacks its required text (name, or product name and guige)
-        Duplicate,   // the row's product or customer already exists
+        Incomplete,  // the row lacks its required text (product name and guige), shown red
+        Duplicate,   // the row's product or customer already exists, shown blue
         NotANumber,  // a number column holds text
         TooLong,     // a text longer than its column takes (TextLimits)
     };
@@ -32,8 +32,8 @@ struct ImportColumn
     enum Kind {
         Text,
         Number,    // empty is NULL
-        Stock,     // empty is -1, "no limit"
-        Quantity,  // empty is 0
+        Stock,     // empty or not a number is -1, "no limit"
+        Quantity,  // empty or not a number is 0
     };
     QString caption;
     QString field;
@@ -77,20 +77,27 @@ public:
     bool exportTemplate(const QString &path, QString *error) const;
 
     // The data rows of a sheet: its first row (captions) is dropped, so is a following
-    // required row as the template has it; cells are trimmed.
-    QList<QStringList> dataRows(const QList<QStringList> &sheetRows) const;
+    // required row as the template has it, and so is every row whose cells are all blank;
+    // cells are trimmed. *rowNumbers, when given, gets each data row's number in the sheet
+    // (from 1), by which messages name the row.
+    QList<QStringList> dataRows(const QList<QStringList> &sheetRows, QList<int> *rowNumbers = nullptr) const;
     // Reads one sheet of a file into data rows; false with a message for the user.
-    bool readFile(const QString &path, int sheetIndex, QList<QStringList> *rows, QString *error) const;
+    bool readFile(const QString &path, int sheetIndex, QList<QStringList> *rows, QString *error,
+                  QList<int> *rowNumbers = nullptr) const;
 
     // Checks the rows against the database (the grid itself is not checked for duplicates,
-    // except for customers, whose names must be unique).
-    Check check(Database &db, const QList<QStringList> &rows) const;
+    // except for customers, whose names must be unique). The message names the rows that
+    // fail by rowNumbers, or by their place from 1 when it is not given.
+    Check check(Database &db, const QList<QStringList> &rows, const QList<int> &rowNumbers = {}) const;
 
     // Checks again and imports every row into the class in one transaction: all rows or none;
     // a class that no longer exists gets nothing. progress, when given, hears of every row.
     // Throws DatabaseError when the database fails; nothing is written then either.
     Result import(Database &db, qint64 classId, const QString &className, const QList<QStringList> &rows,
-                  const Progress &progress = {}) const;
+                  const Progress &progress = {}, const QList<int> &rowNumbers = {}) const;
+
+    // The first lines of the message when a sheet cannot be taken as it stands.
+    static QString unfitSheetMessage();
 
 protected:
     SheetImport(const QString &table, const QString &templateSheetName, const QList<ImportColumn> &columns);
@@ -98,8 +105,13 @@ protected:
     // The key duplicates are found by, compared in upper case; empty when the row lacks
     // its required text.
     virtual QString rowKey(const QStringList &row) const = 0;
-    // Keys of the rows already in the database.
-    virtual QStringList existingKeys(Database &db) const = 0;
+    // How a message names the row's record.
+    virtual QString rowTitle(const QStringList &row) const = 0;
+    // What a row without its required text lacks, and how the window shows such a row.
+    virtual QString incompleteText() const = 0;
+    virtual ImportProblem::Kind incompleteKind() const { return ImportProblem::Incomplete; }
+    // Whether a row's record is in the database already; asked once per check, then row by row.
+    virtual std::function<bool(const QStringList &row)> existingTest(Database &db) const = 0;
     // Whether the target class still exists (another user may have deleted it).
     virtual bool classExists(Database &db, qint64 classId) const = 0;
     // Whether two rows of the same sheet may share a key.

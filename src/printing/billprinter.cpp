@@ -220,7 +220,9 @@ std::optional<PrintDocument> BillPrinter::prepare(const PrintJob &job, PrintOutc
                 }
             }
             document.append(std::make_unique<ReportRenderer>(*report, data, logo));
-            document.interIds.append(id.trimmed());
+            // A blank form carries nothing of the bill: printing it marks no bill printed.
+            if (option != 3)
+                document.interIds.append(id.trimmed());
         }
     } catch (const DatabaseError &e) {
         outcome.message = e.text();

@@ -276,6 +276,7 @@ void Tfrmbillprintselect::btnyesClick()
             return;
         }
     }
+    m_printed = true;
     m_selection.remember(row->name.trimmed(), option, cbautoclose->isChecked(), cbshowdialog->isChecked());
     if (cbautoclose->isChecked())
         accept();
@@ -402,13 +403,18 @@ void Tfrmbillprintselect::ndeleteClick()
     selectRow(0);
 }
 
+// Where the dialogs of 提取 and 加载 start: the template's file in the template folder.
+QString Tfrmbillprintselect::templateFile(const QString &name) const
+{
+    return m_session.appFolder + QStringLiteral("template/") + name.trimmed() + QStringLiteral(".grf");
+}
+
 void Tfrmbillprintselect::ndownloadClick()
 {
     const std::optional<TemplateRow> row = selectedRow();
     if (!row)
         return;
-    const QString file = FileDialog::saveFile(this, QStringLiteral("打印模板|*.grf"), QStringLiteral("grf"),
-                                              m_session.appFolder + QStringLiteral("template/") + row->name.trimmed() + QStringLiteral(".grf"));
+    const QString file = FileDialog::saveFile(this, QStringLiteral("打印模板|*.grf"), QStringLiteral("grf"), templateFile(row->name));
     if (file.isEmpty())
         return;
     if (QFileInfo::exists(file) && !Msg::question(this, QStringLiteral("模板文件已存在，下载将覆盖原模板文件，继续吗？")))
@@ -427,7 +433,7 @@ void Tfrmbillprintselect::nuploadClick()
     const std::optional<TemplateRow> row = selectedRow();
     if (!row)
         return;
-    const QString file = FileDialog::openFile(this, QStringLiteral("打印模板|*.grf"), QStringLiteral("grf"));
+    const QString file = FileDialog::openFile(this, QStringLiteral("打印模板|*.grf"), QStringLiteral("grf"), templateFile(row->name));
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     if (!Msg::question(this, QStringLiteral("加载将覆盖数据库原有的模板，是否要加载并覆盖模板【%1】？").arg(row->name)))
@@ -441,7 +447,7 @@ void Tfrmbillprintselect::nuploadClick()
     LogOperation(m_session.db, QStringLiteral("加载模板"), QStringLiteral("模板相关"));
 }
 
-void Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, const QString &interId, bool preview)
+bool Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, const QString &interId, bool preview)
 {
     BillPrinter printer(session.db, session.params, session.appFolder);
     const QString fixed = printer.fixedTemplate();
@@ -451,7 +457,7 @@ void Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, con
         dialog.l_InterID = interId;
         dialog.l_IfPreview = preview ? 1 : 0;
         dialog.exec();
-        return;
+        return dialog.m_printed;
     }
     PrintJob job;
     job.templateName = fixed;
@@ -461,7 +467,7 @@ void Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, con
     const std::optional<PrintDocument> document = printer.prepare(job, outcome);
     if (!document) {
         ShowPrintOutcome(parent, outcome);
-        return;
+        return false;
     }
     if (preview) {
         TfrmPrintPreview window(*document, parent);
@@ -471,7 +477,9 @@ void Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, con
             return printed.done;
         };
         window.exec();
-        return;
+        return true;
     }
-    ShowPrintOutcome(parent, PrintOnPaper(parent, printer, session.params, *document, false));
+    const PrintOutcome printed = PrintOnPaper(parent, printer, session.params, *document, false);
+    ShowPrintOutcome(parent, printed);
+    return printed.done;
 }

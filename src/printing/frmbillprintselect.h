@@ -33,8 +33,9 @@ public:
     int l_IfPreview = 0; // one bill: 0 print, 1 preview
 
     // The bill editor's 预览/打印 of a saved bill: the fixed template of
-    // "使用指定打印模板打印送货单" without a dialog when one is set, else this dialog.
-    static void PrintFromEditor(Session &session, QWidget *parent, const QString &interId, bool preview);
+    // "使用指定打印模板打印送货单" without a dialog when one is set, else this dialog. Whether
+    // anything was printed or previewed.
+    static bool PrintFromEditor(Session &session, QWidget *parent, const QString &interId, bool preview);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,11 +54,13 @@ private:
     void ndeleteClick();
     void ndownloadClick();
     void nuploadClick();
+    QString templateFile(const QString &name) const;
     bool allowed(int permission);
     QString functionName(int function);
     void run(const std::function<void()> &command);
 
     Session &m_session;
+    bool m_printed = false;  // something was printed or previewed
     PrintSelection m_selection;
     HiddenSwitch l_Count;
     bool m_shown = false;

@@ -173,7 +173,8 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     setObjectName(QStringLiteral("ReportDesignForm"));
     MarkFunctionWindow(this);
     setWindowTitle(QStringLiteral("模板设计"));
-    resize(1320, 860);
+    resize(1320, 860);  // the size it takes when the user restores it
+    setWindowState(Qt::WindowMaximized);
 
     // Tool bar: save, undo, delete, zoom.
     PrintToolBar toolbar(this);

@@ -2,13 +2,14 @@
 
 #include "printtarget.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QString>
 #include <memory>
 
 class QPdfWriter;
 
-// Pages into one PDF file.
+// Pages into one PDF file, written only when the document is complete.
 class PdfPrintTarget : public PrintTarget
 {
 public:
@@ -23,6 +24,7 @@ private:
     static constexpr int kResolution = 1200;
     QString m_file;
     QString m_title;
+    QBuffer m_pdf;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };

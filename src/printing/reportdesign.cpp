@@ -1,8 +1,9 @@
 #include "reportdesign.h"
 
+#include "core/filesave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVector2D>
 #include <cmath>
 
@@ -58,12 +59,8 @@ bool ReportDesign::saveFile(const QString &file, QString *error)
     // What the designer writes must be a template the printing reads.
     if (!ReportTemplate::fromJson(bytes, error))
         return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
+    if (!SaveFileContent(file, bytes, error))
         return false;
-    }
     m_savedRevision = m_revision;
     return true;
 }

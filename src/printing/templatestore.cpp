@@ -1,6 +1,7 @@
 #include "templatestore.h"
 
 #include "core/database.h"
+#include "core/filesave.h"
 #include "core/databaseerror.h"
 #include "core/permissions.h"
 #include "core/queryhelpers.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,13 +21,6 @@ void removeFile(const QString &path)
     const QFileInfo info(path);
     if (info.isSymLink() || info.isFile())
         QFile::remove(path);
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    removeFile(path);
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.commit();
 }
 
 std::optional<QByteArray> readFile(const QString &path)
@@ -58,7 +51,7 @@ QString TemplateStore::cachePath(const QString &name) const
     return m_appFolder + QStringLiteral("template/") + name + QStringLiteral(".grf");
 }
 
-bool TemplateStore::FetchTemplate(const QString &name, const QString &file)
+bool TemplateStore::FetchTemplate(const QString &name, const QString &file, QString *reason)
 {
     try {
         QSqlQuery q = m_db.exec(QStringLiteral("select FName, FContent from cq_doc_template where upper(FName)=? order by FItemID"),
@@ -68,7 +61,7 @@ bool TemplateStore::FetchTemplate(const QString &name, const QString &file)
         const QByteArray content = q.value(1).toByteArray();
         q.finish();
         QDir().mkpath(QFileInfo(file).absolutePath());
-        return writeFile(file, content);
+        return SaveFileContent(file, content, reason);
     } catch (const DatabaseError &) {
         return false;
     }
@@ -232,7 +225,11 @@ QString TemplateStore::exportFile(const QString &name, const QString &file)
     if (SelectValue(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
                     Where(QStringLiteral("upper(FName)=?"), {name.trimmed().toUpper()})).isEmpty())
         return QStringLiteral("打印模板【%1】不存在！").arg(name);
-    if (!FetchTemplate(name, file))
-        return QStringLiteral("打印模板【%1】没有模板文件，或无法写入：%2").arg(name, file);
+    QString reason;
+    if (!FetchTemplate(name, file, &reason)) {
+        if (reason.isEmpty())
+            return QStringLiteral("打印模板【%1】没有模板文件。").arg(name);
+        return QStringLiteral("无法写入文件：%1\n%2").arg(QDir::toNativeSeparators(file), reason);
+    }
     return {};
 }

@@ -39,9 +39,10 @@ public:
     static bool isValidName(const QString &name);
     QString cachePath(const QString &name) const;  // empty for an invalid name
 
-    // Writes the stored bytes of the template to file, replacing it; false (file untouched)
-    // when there is no such template or it has no content. Errors are swallowed.
-    bool FetchTemplate(const QString &name, const QString &file);
+    // Writes the stored bytes of the template to file, replacing it whole; false (file
+    // untouched) when there is no such template, it has no content, or the file cannot be
+    // written (then with the system's reason in *reason).
+    bool FetchTemplate(const QString &name, const QString &file, QString *reason = nullptr);
     // Loads file into the stored template of that name; false when either is missing.
     bool StoreTemplate(const QString &name, const QString &file);
     // Deletes the cache file and fetches it again: the path, or empty when there is no content.

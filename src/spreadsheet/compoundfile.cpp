@@ -109,3 +109,110 @@ QByteArray CompoundFile(const QString &streamName, const QByteArray &stream)
     }
     return file;
 }
+
+namespace {
+
+quint32 get32(const QByteArray &bytes, qsizetype at)
+{
+    return at >= 0 && at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : EndOfChain;
+}
+
+// Reads chains of sectors; every walk stops at a chain longer than there are sectors.
+class SectorChains
+{
+public:
+    SectorChains(const QByteArray &data, int sectorSize, qsizetype offset, QList<quint32> table)
+        : m_data(data), m_sectorSize(sectorSize), m_offset(offset), m_table(std::move(table))
+    {
+    }
+
+    // The sectors from start on joined, cut to size (-1: the whole chain); null when broken.
+    QByteArray read(quint32 start, qint64 size) const
+    {
+        QByteArray out;
+        qsizetype steps = 0;
+        for (quint32 id = start; id != EndOfChain; id = m_table.at(id)) {
+            const qsizetype at = m_offset + qsizetype(id) * m_sectorSize;
+            if (id >= quint32(m_table.size()) || ++steps > m_table.size() || at + m_sectorSize > m_data.size())
+                return {};
+            if (size >= 0 && out.size() >= size)
+                break;
+            out.append(m_data.constData() + at, m_sectorSize);
+        }
+        if (size >= 0) {
+            if (out.size() < size)
+                return {};
+            out.truncate(size);
+        }
+        return out.isNull() ? QByteArray("") : out;
+    }
+
+private:
+    const QByteArray &m_data;
+    int m_sectorSize;
+    qsizetype m_offset;
+    QList<quint32> m_table;
+};
+
+} // namespace
+
+QByteArray CompoundFileStream(const QByteArray &file, const QString &streamName)
+{
+    if (file.size() < SectorSize || !file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return {};
+    const quint16 shift = qFromLittleEndian<quint16>(file.constData() + 30);
+    if (shift != 9 && shift != 12)
+        return {};
+    const int sectorSize = 1 << shift;
+    const qsizetype sectors = file.size() / sectorSize;  // an upper bound for every count below
+
+    // The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
+    QList<quint32> fatSectors;
+    const quint32 fatCount = get32(file, 44);
+    for (int i = 0; i < HeaderFatIds && quint32(fatSectors.size()) < fatCount; ++i)
+        fatSectors.append(get32(file, 76 + 4 * i));
+    quint32 difat = get32(file, 68);
+    for (qsizetype steps = 0; quint32(fatSectors.size()) < fatCount && difat < quint32(sectors); ++steps) {
+        if (steps > sectors)
+            return {};
+        const qsizetype at = qsizetype(difat + 1) * sectorSize;
+        for (int i = 0; i < sectorSize / 4 - 1 && quint32(fatSectors.size()) < fatCount; ++i)
+            fatSectors.append(get32(file, at + 4 * i));
+        difat = get32(file, at + sectorSize - 4);
+    }
+    if (quint32(fatSectors.size()) < fatCount || fatCount > quint32(sectors))
+        return {};
+    QList<quint32> fat;
+    for (const quint32 id : std::as_const(fatSectors)) {
+        const qsizetype at = qsizetype(id + 1) * sectorSize;
+        if (id >= quint32(sectors) || at + sectorSize > file.size())
+            return {};
+        for (int i = 0; i < sectorSize / 4; ++i)
+            fat.append(get32(file, at + 4 * i));
+    }
+    const SectorChains regular(file, sectorSize, sectorSize, fat);
+
+    const QByteArray directory = regular.read(get32(file, 48), -1);
+    QByteArray root;
+    for (qsizetype at = 0; at + 128 <= directory.size(); at += 128) {
+        const quint8 type = quint8(directory.at(at + 66));
+        const int nameBytes = std::min<int>(qFromLittleEndian<quint16>(directory.constData() + at + 64), 64);
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(directory.constData() + at),
+                                                std::max(nameBytes / 2 - 1, 0));
+        const quint32 start = get32(directory, at + 116);
+        const quint32 size = get32(directory, at + 120);
+        if (type == 5) {
+            root = regular.read(start, size);
+        } else if (type == 2 && name.compare(streamName, Qt::CaseInsensitive) == 0) {
+            if (size >= get32(file, 56))
+                return regular.read(start, size);
+            // Small streams live in 64-byte sectors of the root's mini stream.
+            QList<quint32> miniFat;
+            const QByteArray miniFatBytes = regular.read(get32(file, 60), -1);
+            for (qsizetype i = 0; i + 4 <= miniFatBytes.size(); i += 4)
+                miniFat.append(get32(miniFatBytes, i));
+            return SectorChains(root, 64, 0, miniFat).read(start, size);
+        }
+    }
+    return {};
+}

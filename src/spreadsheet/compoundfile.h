@@ -8,3 +8,7 @@
 // so it always lives in regular sectors and no mini stream is needed; readers stop at the
 // workbook's last EOF record and ignore the padding.
 QByteArray CompoundFile(const QString &streamName, const QByteArray &stream);
+
+// The stream of that name (ignoring case) from a compound file of either sector size, the
+// mini stream included; null when the file holds no such stream or cannot be read as one.
+QByteArray CompoundFileStream(const QByteArray &file, const QString &streamName);

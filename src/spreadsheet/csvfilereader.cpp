@@ -58,9 +58,16 @@ std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString 
     }
     std::unique_ptr<CsvFileReader> reader(new CsvFileReader(path));
     reader->m_sheetName = QFileInfo(path).completeBaseName();
+    reader->m_text = text;
+    return reader;
+}
 
+bool CsvFileReader::readCells(int, Cells *cells, QString *reason) const
+{
+    const QString &text = m_text;
     const QChar separator = separatorOf(text);
-    QStringList row;
+    qint64 row = 0;
+    qint64 column = 0;
     QString field;
     bool quoted = false;
     bool fieldStart = true;
@@ -77,29 +84,21 @@ std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString 
             quoted = true;
             fieldStart = false;
         } else if (c == separator || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            row.append(field);
+            if (!cells->put(row, column, field, reason))
+                return false;
             field.clear();
             fieldStart = true;
+            ++column;
             if (c != separator) {
                 if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                     ++i;
-                reader->m_rows.append(row);
-                row.clear();
+                ++row;
+                column = 0;
             }
         } else {
             field += c;
             fieldStart = false;
         }
     }
-    if (!fieldStart || !row.isEmpty()) {  // a last line without its line break
-        row.append(field);
-        reader->m_rows.append(row);
-    }
-    return reader;
-}
-
-bool CsvFileReader::readCells(int, QList<QStringList> *rows, QString *) const
-{
-    *rows = m_rows;
-    return true;
+    return cells->put(row, column, field, reason);  // a last line without its line break
 }

@@ -14,11 +14,11 @@ public:
     QStringList sheetNames() const override { return {m_sheetName}; }
 
 protected:
-    bool readCells(int index, QList<QStringList> *rows, QString *reason) const override;
+    bool readCells(int index, Cells *cells, QString *reason) const override;
 
 private:
     explicit CsvFileReader(const QString &path) : SpreadsheetReader(path) {}
 
     QString m_sheetName;
-    QList<QStringList> m_rows;
+    QString m_text;  // the whole file, read when it is opened
 };

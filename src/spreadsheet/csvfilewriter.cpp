@@ -1,5 +1,6 @@
 #include "csvfilewriter.h"
 
+#include "core/filesave.h"
 #include "core/numberformat.h"
 #include "spreadsheet/numbertext.h"
 
@@ -32,11 +33,11 @@ bool CsvFileWriter::writeFile(const QString &path, const SheetData &sheet, QStri
     QFile file(path);
     QByteArray out("\xEF\xBB\xBF");
     const auto flush = [&] {
-        const bool ok = file.write(out) == out.size();
+        const bool ok = WriteAll(file, out);
         out.clear();
         return ok;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *reason = file.errorString();
         return false;
     }

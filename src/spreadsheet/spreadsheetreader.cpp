@@ -16,6 +16,15 @@ QString failure(const QString &path, const QString &reason)
     return QStringLiteral("无法读取文件：%1\n%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// "A1", "XFD1048576": a cell as a spreadsheet names it; row and column from 0.
+QString cellName(qint64 row, qint64 column)
+{
+    QString letters;
+    for (qint64 c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + char16_t((c - 1) % 26)));
+    return letters + QString::number(row + 1);
+}
+
 } // namespace
 
 std::unique_ptr<SpreadsheetReader> SpreadsheetReader::open(const QString &path, QString *error)
@@ -57,11 +66,11 @@ std::unique_ptr<SpreadsheetReader> SpreadsheetReader::open(const QString &path, 
 
 QList<QStringList> SpreadsheetReader::readSheet(int index, QString *error) const
 {
-    QList<QStringList> rows;
+    Cells cells;
     QString reason;
     if (index < 0 || index >= sheetNames().size())
         reason = QStringLiteral("文件里没有第 %1 个工作表。").arg(index + 1);
-    else if (!readCells(index, &rows, &reason) && reason.isEmpty())
+    else if (!readCells(index, &cells, &reason) && reason.isEmpty())
         reason = QStringLiteral("文件已损坏。");
     if (!reason.isEmpty()) {
         if (error)
@@ -71,15 +80,42 @@ QList<QStringList> SpreadsheetReader::readSheet(int index, QString *error) const
     if (error)
         error->clear();
 
-    const auto blank = [](const QString &cell) { return cell.isEmpty(); };
-    while (!rows.isEmpty() && std::all_of(rows.last().cbegin(), rows.last().cend(), blank))
-        rows.removeLast();
+    // Every row kept ends in a cell with text; the limits bound rows × the widest.
+    QList<QStringList> rows = cells.takeRows();
     qsizetype width = 0;
-    for (const QStringList &row : rows) {
-        const auto last = std::find_if_not(row.crbegin(), row.crend(), blank);
-        width = std::max(width, qsizetype(row.crend() - last));
-    }
+    for (const QStringList &row : std::as_const(rows))
+        width = std::max(width, row.size());
     for (QStringList &row : rows)
         row.resize(width);
     return rows;
+}
+
+QString SpreadsheetReader::tooLargeReason(qint64 row, qint64 column)
+{
+    return QStringLiteral("工作表太大：单元格 %1 还有内容。可以导入的工作表最多 %2 行、%3 列，"
+                          "行数乘列数最多 %4 个单元格。请删掉表格外多余的内容，或把数据复制到新的工作表后再导入。")
+        .arg(cellName(row, column))
+        .arg(MaxRows)
+        .arg(MaxColumns)
+        .arg(MaxCells);
+}
+
+bool SpreadsheetReader::Cells::put(qint64 row, qint64 column, const QString &text, QString *reason)
+{
+    if (text.isEmpty())
+        return true;
+    const qint64 rows = std::max<qint64>(m_rows.size(), row + 1);
+    const qint64 columns = std::max(m_columns, column + 1);
+    if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns || rows * columns > MaxCells) {
+        *reason = tooLargeReason(row, column);
+        return false;
+    }
+    if (m_rows.size() < rows)
+        m_rows.resize(rows);
+    QStringList &cells = m_rows[row];
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column] = text;
+    m_columns = columns;
+    return true;
 }

@@ -22,13 +22,39 @@ public:
 
     // The sheet's cells, every row as wide as the widest, without trailing empty rows and
     // columns. On failure an empty list and a message in *error, which is cleared otherwise.
+    // A sheet whose cells reach past the limits below is refused with a message that names
+    // the cell and the limits, before it can take the memory of a grid that large.
     QList<QStringList> readSheet(int index, QString *error) const;
+
+    // What a sheet may hold: Excel's own row count, the columns of an Excel 97-2003 sheet,
+    // and rows × columns (of the part that holds text) as one grid of text cells can keep
+    // without taking the machine's memory. A real import of products or customers is far
+    // below all three.
+    static constexpr int MaxRows = 1048576;
+    static constexpr int MaxColumns = 256;
+    static constexpr qint64 MaxCells = 5000000;
+    // The message for a sheet that has text at the row and column (from 0) past the limits.
+    static QString tooLargeReason(qint64 row, qint64 column);
 
 protected:
     explicit SpreadsheetReader(const QString &path) : m_path(path) {}
 
-    // The sheet's rows as stored; rows may differ in length. False with the reason.
-    virtual bool readCells(int index, QList<QStringList> *rows, QString *reason) const = 0;
+    // Where a reader puts the cells it finds, in any order. Empty texts take no room, so a
+    // sheet that claims a huge size but holds a few cells costs a few cells.
+    class Cells
+    {
+    public:
+        // False with the reason, and the cell not kept, when it lies past the limits.
+        bool put(qint64 row, qint64 column, const QString &text, QString *reason);
+        QList<QStringList> takeRows() { return std::move(m_rows); }
+
+    private:
+        QList<QStringList> m_rows;  // rows may differ in length
+        qint64 m_columns = 0;       // the widest row
+    };
+
+    // Puts the sheet's cells. False with the reason.
+    virtual bool readCells(int index, Cells *cells, QString *reason) const = 0;
 
     QString m_path;
 };

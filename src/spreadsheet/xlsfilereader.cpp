@@ -1,8 +1,10 @@
 #include "xlsfilereader.h"
 
+#include "spreadsheet/compoundfile.h"
 #include "spreadsheet/numbertext.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <freexl.h>
 
 namespace {
@@ -32,10 +34,54 @@ bool encryptedPackage(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.readAll().contains(name);
 }
 
+// FreeXL sets aside room for every cell the sheets claim (their DIMENSIONS records) as it
+// opens a file, whatever the sheets hold. A claim past what an Excel 97-2003 sheet can have
+// is refused before FreeXL sees it; so are sheets that claim more cells together than one
+// full sheet. Empty when the claims are fine or the workbook cannot be read this way (FreeXL
+// then says what is wrong).
+QString claimRefusal(const QString &path)
+{
+    constexpr quint32 sheetRows = 65536;
+    constexpr quint32 sheetColumns = 256;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QByteArray book = CompoundFileStream(bytes, QStringLiteral("Workbook"));
+    if (book.isNull())
+        book = CompoundFileStream(bytes, QStringLiteral("Book"));
+    quint64 claimed = 0;
+    for (qsizetype at = 0; at + 4 <= book.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(book.constData() + at);
+        const quint16 length = qFromLittleEndian<quint16>(book.constData() + at + 2);
+        const char *data = book.constData() + at + 4;
+        at += 4 + length;
+        if (type != 0x0200 || at > book.size() || length < 8)
+            continue;
+        // Excel 97-2003 counts rows in 32 bits, older versions in 16.
+        const bool wide = length >= 14;
+        const quint32 rows = wide ? qFromLittleEndian<quint32>(data + 4) : qFromLittleEndian<quint16>(data + 2);
+        const quint16 columns = qFromLittleEndian<quint16>(data + (wide ? 10 : 6));
+        claimed += quint64(rows) * columns;
+        if (rows > sheetRows || columns > sheetColumns || claimed > quint64(sheetRows) * sheetColumns)
+            return QStringLiteral("工作表声称有 %1 行、%2 列，而 Excel 97-2003 的工作表最多 %3 行、%4 列"
+                                  "（所有工作表合起来最多 %5 个单元格）。文件可能已损坏，请在 Excel 里另存为 .xlsx 后再导入。")
+                .arg(rows)
+                .arg(columns)
+                .arg(sheetRows)
+                .arg(sheetColumns)
+                .arg(quint64(sheetRows) * sheetColumns);
+    }
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<XlsFileReader> XlsFileReader::open(const QString &path, QString *reason)
 {
+    *reason = claimRefusal(path);
+    if (!reason->isEmpty())
+        return nullptr;
     const void *handle = nullptr;
     const int code = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (code != FREEXL_OK) {
@@ -76,7 +122,7 @@ XlsFileReader::~XlsFileReader()
     freexl_close(m_handle);
 }
 
-bool XlsFileReader::readCells(int index, QList<QStringList> *rows, QString *reason) const
+bool XlsFileReader::readCells(int index, Cells *cells, QString *reason) const
 {
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
@@ -87,10 +133,7 @@ bool XlsFileReader::readCells(int index, QList<QStringList> *rows, QString *reas
         *reason = freexlReason(code);
         return false;
     }
-    rows->reserve(rowCount);
     for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList row;
-        row.reserve(columnCount);
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue value;
             code = freexl_get_cell_value(m_handle, r, c, &value);
@@ -98,25 +141,27 @@ bool XlsFileReader::readCells(int index, QList<QStringList> *rows, QString *reas
                 *reason = freexlReason(code);
                 return false;
             }
+            QString text;
             switch (value.type) {
             case FREEXL_CELL_INT:
-                row.append(QString::number(value.value.int_value));
+                text = QString::number(value.value.int_value);
                 break;
             case FREEXL_CELL_DOUBLE:
-                row.append(NumberText(value.value.double_value));
+                text = NumberText(value.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:      // FreeXL writes "YYYY-MM-DD"
             case FREEXL_CELL_DATETIME:  // and "YYYY-MM-DD HH:MM:SS"
             case FREEXL_CELL_TIME:
-                row.append(QString::fromUtf8(value.value.text_value));
+                text = QString::fromUtf8(value.value.text_value);
                 break;
             default:
-                row.append(QString());
+                break;
             }
+            if (!cells->put(r, c, text, reason))
+                return false;
         }
-        rows->append(row);
     }
     return true;
 }

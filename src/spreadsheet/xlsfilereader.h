@@ -15,7 +15,7 @@ public:
     QStringList sheetNames() const override { return m_sheetNames; }
 
 protected:
-    bool readCells(int index, QList<QStringList> *rows, QString *reason) const override;
+    bool readCells(int index, Cells *cells, QString *reason) const override;
 
 private:
     XlsFileReader(const QString &path, const void *handle) : SpreadsheetReader(path), m_handle(handle) {}

@@ -1,5 +1,6 @@
 #include "xlsfilewriter.h"
 
+#include "core/filesave.h"
 #include "spreadsheet/compoundfile.h"
 
 #include <QFile>
@@ -326,7 +327,7 @@ bool XlsFileWriter::writeFile(const QString &path, const SheetData &sheet, QStri
 
     QFile file(path);
     const QByteArray bytes = CompoundFile(QStringLiteral("Workbook"), book);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !WriteAll(file, bytes) || !file.flush()) {
         *reason = file.errorString();
         return false;
     }

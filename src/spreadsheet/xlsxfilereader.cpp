@@ -16,8 +16,9 @@ namespace {
 using Zip = std::unique_ptr<void, int (*)(unzFile)>;
 
 constexpr qint64 MaxPartSize = qint64(1) << 30;
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
+// The largest sheet the format allows; a reference past it is a broken file.
+constexpr int MaxSheetRows = 1048576;
+constexpr int MaxSheetColumns = 16384;
 
 QString brokenPart(const QString &part)
 {
@@ -326,7 +327,7 @@ QString XlsxFileReader::numberText(const QString &value, int style) const
     }
 }
 
-bool XlsxFileReader::readCells(int index, QList<QStringList> *rows, QString *reason) const
+bool XlsxFileReader::readCells(int index, Cells *cells, QString *reason) const
 {
     const QString part = m_sheetParts.at(index);
     Zip zip(unzOpen64(QFile::encodeName(m_path).constData()), unzClose);
@@ -349,7 +350,7 @@ bool XlsxFileReader::readCells(int index, QList<QStringList> *rows, QString *rea
             const auto r = xml.attributes().value(QLatin1String("r"));
             row = r.isEmpty() ? row + 1 : r.toInt() - 1;
             column = -1;
-            broken = row < 0 || row >= MaxRows;
+            broken = row < 0 || row >= MaxSheetRows;
         } else if (xml.name() == u"c") {
             const QXmlStreamAttributes a = xml.attributes();
             const auto ref = a.value(QLatin1String("r"));
@@ -366,7 +367,7 @@ bool XlsxFileReader::readCells(int index, QList<QStringList> *rows, QString *rea
                 row = ref.mid(i).toInt(&ok) - 1;
                 broken = !ok || letters == 0 || letters > 3;
             }
-            broken = broken || row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns;
+            broken = broken || row < 0 || row >= MaxSheetRows || column < 0 || column >= MaxSheetColumns;
             const auto type = a.value(QLatin1String("t"));
             const int style = a.value(QLatin1String("s")).toInt();
             QString value;
@@ -392,14 +393,8 @@ bool XlsxFileReader::readCells(int index, QList<QStringList> *rows, QString *rea
             } else if (type != u"inlineStr" && !value.isEmpty()) {
                 text = numberText(value, style);
             }
-            if (broken || text.isEmpty())
-                continue;
-            if (rows->size() <= row)
-                rows->resize(row + 1);
-            QStringList &cells = (*rows)[row];
-            if (cells.size() <= column)
-                cells.resize(column + 1);
-            cells[column] = text;
+            if (!broken && !cells->put(row, column, text, reason))
+                return false;
         }
     }
     if (broken || xml.hasError()) {

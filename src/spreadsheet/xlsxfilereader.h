@@ -13,7 +13,7 @@ public:
     QStringList sheetNames() const override { return m_sheetNames; }
 
 protected:
-    bool readCells(int index, QList<QStringList> *rows, QString *reason) const override;
+    bool readCells(int index, Cells *cells, QString *reason) const override;
 
 private:
     enum ValueKind : quint8 { Number, Date, Time, DateTime };

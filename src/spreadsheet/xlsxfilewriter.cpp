@@ -1,6 +1,8 @@
 #include "xlsxfilewriter.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <xlsxwriter.h>
 
 SpreadsheetWriter::Limits XlsxFileWriter::limits() const
@@ -45,12 +47,17 @@ bool XlsxFileWriter::writeFile(const QString &path, const SheetData &sheet, QStr
             }
         }
     }
-    // Closing frees the workbook whatever happened before.
+    // Closing frees the workbook whatever happened before. The zip is written only then, and
+    // the library's message does not say why it failed; the system's reason does.
+    errno = 0;
     const lxw_error closeError = workbook_close(book);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR)
         error = closeError;
     if (error != LXW_NO_ERROR) {
         *reason = QStringLiteral("写 .xlsx 文件出错：%1").arg(QString::fromUtf8(lxw_strerror(error)));
+        if (closeError != LXW_NO_ERROR && systemError != 0)
+            *reason += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(std::strerror(systemError)));
         return false;
     }
     return true;

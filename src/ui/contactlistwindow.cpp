@@ -86,13 +86,14 @@ void ContactListWindow::editRecord()
 {
     if (!allowed(m_layout.changePermission))
         return;
-    const auto node = currentClass();
     const qint64 id = currentRecordId();
-    if (!node || id == 0)
+    if (!currentClass() || id == 0)
         return;
-    openEditor(id, node->FClassID);
+    // A record found by a search may stand in another class than the one selected: it keeps its own.
+    const Where record(QString(m_source->keyColumn + QStringLiteral("=?")), {id});
+    openEditor(id, SelectValue(m_session.db, m_source->table, QStringLiteral("FParentID"), record).toLongLong());
     refresh();
-    log(m_words.editRecord, SelectValue(m_session.db, m_source->table, QStringLiteral("FName"), Where(QString(m_source->keyColumn + QStringLiteral("=?")), {id})));
+    log(m_words.editRecord, SelectValue(m_session.db, m_source->table, QStringLiteral("FName"), record));
 }
 
 void ContactListWindow::deleteRecordClick()

@@ -1,6 +1,7 @@
 #include "filedialog.h"
 
 #include <QFileDialog>
+#include <utility>
 
 namespace {
 
@@ -8,6 +9,7 @@ struct Script
 {
     bool active = false;
     QStringList answers;
+    QStringList proposed;
 };
 
 Script &script()
@@ -31,8 +33,10 @@ QString qtFilter(const QString &filter)
 QString FileDialog::run(QWidget *parent, bool save, const QString &filter, const QString &defaultSuffix, const QString &proposedName)
 {
     Script &s = script();
-    if (s.active)
+    if (s.active) {
+        s.proposed.append(proposedName);
         return s.answers.isEmpty() ? QString() : s.answers.takeFirst();
+    }
     QFileDialog dialog(parent);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -46,9 +50,9 @@ QString FileDialog::run(QWidget *parent, bool save, const QString &filter, const
     return dialog.selectedFiles().constFirst();
 }
 
-QString FileDialog::openFile(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+QString FileDialog::openFile(QWidget *parent, const QString &filter, const QString &defaultSuffix, const QString &proposedName)
 {
-    return run(parent, false, filter, defaultSuffix, QString());
+    return run(parent, false, filter, defaultSuffix, proposedName);
 }
 
 QString FileDialog::saveFile(QWidget *parent, const QString &filter, const QString &defaultSuffix, const QString &proposedName)
@@ -64,4 +68,9 @@ void FileDialog::startScript(const QStringList &answers)
 void FileDialog::stopScript()
 {
     script() = Script{};
+}
+
+QStringList FileDialog::takeProposed()
+{
+    return std::exchange(script().proposed, {});
 }

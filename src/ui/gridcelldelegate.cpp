@@ -104,6 +104,16 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         combo->setModel(new QStringListModel(*list, combo));
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->completer()->setFilterMode(Qt::MatchContains);
+        // The list drops as soon as the cell opens; typing then filters it. A key that opened
+        // the cell has already filtered it by the time this runs.
+        QTimer::singleShot(0, combo, [combo] {
+            QCompleter *completer = combo->completer();
+            if (combo->count() == 0 || !combo->hasFocus() || completer->popup()->isVisible())
+                return;
+            const QString typed = combo->lineEdit()->selectedText() == combo->currentText() ? QString() : combo->currentText();
+            completer->setCompletionPrefix(typed);
+            completer->complete();
+        });
         editor = combo;
     } else {
         auto *edit = new QLineEdit(parent);

@@ -292,8 +292,7 @@ void SheetImportWindow::btnImportToDataBaseClick()
     try {
         result = m_import->import(m_session.db, l_ClassID, l_ClassName, rows, stepped);
     } catch (const DatabaseError &e) {
-        failure = QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。")
-                  + QLatin1Char('\r') + e.text();
+        failure = SheetImport::unfitSheetMessage() + QLatin1Char('\n') + e.text();
     }
     m_importing = false;
     QApplication::restoreOverrideCursor();
@@ -315,8 +314,8 @@ void SheetImportWindow::btnImportToDataBaseClick()
 void SheetImportWindow::exportFormatClick()
 {
     TSAVEGRID record{QString(), m_import->templateSheetName()};
-    if (!ExportGridToSpreadsheet(exportgrid, record, this))
-        return;
+    ExportGridToSpreadsheet(exportgrid, record, this);
+    // Logged like every export command, also when the file dialog was cancelled.
     try {
         LogOperation(m_session.db, m_texts.caption, QStringLiteral("导出"), m_import->templateSheetName());
     } catch (const DatabaseError &e) {

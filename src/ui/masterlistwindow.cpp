@@ -327,11 +327,11 @@ void MasterListWindow::exportClick()
     sbexcel->setEnabled(false);
     advgrid->setEnabled(false);
     TSAVEGRID record{QString(), m_layout.exportSheet};
-    const bool written = ExportGridToSpreadsheet(advgrid, record, this);
+    ExportGridToSpreadsheet(advgrid, record, this);
     sbexcel->setEnabled(true);
     advgrid->setEnabled(true);
-    if (written)
-        log(m_layout.exportLog, exportMemo());
+    // Logged like every export command, also when the file dialog was cancelled.
+    log(m_layout.exportLog, exportMemo());
 }
 
 void MasterListWindow::reloadTree(int selectClassId, bool expanded)

@@ -137,13 +137,14 @@ TEST_P(DataBackupTest, RestoreBringsBackTheBackupsData)
     db().exec("delete from cqproduct");
     InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "备份后"}});
 
-    backup().restoreFromFile(file);
+    const QString before = backup().restoreFromFile(file, QDateTime(QDate(2024, 6, 15), QTime(9, 30, 5)));
     EXPECT_TRUE(db().isOpen());
     EXPECT_EQ(products(db()), QStringList{"备份前"});
     EXPECT_EQ(db().currentUser().name, "系统管理员");  // still logged in
 
     // What the restore replaced is kept.
-    const QString before = backup().beforeRestorePath();
+    EXPECT_EQ(QFileInfo(before).fileName(), "before-restore-20240615-093005.vordex");
+    EXPECT_EQ(backup().safetyCopies(), QStringList{before});
     EXPECT_EQ(DataBackup::checkBackupFile(before), SchemaMigrator::latestVersion());
     Database kept;
     DatabaseConfig config;
@@ -194,6 +195,18 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         d.exec("insert into schema_version(version) values(?)", {SchemaMigrator::latestVersion() + 1});
         d.exec("PRAGMA journal_mode=DELETE");
     }
+    // The good backup changed by statements, as a careless or hostile hand might.
+    auto doctored = [&](const QString &name, const QStringList &statements) {
+        const QString path = write(name, image);
+        DatabaseConfig config;
+        config.sqlitePath = path;
+        Database d;
+        d.open(config);
+        for (const QString &sql : statements)
+            d.exec(sql);
+        d.exec("PRAGMA journal_mode=DELETE");
+        return path;
+    };
     const QString plainSqlite = out.filePath("other.db");
     {
         DatabaseConfig config;
@@ -203,19 +216,30 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         d.exec("create table notes(x text)");
         d.exec("PRAGMA journal_mode=DELETE");
     }
-    QStringList refused = {
-        write("text.vordex", "这不是数据库\n"),
-        write("empty.vordex", QByteArray()),
-        plainSqlite,
-        newer,
-        write("header.vordex", headerBroken),
-        write("lastpage.vordex", lastPageBroken),
-        out.filePath("missing.vordex"),
+    struct Case
+    {
+        QString file;
+        bool refusedByCheck;  // else only once the copy is brought up to date
+    };
+    QList<Case> refused = {
+        {write("text.vordex", "这不是数据库\n"), true},
+        {write("empty.vordex", QByteArray()), true},
+        {plainSqlite, true},
+        {newer, true},
+        {write("header.vordex", headerBroken), true},
+        {write("lastpage.vordex", lastPageBroken), true},
+        {out.filePath("missing.vordex"), true},
+        {doctored("nobills.vordex", {"drop view pntSaleBill", "drop view pntSaleBillNoPrice", "drop view pntSaleBillNoPriceNoAmount",
+                                     "drop view piNullPntTable", "drop table cqsalebill"}), true},
+        {doctored("nocolumn.vordex", {"alter table cqproduct drop column FMemo20"}), true},
+        {doctored("noview.vordex", {"drop view pntSaleBill"}), true},
+        // Claims an older version while holding what the later steps make: their indexes exist.
+        {doctored("steps.vordex", {"delete from schema_version where version >= 5"}), false},
     };
     if (GetParam() == SqlDialect::SQLite)
-        refused.append(folder().config().sqlitePath);  // the database in use
-    for (const QString &file : refused) {
-        if (file != folder().config().sqlitePath) {
+        refused.append({folder().config().sqlitePath, false});  // the database in use
+    for (const auto &[file, refusedByCheck] : refused) {
+        if (refusedByCheck) {
             EXPECT_THROW(DataBackup::checkBackupFile(file), DatabaseError) << file.toStdString();
         }
         try {
@@ -226,10 +250,12 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         }
         EXPECT_TRUE(db().isOpen()) << file.toStdString();
         EXPECT_EQ(products(db()), QStringList{"备份前"}) << file.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(backup().beforeRestorePath())) << file.toStdString();
+        EXPECT_EQ(SchemaMigrator::currentVersion(db()), SchemaMigrator::latestVersion()) << file.toStdString();
+        EXPECT_TRUE(backup().safetyCopies().isEmpty()) << file.toStdString();
     }
     if (GetParam() == SqlDialect::SQLite) {
-        EXPECT_FALSE(QFileInfo::exists(folder().config().sqlitePath + ".restoring"));
+        const QStringList dataFiles = QDir(QFileInfo(folder().config().sqlitePath).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(dataFiles, QStringList({"vordex.db", "vordex.db-shm", "vordex.db-wal"}));
     }
 }
 
@@ -248,10 +274,12 @@ TEST(DataBackupSqlite, RestoreIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
     LogOperation(other, "其他程序", "写入");
     EXPECT_THROW(backup.restoreFromFile(file), DatabaseError);
     EXPECT_EQ(products(folder->db()), QStringList{"当前"});
+    EXPECT_TRUE(backup.safetyCopies().isEmpty());  // a refused restore writes no copy
     other.close();
 
     backup.restoreFromFile(file);
     EXPECT_TRUE(products(folder->db()).isEmpty());
+    EXPECT_EQ(backup.safetyCopies().size(), 1);
 }
 
 TEST(DataBackupAcrossBackends, PostgreSqlBackupRestoresIntoSqliteWithIdenticalRows)
@@ -284,4 +312,58 @@ TEST(DataBackupAcrossBackends, PostgreSqlBackupRestoresIntoSqliteWithIdenticalRo
     // Keys the server numbers itself go on after the restored ones.
     LogOperation(pg2->db(), "服务器", "新行");
     EXPECT_EQ(SelectValue(pg2->db(), "piOperation", "FModule", Where("FItemID=?", {NextNumber(pg2->db(), "piOperation", "FItemID").toInt() - 1})), "服务器");
+}
+
+TEST_P(DataBackupTest, EveryRestoreKeepsACopyOfItsOwn)
+{
+    const QString file = out.filePath("a.vordex");
+    backup().backupToFile(file);
+    const QDateTime now(QDate(2024, 6, 15), QTime(9, 30, 5));
+    auto keptProducts = [](const QString &path) {
+        DatabaseConfig config;
+        config.sqlitePath = path;
+        Database kept;
+        kept.open(config);
+        return products(kept);
+    };
+
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "第一次恢复前"}});
+    const QString first = backup().restoreFromFile(file, now);
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "第二次恢复前"}});
+    const QString second = backup().restoreFromFile(file, now);  // within the same second
+    QFile broken(out.filePath("broken.vordex"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+    EXPECT_THROW(backup().restoreFromFile(broken.fileName(), now.addSecs(1)), DatabaseError);
+
+    EXPECT_EQ(QFileInfo(first).fileName(), "before-restore-20240615-093005.vordex");
+    EXPECT_EQ(QFileInfo(second).fileName(), "before-restore-20240615-093005-2.vordex");
+    EXPECT_EQ(backup().safetyCopies(), QStringList({second, first}));
+    EXPECT_EQ(keptProducts(first), QStringList({"备份前", "第一次恢复前"}));
+    EXPECT_EQ(keptProducts(second), QStringList({"备份前", "第二次恢复前"}));
+    EXPECT_EQ(products(db()), QStringList{"备份前"});
+}
+
+TEST_P(DataBackupTest, AnOlderBackupIsBroughtUpToDateBeforeItReplacesTheData)
+{
+    const QString file = out.filePath("old.vordex");
+    backup().backupToFile(file);
+    {
+        // What an older program wrote: without the last step's index and its record.
+        DatabaseConfig config;
+        config.sqlitePath = file;
+        Database old;
+        old.open(config);
+        old.exec("drop index ix_salebill_headlists");
+        old.exec("delete from schema_version where version = 6");
+        old.exec("PRAGMA journal_mode=DELETE");
+    }
+    ASSERT_EQ(DataBackup::checkBackupFile(file), 5);
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "恢复前"}});
+
+    backup().restoreFromFile(file);
+    EXPECT_EQ(products(db()), QStringList{"备份前"});
+    EXPECT_EQ(SchemaMigrator::currentVersion(db()), SchemaMigrator::latestVersion());
+    EXPECT_EQ(DataBackup::checkBackupFile(file), 5);  // the chosen file itself is left as it was
 }

@@ -134,6 +134,25 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_TRUE(action("N7")->isEnabled());
 }
 
+TEST_F(MainWindowTest, AStartWhoseParametersCannotBeReadEndsWithTheError)
+{
+    folder->db().exec("alter table pisysparameter rename to pisysparameter_lost");
+    folder->db().close();
+    window = std::make_unique<TfrmMain2>(session, commands);
+    QTimer::singleShot(0, [&] {
+        auto *login = qobject_cast<TfrmLogin *>(QApplication::activeModalWidget());
+        if (!login)
+            return;  // the start below then fails
+        login->findChild<QComboBox *>("edUser")->setEditText("系统管理员");
+        login->findChild<QPushButton *>("btnLogin")->click();
+    });
+    EXPECT_FALSE(window->startUp());
+    const QList<Msg::Shown> shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Error);
+    EXPECT_TRUE(shown[0].text.startsWith("读取系统参数失败，程序将退出。\n")) << shown[0].text.toStdString();
+}
+
 TEST_F(MainWindowTest, GuardedCommandIsRefusedForAClerkWithoutTheGrant)
 {
     start("张三", "pw");

@@ -87,6 +87,70 @@ TEST_P(BillStoreTest, LineRules)
     }
 }
 
+TEST_P(BillStoreTest, EmptyRowsAreNeverStoredWhateverTheLayout)
+{
+    // P a product line, E an empty row, as clerks leave the grid; the last case is the editor's
+    // fresh grid of ten rows with one product typed.
+    const struct
+    {
+        const char *layout;
+        QStringList stored;
+    } cases[] = {
+        {"PE", {"P1"}}, {"EP", {"P2"}}, {"PEE", {"P1"}}, {"PEP", {"P1", "P3"}}, {"EE", {}}, {"PEEEEEEEEE", {"P1"}},
+    };
+    for (const auto &c : cases) {
+        const QString layout = QString::fromLatin1(c.layout);
+        bill.setInterId("0");
+        bill.clearRows();
+        bill.setRowCount(layout.size());
+        for (int r = 0; r < layout.size(); ++r)
+            if (layout[r] == QLatin1Char('P'))
+                line(r, QStringLiteral("P%1").arg(r + 1), r == 0 ? "" : "M6", "2", "0");  // no guige, a zero price
+        const SaveResult result = save();
+        EXPECT_EQ(result.saved, !c.stored.isEmpty()) << c.layout;
+        if (!result.saved) {
+            EXPECT_EQ(result.message, "必须在表格至少录入一个产品！") << c.layout;
+            continue;
+        }
+        EXPECT_EQ(storedNames(bill.interId()), c.stored) << c.layout;
+        EXPECT_EQ(bill.rowCount(), c.stored.size()) << c.layout;
+        EXPECT_EQ(SelectValue(db(), "cqsalebill", "max(FEntryID)", Where("FInterID=?", {bill.interId().toInt()})).toInt(), c.stored.size())
+            << c.layout;
+    }
+    QSqlQuery blank = db().exec("select count(*) from cqsalebill where coalesce(fxinghao, '')=''");
+    ASSERT_TRUE(blank.next());
+    EXPECT_EQ(blank.value(0).toInt(), 0);
+}
+
+TEST_P(BillStoreTest, DatesAreRealCalendarDays)
+{
+    line(0, "螺丝", "M6", "1", "1");
+    const struct
+    {
+        const char *date;
+        const char *message;
+    } cases[] = {
+        {"", "必须输入【送货日期】！"},
+        {"-2026-01-01", "【送货日期】“-2026-01-01”不是有效的日期（yyyy-MM-dd，1900年至9999年）！"},
+        {"2026-02-30", "【送货日期】“2026-02-30”不是有效的日期（yyyy-MM-dd，1900年至9999年）！"},
+        {"1899-12-31", "【送货日期】“1899-12-31”不是有效的日期（yyyy-MM-dd，1900年至9999年）！"},
+        {"26-1-1", "【送货日期】“26-1-1”不是有效的日期（yyyy-MM-dd，1900年至9999年）！"},
+    };
+    for (const auto &c : cases) {
+        bill.setHeader("fdate", c.date);
+        const SaveResult r = save();
+        EXPECT_FALSE(r.saved) << c.date;
+        EXPECT_EQ(r.message, c.message) << c.date;
+        EXPECT_EQ(r.focus, "eddate") << c.date;
+    }
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+    bill.setHeader("fdate", "2028-02-29");
+    ASSERT_TRUE(save().saved);
+    BillDocument loaded(bill.columns());
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(loaded, bill.interId()));
+    EXPECT_EQ(loaded.header("fdate"), "2028-02-29");
+}
+
 TEST_P(BillStoreTest, RefusalsWriteNothing)
 {
     line(0, "螺丝", "M6", "1", "1");

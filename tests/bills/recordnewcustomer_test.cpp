@@ -38,15 +38,23 @@ TEST_P(RecordNewCustomerTest, NewCustomerGoesUnderTheFirstClassThenIsUpdated)
     EXPECT_EQ(field("flinkerphone"), "");  // a new customer's contact phone is not kept
     EXPECT_EQ(field("FHide"), "0");
 
-    // The next bill's values replace the stored ones, empty ones included; no second row.
+    // The next bill's values replace the stored ones; an empty one leaves what is stored; no second row.
     ASSERT_TRUE(RecordNewCustomer(db(), kCustomer, "K99", "二号路", "0755-3", "", "赵六", "13800000000"));
     EXPECT_EQ(field("faddress"), "二号路");
     EXPECT_EQ(field("fphone"), "0755-3");
-    EXPECT_EQ(field("ffax"), "");
+    EXPECT_EQ(field("ffax"), "0755-2");
     EXPECT_EQ(field("flinker"), "赵六");
     EXPECT_EQ(field("flinkerphone"), "13800000000");
     EXPECT_EQ(field("fbianma"), "K01");  // the code is not updated
     EXPECT_EQ(field("min(FItemID)"), field("max(FItemID)"));
+
+    // A bill naming only the customer blanks nothing.
+    ASSERT_TRUE(RecordNewCustomer(db(), kCustomer, "", "", "", "", "", ""));
+    EXPECT_EQ(field("faddress"), "二号路");
+    EXPECT_EQ(field("fphone"), "0755-3");
+    EXPECT_EQ(field("ffax"), "0755-2");
+    EXPECT_EQ(field("flinker"), "赵六");
+    EXPECT_EQ(field("flinkerphone"), "13800000000");
 }
 
 TEST_P(RecordNewCustomerTest, AClassOfTheSameNameIsNoCustomer)

@@ -72,6 +72,7 @@ TEST_P(BillPrintWindowTest, TheFixedTemplatePrintsWithoutADialogAndMarksTheBill)
     session->params.setValue("使用指定打印模板打印送货单", "已删除的模板");
     click("sbprintbill");
     EXPECT_EQ(shownTexts(), QStringList{"打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。"});
+    EXPECT_EQ(printLogRows(), 2);  // nothing was printed: no log row
 }
 
 TEST_P(BillPrintWindowTest, WithoutAFixedTemplateThePrintDialogOpensForTheBill)

@@ -28,7 +28,7 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
     open();
     EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 新增");
     EXPECT_EQ(window->windowTitle(), "销售(送货)单");
-    EXPECT_EQ(lines()->rowCount(), 3);
+    EXPECT_EQ(lines()->rowCount(), 10);  // "默认单据行数" 11 counts the title row
 
     // The customer, chosen from the list by part of the phone number.
     child("edcs")->setFocus();
@@ -271,6 +271,7 @@ TEST_P(SaleBillWindowTest, EnterPastTheLastColumnOpensTheNextLine)
         int codeWidth;
         const char *lands;
     } cases[] = {{90, "FBIANMA"}, {4, "FXINGHAO"}, {0, "FXINGHAO"}};
+    session->params.setValue("默认单据行数", "4");  // the title row and three lines
     for (const auto &c : cases) {
         SCOPED_TRACE(c.codeWidth);
         db().exec("update picxGridsetting set fwidth=? where ftablename='cqsalebill' and ffieldname='FBIANMA'", {c.codeWidth});
@@ -296,6 +297,7 @@ TEST_P(SaleBillWindowTest, EnterPastTheLastColumnOpensTheNextLine)
 
 TEST_P(SaleBillWindowTest, RowCommandsAndTheTotalsStrip)
 {
+    session->params.setValue("默认单据行数", "4");  // the title row and three lines
     open();
     enterCell(0, "FXINGHAO", "角钢");
     enterCell(0, "FQTY", "2");
@@ -504,6 +506,29 @@ TEST_P(SaleBillWindowTest, SaveRefusalsPointAtTheFieldAndASavedBillMayOpenTheNex
     EXPECT_EQ(text("pamount"), "");
     // The customer saved with the bill is on record now and in the list.
     EXPECT_EQ(SelectValue(db(), "picuslink", "FName", Where("FName=?", {"新客户"})), "新客户");
+}
+
+TEST_P(SaleBillWindowTest, F3InTheCustomerFieldSavesWithTheCustomerFill)
+{
+    // The second bill for a customer on record: the clerk types the line first, then the
+    // customer's name, and presses F3 without leaving the customer field.
+    open();
+    enterCell(0, "FXINGHAO", "角钢");
+    enterCell(0, "FQTY", "2");
+    Msg::takeShown();
+    child<QLineEdit>("edcs")->clear();
+    child("edcs")->setFocus();
+    type("深圳宏达五金");
+    ASSERT_TRUE(child("edcs")->hasFocus());
+    key(Qt::Key_F3);
+    EXPECT_EQ(shownTexts(), QStringList{"销售(送货)单保存成功。"});
+    EXPECT_EQ(stored("fcsaddress", 1), "深圳宝安");
+    EXPECT_EQ(stored("fcsphone", 1), "0755-8888");
+    EXPECT_EQ(stored("fcsbianma", 1), "C001");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 1);  // one line: the nine empty rows are not stored
+    const Where customer("FParentID<>0 and FName=?", {"深圳宏达五金"});
+    EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", customer), "深圳宝安");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "fphone", customer), "0755-8888");
 }
 
 TEST_P(SaleBillWindowTest, ViewModeLocksTheHeaderAndTheGrid)

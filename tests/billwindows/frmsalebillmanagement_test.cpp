@@ -139,6 +139,7 @@ TEST_P(SaleBillManagementTest, TwoWordsFindOnlyLinesHoldingBoth)
     search();
     EXPECT_EQ(model->rowCount(), 2);  // the empty data row and the footer
     EXPECT_EQ(cell(0, "fbillno"), "");
+    EXPECT_EQ(label(0), "");  // no number on the empty row
 }
 
 TEST_P(SaleBillManagementTest, TooManyWordsAreRefusedWithAWarningAndTheGridKeepsItsRows)

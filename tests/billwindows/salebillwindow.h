@@ -31,7 +31,7 @@ protected:
         if (IsSkipped())
             return;
         Msg::startScript();
-        session = OpenSession(folder(), {{"保存成功,自动开新单", "0"}, {"默认单据行数", "3"}, {"单据编号方式", "4"}, {"单据编号流水号位数", "3"},
+        session = OpenSession(folder(), {{"保存成功,自动开新单", "0"}, {"单据编号方式", "4"}, {"单据编号流水号位数", "3"},
                                          {"填充单据单价来源于", "出厂价"}, {"自动填充的客户资料来源", "客户资料"}, {"启用条码功能", "1"},
                                          {"条形码最短长度", "5"}, {"条码自动输入数量", "2"}, {"根据规格推导计算数量", "1"},
                                          {"规格推导计算数量分隔符", "*"}, {"规格推导计算数量后分母参数", "1000"}});
@@ -62,8 +62,9 @@ protected:
     // A bill saved as the editor would save it; returns its FInterID.
     QString saveBill(const QString &customer, const QList<QStringList> &lines)
     {
+        // The editor's grid: the lines first, its other rows left empty.
         BillDocument bill(GridColumns(db(), "cqsalebill"));
-        bill.setRowCount(lines.size());
+        bill.setRowCount(std::max<int>(lines.size(), session->params["默认单据行数"].toInt() - 1));
         bill.setHeader("fcs", customer);
         bill.setHeader("fbillno", "proposed");
         bill.setHeader("fdate", "2026-01-15");

@@ -3,12 +3,14 @@
 #include "core/schemamigrator.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <optional>
 
 namespace {
 
@@ -19,8 +21,9 @@ struct CliRun
     QString err;
 };
 
-// Runs the real vordex-cli binary.
-CliRun cli(const QStringList &args, const QString &password = QString(), const QByteArray &input = QByteArray())
+// Runs the real vordex-cli binary, under wrapper (a program and its arguments) when given.
+CliRun cli(const QStringList &args, const QString &password = QString(), const QByteArray &input = QByteArray(),
+           const QStringList &wrapper = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,11 +33,56 @@ CliRun cli(const QStringList &args, const QString &password = QString(), const Q
     else
         env.insert("VORDEX_PASSWORD", password);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VORDEX_CLI_PATH), args);
+    if (wrapper.isEmpty())
+        p.start(QStringLiteral(VORDEX_CLI_PATH), args);
+    else
+        p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(VORDEX_CLI_PATH)} + args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Runs vordex-cli with the folder disk as a small file system of its own (a tmpfs in a private
+// mount namespace), full but for freeKb kilobytes, or read-only when freeKb is negative. The
+// folder's files are copied in first and what it holds afterwards is copied to after. Null when
+// this machine cannot make such a file system.
+std::optional<CliRun> cliOnSmallDisk(const QString &disk, int freeKb, const QString &after, const QStringList &args)
+{
+    static const QString script = QStringLiteral(R"(
+d=$1; free=$2; after=$3; shift 3
+stash=$(mktemp -d) || exit 97
+cp -a "$d/." "$stash/" && mount -t tmpfs -o size=16m tmpfs "$d" && cp -a "$stash/." "$d/" || exit 97
+rm -rf "$stash"
+if [ "$free" -lt 0 ]; then
+  mount -o remount,ro "$d" || exit 97
+else
+  dd if=/dev/zero of="$d/.filler" bs=64k 2>/dev/null
+  truncate -s "-${free}K" "$d/.filler" || exit 97
+fi
+"$@"; rc=$?
+rm -f "$d/.filler" 2>/dev/null
+cp -a "$d/." "$after/"
+exit $rc
+)");
+    const CliRun r = cli(args, QString(), QByteArray(),
+                         {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", disk, QString::number(freeKb), after});
+    if (r.code == 97 || (r.code != 0 && r.err.contains("unshare")))
+        return std::nullopt;
+    return r;
+}
+
+// The files of a folder and their content.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::ReadOnly);
+        files.insert(name, f.readAll());
+    }
+    return files;
 }
 
 } // namespace
@@ -169,12 +217,13 @@ TEST_F(CommandLineTest, BackupRestoreAndClearForAdministrators)
     notes.close();
     const CliRun wrongFile = cli(at({"restore", notes.fileName()}));
     EXPECT_NE(wrongFile.code, 0);
-    EXPECT_TRUE(wrongFile.err.contains("不是岚舟送货单的备份数据库")) << wrongFile.err.toStdString();
+    EXPECT_TRUE(wrongFile.err.contains("不是岚舟送货单的备份数据库，不能恢复：\n" + notes.fileName() + "\n")) << wrongFile.err.toStdString();
 
     const CliRun restore = cli(at({"restore", file}));
     EXPECT_EQ(restore.code, 0) << restore.err.toStdString();
     EXPECT_EQ(products(), "螺丝");
-    EXPECT_TRUE(QFile::exists(home.filePath("data/vordex.db.before-restore")));
+    EXPECT_EQ(QDir(home.filePath("data")).entryList({"before-restore-*.vordex"}).size(), 1);
+    EXPECT_TRUE(restore.out.contains("the replaced data is kept in " + home.path() + "/data/before-restore-")) << restore.out.toStdString();
 }
 
 TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
@@ -195,6 +244,47 @@ TEST_F(CommandLineTest, WrongPasswordAndClerksAreRefused)
     EXPECT_NE(refused.code, 0);
     EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
     EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
+}
+
+TEST_F(CommandLineTest, AClerkMayDoWhatTheWindowsLetHimDo)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+        const QString clerk = SelectValue(db, "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+        for (int grant : {110210, 110211})
+            InsertRow(db, "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", grant}});
+    }
+    const QStringList asClerk{"--user", "张三"};
+    const CliRun saved = cli(at(asClerk + QStringList{"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString id = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    ASSERT_EQ(cli(at({"bill", "status", id, "signback"})).code, 0);
+
+    const QString refused = "您没有权限进行此操作！请咨询系统管理员。";
+    const struct
+    {
+        QStringList args;
+        QByteArray input;
+    } cases[] = {
+        // A signed-back bill is changed only with the grant to reverse.
+        {{"bill", "save", "-"}, QStringLiteral(R"({"interid": %1, "lines": [{"fxinghao": "螺母"}]})").arg(id).toUtf8()},
+        {{"bill", "status", id, "reverse"}, {}},
+        {{"export", "bills", "--from", "2026-12-01", "--to", "2026-12-01", "--out", home.filePath("bills.csv")}, {}},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(at(asClerk + c.args), QString(), c.input);
+        EXPECT_NE(r.code, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.trimmed(), refused) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("bills.csv")));
+    const QJsonObject shown = QJsonDocument::fromJson(cli(at({"bill", "show", id})).out.toUtf8()).object();
+    EXPECT_EQ(shown.value("status").toString(), "已签回");
+    EXPECT_EQ(shown.value("lines").toArray()[0].toObject().value("fxinghao").toString(), "铜球阀");
+    EXPECT_EQ(cli(at(asClerk + QStringList{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01"})).code, 0);
 }
 
 TEST_F(CommandLineTest, PinyinAndFormatNeedNoDatabase)
@@ -366,7 +456,7 @@ TEST_F(CommandLineTest, ImportsAllRowsOrNone)
     EXPECT_EQ(ok.out, "在产品分类【默认分类】下成功导入了【2】个规格。\n");
     const CliRun refused = cli(at({"import", "products", bad, "--class", "默认分类"}));
     EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.err, "产品名称+规格有重复，请检查！\n");
+    EXPECT_EQ(refused.err, "产品名称+规格有重复，请检查！\n第3行【螺丝 m6】已经存在。\n") << "the row as the sheet numbers it";
     EXPECT_EQ(count("select count(*) from cqproduct"), 2) << "the good row of the refused sheet is not written";
     EXPECT_NE(cli(at({"import", "products", good, "--class", "没有的分类"})).code, 0);
 
@@ -375,7 +465,152 @@ TEST_F(CommandLineTest, ImportsAllRowsOrNone)
     const CliRun imported = cli(at({"import", "customers", customers, "--class", "默认客户分类"}));
     EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
     EXPECT_EQ(count("select count(*) from picuslink where FName='宏达五金' and FQUANPIN='HONGDAWUJIN'"), 1);
-    // A customer named like a class is a repeat.
-    const QString classNamed = write("class.csv", QStringLiteral("客户名称\n默认客户分类\n").toUtf8());
-    EXPECT_EQ(cli(at({"import", "customers", classNamed, "--class", "默认客户分类"})).err, "客户名称有重复，请检查！\n");
+    // Refusals name the rows by their number in the sheet, one line each; marks rows and blank
+    // rows count as the sheet counts them.
+    const struct {
+        const char *csv;
+        const char *err;
+    } refusals[] = {
+        {"客户名称\n默认客户分类\n", "客户名称有重复，请检查！\n第2行【默认客户分类】已经存在。\n"},
+        {"客户名称\n必录项\n \n新客户\n,深圳\n宏达五金\n",
+         "客户名称有重复，请检查！\n第5行：没有填写客户名称。\n第6行【宏达五金】已经存在。\n"},
+        {"客户名称\n新客户\n新客户\n", "客户名称有重复，请检查！\n第3行【新客户】与第2行重复。\n"},
+    };
+    for (const auto &r : refusals) {
+        const CliRun run = cli(at({"import", "customers", write("refused.csv", QByteArray(r.csv)), "--class", "默认客户分类"}));
+        EXPECT_EQ(run.code, 1) << r.csv;
+        EXPECT_EQ(run.err, QString::fromUtf8(r.err)) << r.csv;
+    }
+}
+
+TEST_F(CommandLineTest, AnEmptyHomeIsRefused)
+{
+    const QList<QStringList> cases = {{"--home", "", "init"}, {"--home=", "init"}, {"--home", "  ", "init"}, {"init", "--home"}};
+    for (const QStringList &args : cases) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 1) << args.join('|').toStdString();
+        EXPECT_TRUE(r.err.startsWith("--home needs a folder")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, ExportWithoutAFileNameIsRefused)
+{
+    for (const QString &name : {QString(""), QString(" ")}) {
+        const CliRun r = cli(at({"export", "bills", "--from", "2026-12-01", "--to", "2026-12-01", "--out", name}));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.startsWith("--out needs a file name")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, RestoreChecksTheBackupBeforeAndRescuesDataThatCannotBeMigrated)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString good = home.filePath("good.vordex");
+    ASSERT_EQ(cli(at({"backup", good})).code, 0);
+    // Claims version 4 but holds what steps 5 and 6 make.
+    auto forgetLastSteps = [](const QString &file) {
+        DatabaseConfig config;
+        config.sqlitePath = file;
+        Database db;
+        db.open(config);
+        db.exec("delete from schema_version where version >= 5");
+    };
+    const QString bad = home.filePath("bad.vordex");
+    ASSERT_TRUE(QFile::copy(good, bad));
+    forgetLastSteps(bad);
+
+    const CliRun refused = cli(at({"restore", bad}));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("数据结构与它记录的版本（4）不符")) << refused.err.toStdString();
+    const CliRun info = cli(at({"info"}));
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("bills: 1\n"));
+    EXPECT_TRUE(QDir(home.filePath("data")).entryList({"before-restore-*"}).isEmpty());
+
+    // Live data in that state locks every command but a restore.
+    forgetLastSteps(home.filePath("data/vordex.db"));
+    const CliRun locked = cli(at({"info"}));
+    EXPECT_EQ(locked.code, 1);
+    EXPECT_TRUE(locked.err.contains("already exists")) << locked.err.toStdString();
+    const CliRun rescued = cli(at({"restore", good}));
+    EXPECT_EQ(rescued.code, 0) << rescued.err.toStdString();
+    const CliRun after = cli(at({"info"}));
+    EXPECT_EQ(after.code, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains(QStringLiteral("schema version: %1\n").arg(SchemaMigrator::latestVersion())));
+
+    // A second restore keeps the first one's copy.
+    ASSERT_EQ(cli(at({"restore", good})).code, 0);
+    EXPECT_EQ(QDir(home.filePath("data")).entryList({"before-restore-*.vordex"}).size(), 2);
+}
+
+TEST_F(CommandLineTest, AFullOrReadOnlyDiskIsReportedAndLeavesEarlierFilesAsTheyWere)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString id = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    const QString good = home.filePath("good.vordex");
+    ASSERT_EQ(cli(at({"backup", good})).code, 0);
+    const QString full = QStringLiteral("No space left on device");
+    const QString dataDisk = home.filePath("data");
+
+    struct Case
+    {
+        QString name;
+        QString disk;  // the folder on the small file system
+        int freeKb;    // -1: read-only
+        QStringList args;
+        QString message;
+    };
+    const QString out = home.filePath("out");
+    const QStringList exportArgs{"export", "bills", "--from", "2026-12-01", "--to", "2026-12-01", "--out"};
+    const QList<Case> cases = {
+        {"pdf over a file", out, 4, {"bill", "pdf", id, out + "/old.pdf"}, full},
+        {"new pdf", out, 4, {"bill", "pdf", id, out + "/new.pdf"}, full},
+        {"pdf read-only", out, -1, {"bill", "pdf", id, out + "/new.pdf"}, "Read-only file system"},
+        {"template over a file", out, 0, {"template", "export", "送货单(A4)", out + "/old.grf"}, full},
+        {"csv over a file", out, 0, exportArgs + QStringList{out + "/old.csv"}, full},
+        {"xls over a file", out, 0, exportArgs + QStringList{out + "/old.xls"}, full},
+        {"xlsx over a file", out, 0, exportArgs + QStringList{out + "/old.xlsx"}, full},
+        {"backup", out, 4, {"backup", out + "/new.vordex"}, "disk is full"},
+        {"backup read-only", out, -1, {"backup", out + "/new.vordex"}, "Read-only file system"},
+        {"restore into a full data folder", dataDisk, 100, {"restore", good}, full},
+        {"read-only data folder", dataDisk, -1, {"info"}, "只读"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        for (const char *name : {"old.pdf", "old.grf", "old.csv", "old.xls", "old.xlsx"}) {
+            QFile f(out + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("earlier ") + name);
+        }
+        const QMap<QString, QByteArray> before = filesIn(c.disk);
+        QTemporaryDir after;
+        const std::optional<CliRun> r = cliOnSmallDisk(c.disk, c.freeKb, after.path(), at(c.args));
+        if (!r)
+            GTEST_SKIP() << "no private tmpfs on this machine (unshare --user --mount)";
+        EXPECT_EQ(r->code, 1) << r->err.toStdString();
+        EXPECT_TRUE(r->err.contains(c.message)) << r->err.toStdString();
+        EXPECT_FALSE(r->err.contains("Unknown error")) << r->err.toStdString();
+        QMap<QString, QByteArray> kept = filesIn(after.path());
+        if (c.disk == dataDisk) {
+            // The database may have been opened (its log files come and go); it holds what it held.
+            kept.remove("vordex.db-wal");
+            kept.remove("vordex.db-shm");
+            EXPECT_EQ(kept.keys(), QStringList{"vordex.db"});
+            DatabaseConfig config;
+            config.sqlitePath = after.filePath("vordex.db");
+            Database db;
+            db.open(config);
+            EXPECT_EQ(SelectValue(db, "cqsalebill", "fcs"), "恒达建筑");
+        } else {
+            EXPECT_EQ(kept, before);
+        }
+    }
 }

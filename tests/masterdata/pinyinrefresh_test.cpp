@@ -29,13 +29,23 @@ TEST_P(PinyinRefreshTest, CustomersGetInitialsAndFullPinyin)
     EXPECT_EQ(SelectValue(db(), "picuslink", "FQUANPIN", Where("FItemID=1")), "");
 }
 
-TEST_P(PinyinRefreshTest, ProductsGetInitialsOfTheirName)
+TEST_P(PinyinRefreshTest, ProductsGetInitialsOfTheirTrimmedName)
 {
-    InsertRow(db(), "cqproduct", {{"FModelID", 1}, {"FClassID", 1}, {"FXinghao", "不锈钢螺丝"}, {"FGuige", "M6"}, {"FXINGHAOPYM", "old"}});
-    InsertRow(db(), "cqproduct", {{"FModelID", 2}, {"FClassID", 1}, {"FXinghao", "A4纸"}, {"FGuige", "80g"}});
+    struct Case {
+        QVariant name;
+        const char *pinyin;  // after the refresh; "keep" where the row is left alone
+    };
+    const QVariant null(QMetaType::fromType<QString>());
+    const Case cases[] = {
+        {"不锈钢螺丝", "BXGLS"}, {"A4纸", "A4Z"}, {" 螺丝 ", "LS"}, {"", "keep"}, {"  ", "keep"}, {null, "keep"},
+    };
+    int id = 0;
+    for (const Case &c : cases)
+        InsertRow(db(), "cqproduct", {{"FModelID", ++id}, {"FClassID", 1}, {"FXinghao", c.name}, {"FGuige", "M6"}, {"FXINGHAOPYM", "keep"}});
 
-    RefreshProductPinyin(db());
+    EXPECT_EQ(RefreshProductPinyin(db()), 3);
 
-    EXPECT_EQ(SelectValue(db(), "cqproduct", "FXINGHAOPYM", Where("FModelID=1")), "BXGLS");
-    EXPECT_EQ(SelectValue(db(), "cqproduct", "FXINGHAOPYM", Where("FModelID=2")), "A4Z");
+    id = 0;
+    for (const Case &c : cases)
+        EXPECT_EQ(SelectValue(db(), "cqproduct", "FXINGHAOPYM", Where("FModelID=?", {++id})), c.pinyin) << c.name.toString().toStdString();
 }

@@ -2,6 +2,8 @@
 
 #include "masterdatafixture.h"
 
+#include <tuple>
+
 namespace {
 
 MasterRecord productRecord(const QString &name, const QString &guige, const MasterRecord &more = {})
@@ -70,7 +72,7 @@ TEST_P(ProductEditingTest, ChecksInTheirOrder)
     EXPECT_EQ(fine.value("FJIANQTY"), "0");
 }
 
-TEST_P(ProductEditingTest, NameAndGuigeAreComparedAsOneJoinedText)
+TEST_P(ProductEditingTest, NameAndGuigeAreComparedEachOnItsOwn)
 {
     struct Case {
         const char *rule;
@@ -78,21 +80,32 @@ TEST_P(ProductEditingTest, NameAndGuigeAreComparedAsOneJoinedText)
         SaveCheck::Outcome outcome;
     };
     const QList<Case> cases = {
-        {"1", productRecord("AB", "C10"), SaveCheck::Refused},
         {"1", productRecord("abc", "10"), SaveCheck::Refused},
-        {"1", productRecord("", "ABC10"), SaveCheck::Refused},
+        {"1", productRecord("AB", "C10"), SaveCheck::Passed},
+        {"1", productRecord("", "ABC10"), SaveCheck::Passed},
         {"1", productRecord("ABC", "1"), SaveCheck::Passed},
-        {"2", productRecord("AB", "C10"), SaveCheck::Ask},
+        {"2", productRecord("ABC", "10"), SaveCheck::Ask},
         {"0", productRecord("ABC", "10"), SaveCheck::Passed},
     };
     for (const Case &c : cases)
         EXPECT_EQ(check(c.record, 0, c.rule).outcome, c.outcome) << c.rule << " " << c.record.value("FXinghao").toStdString();
-    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "1").message,
+    EXPECT_EQ(check(productRecord("Abc", "10"), 0, "1").message,
               "【产品名称+规格】已经使用，系统不允许有重复的产品名称+规格存在，请重新输入！");
-    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "2").message, "【产品名称+规格】已经使用，是否继续保存？");
+    EXPECT_EQ(check(productRecord("Abc", "10"), 0, "2").message, "【产品名称+规格】已经使用，是否继续保存？");
     // Yes to the question: the next checks still run.
-    EXPECT_EQ(check(productRecord("AB", "C10"), 0, "2", true).outcome, SaveCheck::Passed);
-    EXPECT_EQ(check(productRecord("AB", "C10", {{"FBianma", "P-1"}}), 0, "2", true).field, "FBianma");
+    EXPECT_EQ(check(productRecord("Abc", "10"), 0, "2", true).outcome, SaveCheck::Passed);
+    EXPECT_EQ(check(productRecord("Abc", "10", {{"FBianma", "P-1"}}), 0, "2", true).field, "FBianma");
+}
+
+// "AB"+"C10" imported next to "ABC"+"10": either can still be edited and saved.
+TEST_P(ProductEditingTest, AProductBesideOneWithTheSameJoinedTextSaves)
+{
+    addProduct(2, 1, "AB", "C10");
+    for (const auto &[id, name, guige] : {std::tuple<qint64, const char *, const char *>{1, "ABC", "10"}, {2, "AB", "C10"}}) {
+        const SaveResult saved = editing().save(productRecord(name, guige, {{"FName", "改过"}}), id, 1, "1", false);
+        EXPECT_TRUE(saved.saved()) << name << ": " << saved.check.message.toStdString();
+        EXPECT_EQ(SelectValue(db(), "cqproduct", "FName", Where("FModelID=?", {id})), "改过") << name;
+    }
 }
 
 TEST_P(ProductEditingTest, EditingAProductDoesNotCollideWithItself)
@@ -149,7 +162,7 @@ TEST_P(ProductEditingTest, ARepeatStoredBetweenCheckAndSaveIsRefusedAtSave)
     };
     const QString typedName = "新品";
     const QList<Case> cases = {
-        {"1", false, {{"FXinghao", "新"}, {"FGuige", "品"}}, SaveCheck::Refused, "FXinghao",
+        {"1", false, {{"FXinghao", "新品"}}, SaveCheck::Refused, "FXinghao",
          "【产品名称+规格】已经使用，系统不允许有重复的产品名称+规格存在，请重新输入！"},
         {"2", false, {{"FXinghao", "新品"}}, SaveCheck::Ask, "FXinghao", "【产品名称+规格】已经使用，是否继续保存？"},
         {"0", false, {{"ftiaoma", "6902"}}, SaveCheck::Refused, "ftiaoma",

@@ -7,6 +7,7 @@
 #include "spreadsheet/sheetfixture.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,19 +79,40 @@ TEST_P(SheetImportTest, ProductChecksMarkRowsAndWriteNothing)
     struct Case {
         QList<QStringList> rows;
         QList<ImportProblem> problems;
+        const char *detail;
         const char *what;
     };
     const QList<Case> cases = {
-        {{productRow("垫片", "10mm"), productRow("螺丝", "m6")}, {{1, -1, ImportProblem::Duplicate}}, "existing product, other case"},
-        {{productRow("", ""), productRow("垫片", "10mm")}, {{0, -1, ImportProblem::Incomplete}}, "neither name nor guige"},
-        {{productRow("垫片", "10mm"), QStringList()}, {{1, -1, ImportProblem::Incomplete}}, "an empty row left in the grid"},
+        {{productRow("垫片", "10mm"), productRow("螺丝", "m6")}, {{1, -1, ImportProblem::Duplicate}}, "第2行【螺丝 m6】已经存在。",
+         "existing product, other case"},
+        {{productRow("", ""), productRow("垫片", "10mm")}, {{0, -1, ImportProblem::Incomplete}}, "第1行：产品名称和规格都没有填写。",
+         "neither name nor guige"},
+        {{productRow("垫片", "10mm"), QStringList()}, {{1, -1, ImportProblem::Incomplete}}, "第2行：产品名称和规格都没有填写。",
+         "an empty row left in the grid"},
     };
     for (const Case &c : cases) {
         const SheetImport::Result result = products.import(db(), 1, "五金", c.rows);
         EXPECT_EQ(result.check.problems, c.problems) << c.what;
-        EXPECT_EQ(result.message, "产品名称+规格有重复，请检查！") << c.what;
+        EXPECT_EQ(result.message, QStringLiteral("产品名称+规格有重复，请检查！\n") + QString::fromUtf8(c.detail)) << c.what;
         EXPECT_EQ(productIds("垫片"), QStringList()) << c.what;
     }
+}
+
+// Messages name rows by the numbers the caller gives (the sheet's own), one line each, and
+// stop listing after ten.
+TEST_P(SheetImportTest, RefusalsNameTheirRowsLineByLine)
+{
+    const QList<QStringList> rows = {productRow("垫片", "10mm"), productRow("螺丝", "M6", {{9, "两元"}})};
+    EXPECT_EQ(products.check(db(), rows, {4, 7}).message,
+              "产品名称+规格有重复，请检查！\n"
+              "导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\n注意：红字颜色标示的行和列可能存在问题。\n"
+              "第7行【螺丝 M6】已经存在。\n第7行【出厂价】不是数字：两元");
+
+    QList<QStringList> many(12, QStringList(37));
+    const QStringList lines = products.check(db(), many).message.split('\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.at(10), "第10行：产品名称和规格都没有填写。");
+    EXPECT_EQ(lines.at(11), "……另有2处问题。");
 }
 
 TEST_P(SheetImportTest, ProductWithOnlyAGuigeImports)
@@ -124,19 +146,40 @@ TEST_P(SheetImportTest, ProductColumnsAndNumbers)
     EXPECT_EQ(product(name, "10mm", "FSalePrice1"), "") << "an empty price is NULL";
 }
 
-TEST_P(SheetImportTest, TextInANumberColumnIsRefusedWithTheCell)
+TEST_P(SheetImportTest, TextInAStockOrPackageCountCellTakesItsDefault)
+{
+    struct Case {
+        int column;
+        const char *text;
+        const char *field;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {8, "—", "FMinStock", "-1"}, {7, "abc", "FMaxStock", "-1"}, {36, "—", "FJIANQTY", "0"},
+        {36, "50箱", "FJIANQTY", "0"}, {8, "1,200", "FMinStock", "1200"}, {36, "12", "FJIANQTY", "12"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString guige = QStringLiteral("%1mm").arg(++n);
+        const SheetImport::Result result = products.import(db(), 1, "五金", {productRow("垫片", guige, {{c.column, c.text}})});
+        EXPECT_TRUE(result.check.passed()) << c.text << ": " << result.message.toStdString();
+        EXPECT_EQ(product("垫片", guige, c.field).toDouble(), QString(c.stored).toDouble()) << c.field << " " << c.text;
+    }
+}
+
+TEST_P(SheetImportTest, TextInAPriceOrWeightIsRefusedWithTheCell)
 {
     struct Case {
         int column;
         const char *caption;
     };
-    const Case cases[] = {{8, "最小库存"}, {7, "最大库存"}, {36, "件数"}, {9, "出厂价"}};
+    const Case cases[] = {{9, "出厂价"}, {6, "单重"}, {15, "销售价5"}};
     for (const Case &c : cases) {
         const QList<QStringList> rows = {productRow("垫片", "10mm"), productRow("垫片", "12mm", {{c.column, "50箱"}})};
         const SheetImport::Result result = products.import(db(), 1, "五金", rows);
         EXPECT_EQ(result.check.problems, QList<ImportProblem>({{1, c.column, ImportProblem::NotANumber}})) << c.caption;
-        EXPECT_EQ(result.message, QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\r注意：红字颜色标示的行和列可能存在问题。"
-                                                 "\r第2行【%1】不是数字：50箱").arg(c.caption)) << c.caption;
+        EXPECT_EQ(result.message, QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\n注意：红字颜色标示的行和列可能存在问题。"
+                                                 "\n第2行【%1】不是数字：50箱").arg(c.caption)) << c.caption;
         EXPECT_EQ(productIds("垫片"), QStringList()) << c.caption;
     }
 }
@@ -177,16 +220,17 @@ TEST_P(SheetImportTest, CustomerNamedLikeAClassOrACustomerIsRefused)
         QList<ImportProblem> problems;
         const char *what;
     };
+    // A row without a name is blue too: the window's legend has no other colour.
     const QList<Case> cases = {
-        {{customerRow("新客户"), customerRow("华东")}, {{1, -1, ImportProblem::Duplicate}}, "a class name"},
-        {{customerRow("abc trading"), customerRow("新客户")}, {{0, -1, ImportProblem::Duplicate}}, "a customer, other case"},
-        {{customerRow("新客户"), customerRow("新客户")}, {{1, -1, ImportProblem::Duplicate}}, "twice in the sheet"},
-        {{customerRow("新客户"), customerRow("")}, {{1, -1, ImportProblem::Incomplete}}, "no name"},
+        {{customerRow("新客户"), customerRow("华东")}, {{1, -1, ImportProblem::Duplicate}}, "第2行【华东】已经存在。"},
+        {{customerRow("abc trading"), customerRow("新客户")}, {{0, -1, ImportProblem::Duplicate}}, "第1行【abc trading】已经存在。"},
+        {{customerRow("新客户"), customerRow("新客户")}, {{1, -1, ImportProblem::Duplicate}}, "第2行【新客户】与第1行重复。"},
+        {{customerRow("新客户"), customerRow("")}, {{1, -1, ImportProblem::Duplicate}}, "第2行：没有填写客户名称。"},
     };
     for (const Case &c : cases) {
         const SheetImport::Result result = customers.import(db(), 20, "华东", c.rows);
         EXPECT_EQ(result.check.problems, c.problems) << c.what;
-        EXPECT_EQ(result.message, "客户名称有重复，请检查！") << c.what;
+        EXPECT_EQ(result.message, QStringLiteral("客户名称有重复，请检查！\n") + QString::fromUtf8(c.what)) << c.what;
         EXPECT_EQ(SelectValue(db(), "picuslink", "FItemID", Where("FName=?", {"新客户"})), "") << c.what;
     }
 }
@@ -315,26 +359,32 @@ TEST_P(SheetImportTest, WorkbooksWrittenByOurWriterImport)
         SheetData sheet;
         sheet.name = products.templateSheetName();
         sheet.headerRows = 2;
-        sheet.rows = {products.captions(), products.requiredRow(),
-                      productRow("垫片A", " 10mm ", {{8, "5"}, {9, "2.50"}}), productRow("垫片B", "12mm")};
+        // As users keep them: a blank row between, rows of spaces and empty rows after the data.
+        sheet.rows = {products.captions(), products.requiredRow(), productRow("垫片A", " 10mm ", {{8, "5"}, {9, "2.50"}}),
+                      productRow(" ", ""), productRow("垫片B", "12mm", {{7, "—"}}), productRow("  ", " ", {{0, " "}}),
+                      QStringList(37), productRow("", "", {{36, " "}})};
         sheet.numericColumns = QList<bool>(37, false);
         sheet.numericColumns[8] = sheet.numericColumns[9] = true;
         const auto writer = SpreadsheetWriter::create(path, &error);
         ASSERT_TRUE(writer && writer->write(path, sheet, &error)) << error.toStdString();
 
         QList<QStringList> rows;
-        ASSERT_TRUE(products.readFile(path, 0, &rows, &error)) << extension << error.toStdString();
+        QList<int> numbers;
+        ASSERT_TRUE(products.readFile(path, 0, &rows, &error, &numbers)) << extension << error.toStdString();
         ASSERT_EQ(rows.size(), 2) << extension;
+        EXPECT_EQ(numbers, QList<int>({3, 5})) << extension;
         EXPECT_EQ(rows.at(0).value(4), "10mm") << extension;
         const SheetImport::Result result = products.import(db(), 1, "五金", rows);
         EXPECT_EQ(result.message, "在产品分类【五金】下成功导入了【2】个规格。") << extension;
         EXPECT_EQ(product("垫片A", "10mm", "FMinStock"), "5") << extension;
         EXPECT_EQ(product("垫片A", "10mm", "FFactoryPrice"), "2.5") << extension;
         EXPECT_EQ(product("垫片B", "12mm", "FMaxStock"), "-1") << extension;
+        EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID"), 3) << extension << ": the two rows and the one before";
     }
 }
 
-// A customer list saved as CSV and turned into workbooks by LibreOffice reads as our own .xlsx.
+// A customer list saved as CSV and turned into workbooks by LibreOffice reads as our own .xlsx,
+// rows of spaces and empty rows after the data included.
 TEST(SheetImportFiles, WorkbooksMadeByLibreOfficeReadLikeOurs)
 {
     SKIP_WITHOUT_LIBREOFFICE();
@@ -342,7 +392,8 @@ TEST(SheetImportFiles, WorkbooksMadeByLibreOfficeReadLikeOurs)
     SheetData sheet;
     sheet.headerRows = 2;
     sheet.rows = {customers.captions(), customers.requiredRow(), customerRow("华联超市-2店", " 一号路 "),
-                  customerRow("O'Neil, 五金", "他说\"好\""), customerRow("007", "")};
+                  customerRow("O'Neil, 五金", "他说\"好\""), customerRow("007", ""),
+                  {" ", "", " "}, QStringList(6), {"", "", "", "", "", "  "}};
     QTemporaryDir dir;
     WriteSheet(dir.filePath("customers.csv"), sheet);
     WriteSheet(dir.filePath("ours.xlsx"), sheet);
@@ -354,11 +405,101 @@ TEST(SheetImportFiles, WorkbooksMadeByLibreOfficeReadLikeOurs)
     QList<QStringList> ours;
     QString error;
     ASSERT_TRUE(customers.readFile(dir.filePath("ours.xlsx"), 0, &ours, &error)) << error.toStdString();
+    ASSERT_EQ(ours.size(), 3);
     ASSERT_EQ(ours.value(1).value(0), "O'Neil, 五金");
     for (const char *extension : {"xls", "xlsx"}) {
         QList<QStringList> rows;
         ASSERT_TRUE(customers.readFile(dir.filePath(QStringLiteral("customers.%1").arg(extension)), 0, &rows, &error)) << error.toStdString();
         EXPECT_EQ(rows, ours) << extension;
+    }
+}
+
+namespace {
+
+// A customer sheet as Excel leaves it after some formatting: cells with a style and no value
+// (borders drawn below the data, a coloured cell far down) and a cell of spaces.
+void WriteStyledCustomerSheet(const QString &path)
+{
+    QByteArray cells = R"(<row r="1">)";
+    const char *captions[] = {"客户名称", "客户地址", "客户电话", "客户传真", "联系人", "联系人电话"};
+    for (int c = 0; c < 6; ++c)
+        cells += QStringLiteral(R"(<c r="%1" t="inlineStr"><is><t>%2</t></is></c>)")
+                     .arg(QChar(char16_t(u'A' + c)) + QStringLiteral("1"), QString::fromUtf8(captions[c]))
+                     .toUtf8();
+    cells += R"(</row><row r="2"><c r="A2" t="inlineStr"><is><t>宏达五金</t></is></c><c r="B2" s="1"/></row>)"
+             R"(<row r="3"><c r="A3" t="inlineStr"><is><t>华联超市</t></is></c><c r="B3" t="inlineStr"><is><t>深圳</t></is></c></row>)"
+             R"(<row r="4"><c r="A4" s="1" t="inlineStr"><is><t xml:space="preserve">  </t></is></c><c r="B4" s="1"/></row>)";
+    for (int r = 5; r <= 9; ++r) {
+        cells += QStringLiteral(R"(<row r="%1">)").arg(r).toUtf8();
+        for (int c = 0; c < 6; ++c)
+            cells += QStringLiteral(R"(<c r="%1%2" s="1"/>)").arg(QChar(char16_t(u'A' + c))).arg(r).toUtf8();
+        cells += "</row>";
+    }
+    cells += R"(<row r="40"><c r="C40" s="1"/></row>)";
+    WriteZip(path, {
+        {"[Content_Types].xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
+<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
+<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
+</Types>)"},
+        {"_rels/.rels", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>)"},
+        {"xl/workbook.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="客户" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
+</Relationships>)"},
+        {"xl/styles.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<fonts count="1"><font><sz val="11"/><name val="宋体"/></font></fonts>
+<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>
+<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/></patternFill></fill></fills>
+<borders count="2"><border/><border><left style="thin"/><right style="thin"/><top style="thin"/><bottom style="thin"/></border></borders>
+<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>
+<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>
+<xf numFmtId="0" fontId="0" fillId="2" borderId="1" xfId="0" applyFill="1" applyBorder="1"/></cellXfs>
+</styleSheet>)"},
+        {"xl/worksheets/sheet1.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:F40"/><sheetData>)" + cells
+                                         + "</sheetData></worksheet>"},
+    });
+}
+
+} // namespace
+
+// The styled sheet itself and what LibreOffice saves of it import their two customers only.
+TEST_P(SheetImportTest, StyledEmptyCellsAndRowsOfSpacesImportNothing)
+{
+    QTemporaryDir dir;
+    const QString styled = dir.filePath("styled.xlsx");
+    WriteStyledCustomerSheet(styled);
+    QStringList files = {styled};
+    if (!LibreOffice::program().isEmpty()) {
+        LibreOffice office;
+        QDir(dir.path()).mkdir("office");
+        office.convert({styled}, QStringLiteral("xls:MS Excel 97"), dir.filePath("office"));
+        office.convert({styled}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.filePath("office"));
+        files << dir.filePath("office/styled.xls") << dir.filePath("office/styled.xlsx");
+    }
+    for (const QString &file : files) {
+        db().exec("delete from picuslink where FParentID<>0");
+        QList<QStringList> rows;
+        QList<int> numbers;
+        QString error;
+        ASSERT_TRUE(customers.readFile(file, 0, &rows, &error, &numbers)) << file.toStdString() << error.toStdString();
+        EXPECT_EQ(numbers, QList<int>({2, 3})) << file.toStdString();
+        const SheetImport::Result result = customers.import(db(), 1, "默认", rows, {}, numbers);
+        EXPECT_EQ(result.message, "在客户分类【默认】下成功导入了【2】个客户。") << file.toStdString();
+        EXPECT_EQ(CountRows(db(), "picuslink", "FItemID", Where("FParentID<>0")), 2) << file.toStdString();
+        EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", Where("FName=?", {"华联超市"})), "深圳") << file.toStdString();
     }
 }
 

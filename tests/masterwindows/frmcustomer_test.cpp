@@ -93,3 +93,20 @@ TEST_P(CustomerWindowTest, ClosingThePickerChoosesNothing)
     EXPECT_EQ(picker->l_SelectName, "");
     EXPECT_FALSE(picker->isVisible());
 }
+
+TEST_P(CustomerWindowTest, ACustomerFoundBySearchKeepsItsClassWhenEdited)
+{
+    open<TfrmCustomer>();
+    selectClass("零售客户");
+    selectClass(SelectValue(db(), "picuslink", "FName", Where("FItemID=?", {cls})));  // another class selected in the tree
+    search("李四");
+    ASSERT_EQ(gridColumn("fname"), QStringList{"李四五金"});
+    onModal([this](QWidget *editor) {
+        child<QLineEdit>("edphone", editor)->setText("0755-6666");
+        click("btnOK", editor);
+    });
+    doubleClickRow(0);
+    const Where customer("FName=?", {"李四五金"});
+    EXPECT_EQ(SelectValue(db(), "picuslink", "fphone", customer), "0755-6666");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "FParentID", customer), "50");
+}

@@ -63,7 +63,7 @@ TEST_P(ImportWindowTest, ASheetIsTidiedCheckedAndImportedWhole)
     EXPECT_EQ(w->dataRows().size(), 3);
 
     click("btnImportToDataBase");
-    EXPECT_EQ(shownTexts(), QStringList{"产品名称+规格有重复，请检查！"});
+    EXPECT_EQ(shownTexts(), QStringList{"产品名称+规格有重复，请检查！\n第2行【螺丝 m6】已经存在。"});
     EXPECT_EQ(products(), 1) << "nothing is written while a row fails";
     EXPECT_TRUE(colourAt(2, 0).isValid()) << "the repeated product's row number is coloured";
     EXPECT_FALSE(colourAt(1, 0).isValid());
@@ -91,7 +91,7 @@ TEST_P(ImportWindowTest, DeletingEveryRowOrAColumnKeepsTheLayout)
     click("sbdeleterow");
     EXPECT_EQ(w->dataRows(), QList<QStringList>({QStringList(37)}));
     click("btnImportToDataBase");
-    EXPECT_EQ(shownTexts(), QStringList{"产品名称+规格有重复，请检查！"});
+    EXPECT_EQ(shownTexts(), QStringList{"产品名称+规格有重复，请检查！\n第1行：产品名称和规格都没有填写。"});
     EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID"), 0);
 }
 
@@ -124,4 +124,15 @@ TEST_P(ImportWindowTest, TheProgressBarStepsRowByRowUnderTheBusyCursor)
     }
     EXPECT_EQ(bar->maximum(), 4);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(ImportWindowTest, SavingTheLayoutIsLoggedAlsoWhenCancelled)
+{
+    openImport();
+    FileDialog::startScript({});
+    click("btnexportformat");
+    QSqlQuery q = db().exec("select FFunction, FMemo from piOperation order by FItemID desc limit 1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "导出");
+    EXPECT_EQ(q.value(1).toString(), "产品导入的EXCEL格式");
 }

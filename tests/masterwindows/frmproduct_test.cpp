@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 
 class ProductWindowTest : public MasterWindowTest
 {
@@ -90,11 +92,11 @@ TEST_P(ProductWindowTest, AddingAProductThroughTheEditor)
     selectClass("螺丝类");
     onModal([this](QWidget *editor) {
         EXPECT_EQ(editor->windowTitle(), "新增产品  分类:螺丝类");
-        child<QLineEdit>("edXinghao", editor)->setText("镀锌");
-        child<QLineEdit>("edGuige", editor)->setText("螺丝M8");
+        child<QLineEdit>("edXinghao", editor)->setText("镀锌螺丝");
+        child<QLineEdit>("edGuige", editor)->setText("m8");
         child<QComboBox>("edUnit", editor)->setEditText("个");
         child<QLineEdit>("edMinstock", editor)->setText("0");
-        // The joined text repeats 镀锌螺丝+M8: No keeps the editor open, Yes saves.
+        // Letter case aside this repeats 镀锌螺丝+M8: No keeps the editor open, Yes saves.
         Msg::addAnswer(false);
         click("btnYES", editor);
         EXPECT_TRUE(editor->isVisible());
@@ -118,4 +120,25 @@ TEST_P(ProductWindowTest, ProductDeleteQuestionNamesTheProduct)
     EXPECT_EQ(shownTexts(), QStringList{"确实要删除产品【 镀锌螺丝 M8】吗？"});
     EXPECT_EQ(gridColumn("FModelID"), QStringList({"2"}));
     EXPECT_EQ(logFunctions().last(), "删除产品");
+}
+
+TEST_P(ProductWindowTest, AnExportIsLoggedWhetherWrittenOrCancelled)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("产品.xlsx");
+    open<TfrmProduct>();
+    const struct
+    {
+        QStringList answers;  // the file dialog's answer; none: cancelled
+        bool written;
+    } cases[] = {{{file}, true}, {{}, false}};
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        FileDialog::startScript(c.answers);
+        click("sbexcel");
+        EXPECT_EQ(QFile::exists(file), c.written);
+        EXPECT_EQ(logFunctions().last(), "导出产品资料");
+        EXPECT_TRUE(child<QAbstractButton>("sbexcel")->isEnabled());
+    }
+    EXPECT_EQ(logFunctions().count("导出产品资料"), 2);
 }

@@ -47,7 +47,7 @@ protected:
     }
 
     // A print on a printer whose output is a PDF file: the same path as paper.
-    PrintOutcome printOnPrinter(const QStringList &ids, PrintCaller caller = PrintCaller::Dialog)
+    PrintOutcome printOnPrinter(const QStringList &ids, PrintCaller caller = PrintCaller::Dialog, int option = 0)
     {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -57,6 +57,7 @@ protected:
         job.templateName = QStringLiteral("送货单(A4)");
         job.interIds = ids;
         job.caller = caller;
+        job.priceOption = option;
         return BillPrinter(db(), params, folder().appFolder()).PrintBill(job, target);
     }
 
@@ -203,6 +204,22 @@ TEST_P(BillPrinterTest, PrintingMarksOnlyUnprintedAndPrintedBills)
     }
     EXPECT_EQ(printFields(2), signedBefore);
     EXPECT_EQ(printFields(3), voidBefore);
+}
+
+TEST_P(BillPrinterTest, ABlankFormMarksNoBillPrinted)
+{
+    addBill(1, "甲", {{"螺栓", 1, 1}});
+    addBill(2, "乙", {{"垫片", 2, 1}});
+    const PrintOutcome blank = printOnPrinter({"1", "2"}, PrintCaller::Dialog, 3);
+    ASSERT_TRUE(blank.done) << blank.message.toStdString();
+    EXPECT_EQ(blank.pages, 2);
+    EXPECT_EQ(blank.marked, QStringList());
+    EXPECT_EQ(printFields(1), QStringList{"未打印||"});
+    EXPECT_EQ(printFields(2), QStringList{"未打印||"});
+
+    const PrintOutcome withPrices = printOnPrinter({"1", "2"}, PrintCaller::Dialog, 1);
+    ASSERT_TRUE(withPrices.done) << withPrices.message.toStdString();
+    EXPECT_EQ(withPrices.marked, QStringList({"1", "2"}));
 }
 
 TEST_P(BillPrinterTest, PrintedTwiceKeepsPrintedWithNewerFields)

@@ -274,6 +274,7 @@ TEST_P(PrintWindowTest, TheDesignerStoresWhatItSavedAndNothingElse)
     QPointF moved;
     // Closed without saving (and answering No to saving): the stored template stays.
     whenModal<TReportDesignForm>([&](TReportDesignForm *designer) {
+        EXPECT_TRUE(designer->isMaximized());
         ReportDesign &d = designer->design();
         d.select(DesignBand::PageHeader, 1);
         d.moveSelected(QPointF(5, 0));
@@ -339,6 +340,9 @@ TEST_P(PrintWindowTest, TemplatesAreManagedFromTheMenu)
     EXPECT_EQ(shown[0], "加载将覆盖数据库原有的模板，是否要加载并覆盖模板【送货单(241×93三等分)】？");
     EXPECT_TRUE(shown[1].startsWith("不是有效的打印模板文件")) << shown[1].toStdString();
     EXPECT_EQ(storedTemplate("送货单(241×93三等分)"), before);
+    // Both dialogs start at the template's own file in the template folder.
+    const QString own = folder().appFolder() + "template/送货单(241×93三等分).grf";
+    EXPECT_EQ(FileDialog::takeProposed(), QStringList{own});
 
     // A new template from the downloaded file, then deleted again (its cache file stays).
     whenModal<TfrmAddPrintModule>([&](TfrmAddPrintModule *add) {

@@ -171,3 +171,83 @@ TEST(SpreadsheetReaderTest, DamagedWorkbooksGiveAMessageNeverACrash)
         }
     }
 }
+
+namespace {
+
+// An .xlsx of one sheet with these cells ("XFD1048576" → "x").
+QByteArray workbookWithCells(const QList<std::pair<QString, QString>> &cells)
+{
+    QByteArray data;
+    for (const auto &[ref, text] : cells)
+        data += QStringLiteral(R"(<row><c r="%1" t="inlineStr"><is><t>%2</t></is></c></row>)").arg(ref, text).toUtf8();
+    return zipOf({
+        {"xl/workbook.xml", R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="表" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships>
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+</Relationships>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><dimension ref=\"A1:XFD1048576\"/><sheetData>" + data + "</sheetData></worksheet>"},
+    });
+}
+
+// Our own .xls of two cells whose DIMENSIONS record claims rows × columns.
+QByteArray xlsClaiming(quint32 rows, quint16 columns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("claim.xls"));
+    SheetData sheet;
+    sheet.rows = {{QStringLiteral("名称"), QStringLiteral("规格")}};
+    WriteSheet(path, sheet);
+    QByteArray bytes = FileBytes(path);
+    const qsizetype at = bytes.indexOf(QByteArray("\x00\x02\x0E\x00", 4));
+    EXPECT_GT(at, 0);
+    qToLittleEndian(rows, bytes.data() + at + 8);
+    qToLittleEndian(columns, bytes.data() + at + 14);
+    return bytes;
+}
+
+} // namespace
+
+// A small file that claims or holds a cell far out is refused with the cell and the limits
+// named, before a grid that large is made; within the limits the cells read.
+TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
+{
+    const QByteArray longRow = QByteArray(300000, '\n') + QByteArray("x,").repeated(1000) + "x\n";
+    const QByteArray wideRow = QByteArray("x,").repeated(1000) + "x\n";
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        const char *refusal;  // empty: the file reads
+        qsizetype rows;
+        qsizetype columns;
+    } cases[] = {
+        {"far.xlsx", workbookWithCells({{"A1", "名称"}, {"XFD1048576", "x"}}), "XFD1048576", 0, 0},
+        {"last-row.xlsx", workbookWithCells({{"A1", "名称"}, {"IV1048576", "x"}}), "IV1048576", 0, 0},
+        {"within.xlsx", workbookWithCells({{"A1", "名称"}, {"C200000", "x"}}), "", 200000, 3},
+        {"long-row.csv", longRow, "Q300001", 0, 0},
+        {"wide-row.csv", wideRow, "IW1", 0, 0},
+        {"claims-xfd.xls", xlsClaiming(1048576, 16384), "Excel 97-2003", 0, 0},
+        {"claims-rows.xls", xlsClaiming(1048576, 256), "Excel 97-2003", 0, 0},
+        {"claims-within.xls", xlsClaiming(20000, 256), "", 1, 2},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        WriteBytes(path, c.bytes);
+        QString error;
+        const auto reader = SpreadsheetReader::open(path, &error);
+        const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+        if (QByteArray(c.refusal).isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(rows.size(), c.rows);
+            EXPECT_EQ(rows.value(0).size(), c.columns);
+            continue;
+        }
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("无法读取文件：") + path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.refusal))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("256 列"))) << error.toStdString();
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,6 +111,36 @@ TEST_F(GridCellDelegateTest, ListsAreAskedForAtEveryOpeningAndCommitsAreExplicit
     typeInto(1, 2, "1,2a.5");
     cells->commitOpenEditor();
     EXPECT_EQ(lines.cellAt(1, 2), "1,2.5");
+}
+
+TEST_F(GridCellDelegateTest, AListCellDropsItsListWhenItOpensAndTypingFiltersIt)
+{
+    view.setFocus();
+    view.setCurrentIndex(model->index(0, 1));
+    view.edit(model->index(0, 1));
+    QCoreApplication::processEvents();
+    auto *combo = view.viewport()->findChild<QComboBox *>();
+    ASSERT_TRUE(combo);
+    QCompleter *completer = combo->completer();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    EXPECT_EQ(completer->completionModel()->rowCount(), 2);
+    QTest::keyClicks(combo->lineEdit(), "0");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    ASSERT_EQ(completer->completionModel()->rowCount(), 1);
+    EXPECT_EQ(completer->completionModel()->index(0, 0).data().toString(), "螺丝 0");
+    cells->commitOpenEditor();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lines.cellAt(0, 1), "0");
+
+    // Opened by a typed key, the list shows what the key matches.
+    typeInto(1, 1, "1");
+    QCoreApplication::processEvents();
+    combo = view.viewport()->findChild<QComboBox *>();
+    ASSERT_TRUE(combo);
+    ASSERT_TRUE(combo->completer()->popup()->isVisible());
+    EXPECT_EQ(combo->completer()->completionModel()->rowCount(), 1);
+    EXPECT_EQ(combo->currentText(), "1");
 }
 
 TEST_F(GridCellDelegateTest, TheEllipsisButtonShowsOnlyWhenSomeoneListens)

@@ -1,0 +1,190 @@
+#include "billjson.h"
+
+#include "billdocument.h"
+#include "billnumbering.h"
+#include "billstore.h"
+#include "customerfill.h"
+#include "linecalculator.h"
+#include "core/database.h"
+#include "core/datetext.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+// The header values a bill carries, by their column names.
+const char *const kHeaderKeys[] = {
+    "fbillno", "fzbbillno", "fdate", "fcs", "fcsbianma", "fcsaddress", "fcsphone", "fcsfax", "fcslinker", "fcslinkerphone",
+    "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fyewuyuan", "fsiji", "fchepai", "faddress", "fmemo", "fmemo2",
+    "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
+
+// Kept by the program: the number, the status and when and by whom the bill was made and printed.
+const QSet<QString> kProgramKeys = {QStringLiteral("fbillno"), QStringLiteral("fbillstatus"), QStringLiteral("fzhidantime"),
+                                    QStringLiteral("fdayin"), QStringLiteral("fdayintime")};
+
+struct Refused
+{
+    QString message;
+};
+
+QString kindOf(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("true or false");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    default: return QStringLiteral("nothing");
+    }
+}
+
+// A text or a number, as a clerk would type it; anything else is refused naming where it stood.
+QString cellText(const QJsonValue &v, const QString &where)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    throw Refused{QStringLiteral("%1 must be a text or a number, not %2").arg(where, kindOf(v))};
+}
+
+// The object's members by lower-case key; two keys that differ only in letter case are refused.
+QHash<QString, QJsonValue> members(const QJsonObject &object, const QString &where)
+{
+    QHash<QString, QJsonValue> byKey;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key().toLower();
+        if (byKey.contains(key))
+            throw Refused{QStringLiteral("%1 names the field %2 twice").arg(where, key)};
+        byKey.insert(key, it.value());
+    }
+    return byKey;
+}
+
+qint64 interIdOf(const QJsonValue &v)
+{
+    bool ok = false;
+    qint64 id = -1;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        ok = d >= 0 && d < 9e15 && d == static_cast<double>(static_cast<qint64>(d));
+        id = static_cast<qint64>(d);
+    } else if (v.isString()) {
+        id = v.toString().trimmed().toLongLong(&ok);
+        ok = ok && id >= 0;
+    }
+    if (!ok)
+        throw Refused{QStringLiteral("interid must be a bill's internal ID (a whole number)")};
+    return id;
+}
+
+} // namespace
+
+BillJson::BillJson(Database &db, const SystemParameters &params) : m_db(db), m_params(params) {}
+
+QStringList BillJson::headerKeys()
+{
+    QStringList keys;
+    for (const char *k : kHeaderKeys)
+        keys.append(QString::fromLatin1(k));
+    return keys;
+}
+
+QString BillJson::read(const QByteArray &json, BillDocument &bill)
+{
+    try {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw Refused{QStringLiteral("not a bill in JSON: %1 at character %2").arg(error.errorString()).arg(error.offset)};
+        if (!doc.isObject())
+            throw Refused{QStringLiteral("not a bill: a bill is one JSON object with header and lines")};
+        const QHash<QString, QJsonValue> root = members(doc.object(), QStringLiteral("the bill"));
+        for (auto it = root.begin(); it != root.end(); ++it)
+            if (it.key() != QLatin1String("interid") && it.key() != QLatin1String("header") && it.key() != QLatin1String("lines"))
+                throw Refused{QStringLiteral("unknown field of the bill: %1 (a bill has interid, header and lines)").arg(it.key())};
+
+        BillStore store(m_db, m_params);
+        const qint64 interId = root.contains(QStringLiteral("interid")) ? interIdOf(root.value(QStringLiteral("interid"))) : 0;
+        if (interId > 0) {
+            const QString id = QString::number(interId);
+            if (!store.LoadBill(bill, id))
+                throw Refused{QStringLiteral("no bill with the internal ID %1").arg(id)};
+            // The rules of opening a stored bill for changes in the editor.
+            const QString refusal = store.editRefusal(id);
+            if (!refusal.isEmpty())
+                throw Refused{refusal};
+        } else {
+            bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
+            bill.setHeader(QStringLiteral("fzhidan"), m_db.currentUser().name);
+        }
+
+        const QJsonValue headerValue = root.value(QStringLiteral("header"), QJsonValue(QJsonValue::Undefined));
+        if (!headerValue.isUndefined() && !headerValue.isObject())
+            throw Refused{QStringLiteral("header must be an object of header fields, not %1").arg(kindOf(headerValue))};
+        const QHash<QString, QJsonValue> header = members(headerValue.toObject(), QStringLiteral("the header"));
+        QHash<QString, QString> texts;
+        const QStringList known = headerKeys();
+        for (auto it = header.begin(); it != header.end(); ++it) {
+            if (!known.contains(it.key()))
+                throw Refused{QStringLiteral("unknown header field: %1").arg(it.key())};
+            const QString text = cellText(it.value(), QStringLiteral("header field %1").arg(it.key()));
+            if (kProgramKeys.contains(it.key()) && text != bill.header(it.key()))
+                throw Refused{QStringLiteral("header field %1 is kept by the program and cannot be changed here").arg(it.key())};
+            texts.insert(it.key(), text);
+        }
+
+        // Naming the customer is leaving the customer field: its fill comes first, typed fields win.
+        std::optional<QString> customerCode;
+        if (texts.contains(QStringLiteral("fcs"))) {
+            const CustomerFillResult fill = CustomerFill(m_db, m_params).fill(texts.value(QStringLiteral("fcs")));
+            bill.setHeader(QStringLiteral("fcsbianma"), fill.edcsbianma);
+            const std::pair<const char *, const std::optional<QString> *> filled[] = {
+                {"fcsaddress", &fill.edcsaddress}, {"fcsphone", &fill.edcsphone},         {"fcsfax", &fill.edcsfax},
+                {"fcslinker", &fill.edcslinker},   {"fcslinkerphone", &fill.edcslinkerphone}, {"fpaystyle", &fill.edpaystyle},
+                {"fyewuyuan", &fill.edyewuyuan}};
+            for (const auto &[key, value] : filled)
+                if (*value)
+                    bill.setHeader(QString::fromLatin1(key), **value);
+            customerCode = fill.customerCode;
+        }
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            bill.setHeader(it.key(), it.value());
+        if (!bill.isSaved())
+            bill.setHeader(QStringLiteral("fbillno"), BillNumbering(m_db, m_params).NextBillNumber(103, customerCode.value_or(QString())));
+
+        const QJsonValue linesValue = root.value(QStringLiteral("lines"), QJsonValue(QJsonValue::Undefined));
+        if (linesValue.isUndefined())
+            return {};
+        if (!linesValue.isArray())
+            throw Refused{QStringLiteral("lines must be an array of lines, not %1").arg(kindOf(linesValue))};
+        const QJsonArray lines = linesValue.toArray();
+        bill.setRowCount(0);
+        bill.setRowCount(std::max<int>(1, lines.size()));
+        LineCalculator calc(m_db, m_params);
+        for (int r = 0; r < lines.size(); ++r) {
+            const QString where = QStringLiteral("line %1").arg(r + 1);
+            if (!lines[r].isObject())
+                throw Refused{QStringLiteral("%1 must be an object of line fields, not %2").arg(where, kindOf(lines[r]))};
+            const QHash<QString, QJsonValue> line = members(lines[r].toObject(), where);
+            for (auto it = line.begin(); it != line.end(); ++it)
+                if (!bill.hasField(it.key()))
+                    throw Refused{QStringLiteral("unknown line field: %1").arg(it.key())};
+            // Cells are confirmed in the grid's column order, as a clerk types them.
+            for (const TCols &c : bill.columns()) {
+                const auto cell = line.constFind(c.ffieldname.toLower());
+                if (cell != line.constEnd())
+                    calc.advgridCellValidate(bill, r, c.ffieldname, cellText(*cell, QStringLiteral("%1, field %2").arg(where, cell.key())));
+            }
+        }
+        return {};
+    } catch (const Refused &r) {
+        return r.message;
+    }
+}

@@ -1,0 +1,127 @@
+#include "bills/billjson.h"
+#include "bills/billstore.h"
+#include "billfixture.h"
+
+class BillJsonTest : public BillFixture
+{
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        if (IsSkipped())
+            return;
+        params.setValue("自动填充的客户资料来源", "客户资料");
+        const QString customerClass = SelectValue(db(), "picuslink", "min(FItemID)", Where("FParentID=0"));
+        InsertRow(db(), "picuslink", {{"FParentID", customerClass.toInt()}, {"FName", "宏达五金"}, {"fbianma", "C001"},
+                                      {"faddress", "深圳宝安"}, {"fphone", "0755-8888"}, {"flinker", "王五"}});
+    }
+    // Reads the JSON into a fresh document; the refusal, empty when it is ready to save.
+    QString read(const QByteArray &json)
+    {
+        doc = BillDocument(GridColumns(db(), "cqsalebill"));
+        return BillJson(db(), params).read(json, doc);
+    }
+    QString saveJson(const QByteArray &json)
+    {
+        const QString refusal = read(json);
+        EXPECT_EQ(refusal, "") << json.toStdString();
+        const SaveResult r = BillStore(db(), params).SaveBill(doc);
+        EXPECT_TRUE(r.saved) << r.message.toStdString();
+        return doc.interId();
+    }
+    BillDocument doc;
+};
+VORDEX_INSTANTIATE_BACKENDS(BillJsonTest);
+
+TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
+{
+    const struct
+    {
+        const char *json;
+        const char *refusal;
+    } cases[] = {
+        {"[1, 2]", "not a bill: a bill is one JSON object with header and lines"},
+        {"{\"header\": ", "not a bill in JSON: unterminated object at character 11"},
+        {R"({"interId": 5, "header": {"fcs": "x"}, "InterID": 6})", "the bill names the field interid twice"},
+        {R"({"interid ": 5})", "unknown field of the bill: interid  (a bill has interid, header and lines)"},
+        {R"({"bill": {}})", "unknown field of the bill: bill (a bill has interid, header and lines)"},
+        {R"({"interid": 1.5})", "interid must be a bill's internal ID (a whole number)"},
+        {R"({"interid": -1})", "interid must be a bill's internal ID (a whole number)"},
+        {R"({"interid": true})", "interid must be a bill's internal ID (a whole number)"},
+        {R"({"interid": 99})", "no bill with the internal ID 99"},
+        {R"({"header": [1]})", "header must be an object of header fields, not an array"},
+        {R"({"header": {"fcs": ["宏达五金"]}})", "header field fcs must be a text or a number, not an array"},
+        {R"({"header": {"fcs": null}})", "header field fcs must be a text or a number, not null"},
+        {R"({"header": {"fcs": true}})", "header field fcs must be a text or a number, not true or false"},
+        {R"({"header": {"fcs": "x", "FCS": "y"}})", "the header names the field fcs twice"},
+        {R"({"header": {"nosuch": "x"}})", "unknown header field: nosuch"},
+        {R"({"header": {"fbillstatus": "已签回"}})", "header field fbillstatus is kept by the program and cannot be changed here"},
+        {R"({"header": {"fbillno": "XS999"}})", "header field fbillno is kept by the program and cannot be changed here"},
+        {R"({"lines": {"fxinghao": "螺丝"}})", "lines must be an array of lines, not an object"},
+        {R"({"lines": [{"fxinghao": "螺丝"}, "螺母"]})", "line 2 must be an object of line fields, not a text"},
+        {R"({"lines": [{"fqty": {"n": 1}}]})", "line 1, field fqty must be a text or a number, not an object"},
+        {R"({"lines": [{"fqty": null}]})", "line 1, field fqty must be a text or a number, not null"},
+        {R"({"lines": [{"nosuchfield": 1}]})", "unknown line field: nosuchfield"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(read(c.json), QString::fromUtf8(c.refusal)) << c.json;
+}
+
+TEST_P(BillJsonTest, KeysMatchInAnyLetterCase)
+{
+    const QString id = saveJson(R"({"Header": {"FCS": "宏达五金", "FDate": "2026-12-01"},
+                                   "LINES": [{"FXINGHAO": "螺丝", "FQty": 3, "fPrice": "2.5"}]})");
+    BillDocument stored(GridColumns(db(), "cqsalebill"));
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(stored, id));
+    EXPECT_EQ(stored.header("fcs"), "宏达五金");
+    EXPECT_EQ(stored.header("fdate"), "2026-12-01");
+    ASSERT_EQ(stored.rowCount(), 1);
+    EXPECT_EQ(stored.cell(0, "FQTY"), "3.00");
+    EXPECT_EQ(stored.cell(0, "FAMOUNT"), "7.50");
+
+    // An update by an "InterID" in another case changes that bill, it saves no new one.
+    EXPECT_EQ(saveJson(QStringLiteral(R"({"InterID": %1, "lines": [{"fxinghao": "螺母", "fqty": 4, "fprice": 1}]})").arg(id).toUtf8()), id);
+    EXPECT_EQ(CountDistinct(db(), "cqsalebill", "FInterID"), 1);
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fxinghao", Where("FInterID=?", {id.toInt()})), "螺母");
+}
+
+TEST_P(BillJsonTest, ANamedCustomerBringsItsContactDataLikeLeavingTheCustomerField)
+{
+    params.setValue("自动记录客户信息到客户资料库中", "1");
+    const QString id = saveJson(R"({"header": {"fcs": "宏达五金", "fcsphone": "13900000000"}, "lines": [{"fxinghao": "螺丝"}]})");
+    EXPECT_EQ(doc.header("fcsaddress"), "深圳宝安");
+    EXPECT_EQ(doc.header("fcslinker"), "王五");
+    EXPECT_EQ(doc.header("fcsphone"), "13900000000");  // what the script typed wins
+    EXPECT_EQ(doc.header("fcsbianma"), "C001");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fcsaddress", Where("FInterID=?", {id.toInt()})), "深圳宝安");
+
+    // The customer record keeps its address; the typed phone replaces the stored one.
+    const Where customer("FParentID<>0 and FName=?", {"宏达五金"});
+    EXPECT_EQ(SelectValue(db(), "picuslink", "faddress", customer), "深圳宝安");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "fphone", customer), "13900000000");
+    EXPECT_EQ(SelectValue(db(), "picuslink", "flinker", customer), "王五");
+}
+
+TEST_P(BillJsonTest, AStoredBillChangesOnlyWhereTheEditorWouldOpenIt)
+{
+    const QString id = saveJson(R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})");
+    InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
+    const QString clerk = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+    InsertRow(db(), "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", 110211}});
+    folder().loginAs(clerk);
+    const QByteArray change = QStringLiteral(R"({"interid": %1, "lines": [{"fxinghao": "螺母"}]})").arg(id).toUtf8();
+    const struct
+    {
+        const char *status;
+        const char *refusal;
+    } cases[] = {
+        {"未打印", ""},
+        {"已打印", "您没有权限进行此操作！请咨询系统管理员。"},
+        {"已签回", "您没有权限进行此操作！请咨询系统管理员。"},
+        {"已作废", "本单在【已作废】状态，不能再次编辑！"},
+    };
+    for (const auto &c : cases) {
+        db().exec("update cqsalebill set FBillStatus=? where FInterID=?", {c.status, id.toInt()});
+        EXPECT_EQ(read(change), QString::fromUtf8(c.refusal)) << c.status;
+    }
+}
