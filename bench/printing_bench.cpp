@@ -7,6 +7,8 @@
 #include "core/systemparameters.h"
 #include "printing/billprinter.h"
 #include "printing/pdfprinttarget.h"
+#include "printing/reportrenderer.h"
+#include "printing/reporttextbox.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -97,5 +99,25 @@ void BM_FiveHundredBillsToOnePdf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FiveHundredBillsToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// A product name laid out in a wrapping grid cell 40 mm wide: one word of range(0) characters
+// (range(1) = 0: Latin letters, no break inside; 1: Chinese). The time should grow with the
+// length, not with its square; 255 characters is what the editors let a name have.
+void BM_LongNameInAWrappedCell(benchmark::State &state)
+{
+    ensureGuiApplication();
+    ReportFont f;
+    f.size = 10;
+    const QFont font = ReportRenderer::font(f);
+    const QString name(state.range(0), state.range(1) ? QChar(0x87BA) : QLatin1Char('W'));
+    for (auto _ : state) {
+        const ReportTextBox box(name, font, 4000, true);
+        benchmark::DoNotOptimize(box.height());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongNameInAWrappedCell)
+    ->ArgsProduct({{255, 10000, 300000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -144,6 +144,14 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
     return condition;
 }
 
+QString SearchWordsRefusal(const QString &words)
+{
+    const qsizetype count = words.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    if (count <= kMaxSearchWords)
+        return {};
+    return QStringLiteral("检索内容最多可以输入 %1 个词（以空格分隔），现在有 %2 个，请减少后再查找。").arg(kMaxSearchWords).arg(count);
+}
+
 QHash<QString, QColor> BillStatusColours(const SystemParameters &params)
 {
     QHash<QString, QColor> colours;
@@ -180,6 +188,20 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     result.view = view();
     if (result.view == BillListView::None)
         return result;
+    result.refusal = SearchWordsRefusal(request.words);
+    if (!result.refusal.isEmpty())
+        return result;
+    try {
+        read(request, result);
+    } catch (const DatabaseError &e) {
+        // The user sees why, not the statement (the error's text carries it after a line break).
+        throw DatabaseError(QStringLiteral("查找单据失败：") + e.text().section(QLatin1Char('\n'), 0, 0));
+    }
+    return result;
+}
+
+void BillSearch::read(const BillSearchRequest &request, BillListResult &result)
+{
     const bool lines = result.view == BillListView::Lines;
     result.table = GridTable(GridColumns(m_db, lines ? QStringLiteral("销售查单-送货单") : QStringLiteral("销售查单-送货单2")));
 
@@ -293,7 +315,6 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
             std::rethrow_exception(failure);
     }
     mergeParts(result, newer, older, idColumn, request.subtotals);
-    return result;
 }
 
 namespace {

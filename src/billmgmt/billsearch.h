@@ -36,6 +36,7 @@ struct BillListResult
     QList<int> rowNumbers;  // per row as numbered in the grid; 0 for subtotal rows
     QStringList footer;     // per column; empty when the view loads nothing
     QSet<int> numericColumns;  // columns showing formatted numbers
+    QString refusal;           // the search was not run (too many words); for the user
 };
 
 // The row colours of the bill lists by status ("未打印的颜色" …); a status without a usable
@@ -50,6 +51,12 @@ struct SheetData;
 // one), with the patterns appended to values: every word must occur in some column. Quotes,
 // "%" and "_" in a word match literally.
 QString BillKeywordCondition(const Database &db, const QString &words, const QStringList &columns, QVariantList &values);
+
+// The most words a search takes: each word tests every searched column, and a thousand words
+// make a statement no database evaluates.
+constexpr int kMaxSearchWords = 20;
+// Empty when the words can be searched; otherwise the message for the user.
+QString SearchWordsRefusal(const QString &words);
 
 // A footer sum of the bill lists: decimals from the longer of the quantity and price patterns,
 // less two, at least two.
@@ -67,6 +74,8 @@ public:
     BillSearch(Database &db, const SystemParameters &params);
 
     BillListView view() const;  // from "查单界面数据展示方式"
+    // Too many words give a result with only its refusal set. A failing statement throws
+    // DatabaseError with the database's reason but never the statement itself.
     BillListResult search(const BillSearchRequest &request);
     // Called every few thousand rows read, on the caller's thread, so that a window can show
     // how far a long search has come and keep painting.
@@ -79,6 +88,8 @@ public:
     static QStringList keywordColumns(BillListView view);
 
 private:
+    // The search's statement, run and read into result.
+    void read(const BillSearchRequest &request, BillListResult &result);
     // The two halves of a period as one list, newest bill first, numbered, with the footer.
     void mergeParts(BillListResult &result, const BillListPart &newer, const BillListPart &older, int idColumn, bool subtotals) const;
 

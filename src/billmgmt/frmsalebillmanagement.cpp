@@ -144,6 +144,11 @@ void Tfrmsalebillmanagement::search()
     if (searcher.view() != BillListView::None) {
         const bool subtotals = cbshowxiaoji->isChecked();
         BillListResult found = searcher.search({dtpfrom->date(), dtpto->date(), edsearchcontent->currentText().trimmed(), subtotals});
+        if (!found.refusal.isEmpty()) {
+            Msg::warning(this, found.refusal);
+            edsearchcontent->setFocus();
+            return;
+        }
         m_statusColours = BillStatusColours(m_session.params);
         m_result = std::move(found);
         m_model->setTable(&m_result.table);

@@ -14,8 +14,10 @@
 #include "core/queryhelpers.h"
 #include "core/schema.h"
 #include "core/systemparameters.h"
+#include "core/textlimits.h"
 
 #include <QSet>
+#include <cmath>
 #include <QSqlRecord>
 
 namespace {
@@ -31,7 +33,7 @@ const char *const kHeaderColumns[] = {
     "fcsfax", "fcslinker", "fcslinkerphone", "forderno", "fcontractno", "finvoiceno", "fpaystyle", "fsiji", "fchepai",
     "fdayin", "FBillStatus", "fzhidantime", "fcsbianma", "FMemo2", "FMemo3", "FMemo4", "FMemo5"};
 
-// Line cells stored as numbers: trimmed, commas removed, 0 when empty.
+// Line cells stored as numbers: read as typed numbers are, 0 when empty.
 const QSet<QString> kNumericFields = {
     QStringLiteral("FQTY"), QStringLiteral("FPRICE"), QStringLiteral("FQTY2"), QStringLiteral("FPRICE2"),
     QStringLiteral("FTDQTY1"), QStringLiteral("FTDQTY2"), QStringLiteral("FTDQTY3"), QStringLiteral("FTDQTY4"),
@@ -41,9 +43,50 @@ const QSet<QString> kWholeFields = {QStringLiteral("FQUOTEINTERID"), QStringLite
 
 QString numericText(const QString &cell)
 {
-    QString t = cell.trimmed();
-    t.remove(QLatin1Char(','));
+    const QString t = cell.trimmed();
     return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// The captions of the header texts a clerk types, for the messages about them.
+QString headerCaption(const QString &key)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("fbillno"), QStringLiteral("送货单号")},    {QStringLiteral("fzbbillno"), QStringLiteral("自编单号")},
+        {QStringLiteral("fcs"), QStringLiteral("客户名称")},        {QStringLiteral("faddress"), QStringLiteral("送货地址")},
+        {QStringLiteral("fzhidan"), QStringLiteral("制单人员")},    {QStringLiteral("fyewuyuan"), QStringLiteral("业务员")},
+        {QStringLiteral("fmemo"), QStringLiteral("单据备注")},      {QStringLiteral("fcsaddress"), QStringLiteral("客户地址")},
+        {QStringLiteral("fcsphone"), QStringLiteral("客户电话")},   {QStringLiteral("fcsfax"), QStringLiteral("客户传真")},
+        {QStringLiteral("fcslinker"), QStringLiteral("联系人")},    {QStringLiteral("fcslinkerphone"), QStringLiteral("联系电话")},
+        {QStringLiteral("forderno"), QStringLiteral("订单号码")},   {QStringLiteral("fcontractno"), QStringLiteral("合同号码")},
+        {QStringLiteral("finvoiceno"), QStringLiteral("发票号码")}, {QStringLiteral("fpaystyle"), QStringLiteral("付款方式")},
+        {QStringLiteral("fsiji"), QStringLiteral("送货司机")},      {QStringLiteral("fchepai"), QStringLiteral("车牌号码")},
+        {QStringLiteral("fcsbianma"), QStringLiteral("客户编码")},  {QStringLiteral("fmemo2"), QStringLiteral("备注2")},
+        {QStringLiteral("fmemo3"), QStringLiteral("备注3")},        {QStringLiteral("fmemo4"), QStringLiteral("备注4")},
+        {QStringLiteral("fmemo5"), QStringLiteral("备注5")},
+    };
+    return captions.value(key, key);
+}
+
+// The first header or line text longer than its column takes, as the message; empty when none.
+QString overLongText(const BillDocument &bill)
+{
+    for (const char *h : kHeaderColumns) {
+        const QString key = QString::fromLatin1(h).toLower();
+        const QString refusal = TextLimits::refusal(headerCaption(key), key, bill.header(key).trimmed());
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    for (const TCols &c : bill.columns()) {
+        const QString key = c.ffieldname.toUpper();
+        if (kNumericFields.contains(key) || kWholeFields.contains(key))
+            continue;
+        for (int r = 0; r < bill.rowCount(); ++r) {
+            const QString refusal = TextLimits::refusal(QStringLiteral("%1（第%2行）").arg(c.fshowname).arg(r + 1), key, bill.cell(r, c.ffieldname));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+    }
+    return {};
 }
 
 // Does the row hold a line, by the rule of "名称型号规格"? An unknown rule counts nothing.
@@ -144,6 +187,9 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
         if (!date.isValid() || date.year() < 1900 || date.year() > 9999 || dateText.size() != 10)
             throw refuse(QStringLiteral("【送货日期】“%1”不是有效的日期（yyyy-MM-dd，1900年至9999年）！").arg(dateText), QStringLiteral("eddate"),
                          MessageIcon::Warning);
+        const QString tooLong = overLongText(bill);
+        if (!tooLong.isEmpty())
+            throw refuse(tooLong, QString(), MessageIcon::Warning);
 
         SaveResult result;
         m_db.transaction([&] {
@@ -245,7 +291,9 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             QSqlQuery insert = m_db.prepare(insertSql);
             for (int r = 0; r < bill.rowCount(); ++r) {
                 QString cost = numericText(bill.cell(r, QStringLiteral("FGRCB")));
-                if (fillCost && ReadNumber(cost) == 0) {
+                bool costRead = false;
+                // Only a cost of 0 takes the price; one that is no number is refused below.
+                if (fillCost && ReadNumber(cost, &costRead) == 0 && costRead) {
                     cost = numericText(bill.cell(r, QStringLiteral("FPRICE")));
                     bill.setCell(r, QStringLiteral("FGRCB"), cost);
                 }
@@ -255,9 +303,11 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                     const QString key = f.toUpper();
                     const QString text = key == QLatin1String("FGRCB") ? cost : bill.cell(r, f);
                     if (kNumericFields.contains(key) || kWholeFields.contains(key)) {
-                        const QString t = numericText(text);
                         bool ok = false;
-                        const QVariant v = kWholeFields.contains(key) ? QVariant(t.toLongLong(&ok)) : QVariant(t.toDouble(&ok));
+                        const double number = ReadNumber(numericText(text), &ok);
+                        const bool whole = kWholeFields.contains(key);
+                        ok = ok && (!whole || (std::abs(number) < 9e15 && number == std::floor(number)));
+                        const QVariant v = whole ? QVariant(qint64(number)) : QVariant(number);
                         if (!ok)
                             throw refuse(QStringLiteral("【%1】列第%2行的“%3”不是数字，请检查！").arg(bill.column(f)->fshowname).arg(r + 1).arg(text.trimmed()),
                                          QString(), MessageIcon::Warning);
@@ -280,7 +330,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                     RecordNewProduct(m_db, bill.cell(r, QStringLiteral("FBIANMA")).trimmed(), bill.cell(r, QStringLiteral("FNAME")).trimmed(),
                                      name, guige, bill.cell(r, QStringLiteral("FUNIT")).trimmed());
                 bool costOk = false;
-                const double costValue = cost.toDouble(&costOk);
+                const double costValue = ReadNumber(cost, &costOk);
                 if (saveCost && costOk && costValue != 0)
                     m_db.exec(QStringLiteral("update cqproduct set FCBPrice=? where upper(FXinghao)=? and upper(FGuige)=?"),
                               {costValue, name.toUpper(), guige.toUpper()});

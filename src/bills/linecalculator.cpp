@@ -35,6 +35,15 @@ double number(const QString &text, double defaultValue = 0.0)
     return v;
 }
 
+// A result in its cell's pattern; one beyond any double (1e300 times 1e300) ends the
+// calculation like an unreadable number.
+QString formatted(const QString &pattern, double value)
+{
+    if (!std::isfinite(value))
+        throw Stop{};
+    return NumberFormat(pattern, value);
+}
+
 const char *const kLinkProperties[] = {"FLINKPROPERTY1", "FLINKPROPERTY2", "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5"};
 
 } // namespace
@@ -69,16 +78,16 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
             if (f == QLatin1String("FQTY"))
                 weightRule(c);
             if (!value.isEmpty())
-                c.outcome.value = NumberFormat(m_params[p(f == QLatin1String("FQTY") ? "数量精度" : "单价精度")], number(value));
+                c.outcome.value = formatted(m_params[p(f == QLatin1String("FQTY") ? "数量精度" : "单价精度")], number(value));
         } else if (f == QLatin1String("FQTY2")) {
             lineAmountRule(c);
             weightRule(c);
         } else if (f == QLatin1String("FPRICE2") || f == QLatin1String("FZHEKOU")) {
             lineAmountRule(c);
         } else if (f == QLatin1String("FZHEKOUAMOUNT")) {
-            c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], number(c.cell("FAMOUNTBEFORE")) - number(value)));
+            c.set("FAMOUNT", formatted(m_params[p("金额精度")], number(c.cell("FAMOUNTBEFORE")) - number(value)));
             if (!value.isEmpty())
-                c.outcome.value = NumberFormat(m_params[p("金额精度")], number(value));
+                c.outcome.value = formatted(m_params[p("金额精度")], number(value));
         } else if (f == QLatin1String("FJIANQTY")) {
             packageCount(c);
         } else if (f.startsWith(QLatin1String("FTDQTY")) && f.size() == 7 && f[6] >= QLatin1Char('1') && f[6] <= QLatin1Char('4')) {
@@ -104,9 +113,9 @@ void LineCalculator::lineAmountRule(Context &c)
     const double q2 = number(c.cell("FQTY2")), p2 = number(c.cell("FPRICE2"));
     const double z = number(c.cell("FZHEKOU"), 10.0);
     const QString amountFormat = m_params[p("金额精度")];
-    c.set("FAMOUNT", NumberFormat(amountFormat, q * pr * z / 10 + q2 * p2));
-    c.set("FAMOUNTBEFORE", NumberFormat(amountFormat, q * pr + q2 * p2));
-    c.set("FZHEKOUAMOUNT", NumberFormat(amountFormat, number(c.cell("FAMOUNTBEFORE")) - number(c.cell("FAMOUNT"))));
+    c.set("FAMOUNT", formatted(amountFormat, q * pr * z / 10 + q2 * p2));
+    c.set("FAMOUNTBEFORE", formatted(amountFormat, q * pr + q2 * p2));
+    c.set("FZHEKOUAMOUNT", formatted(amountFormat, number(c.cell("FAMOUNTBEFORE")) - number(c.cell("FAMOUNT"))));
 }
 
 void LineCalculator::weightRule(Context &c)
@@ -120,7 +129,7 @@ void LineCalculator::weightRule(Context &c)
     bool ok = false;
     const double weight = ReadNumber(w, &ok);
     if (ok)
-        c.set("FWEIGHT", NumberFormat(m_params[p("重量精度")], number(c.cell("FQTY")) * weight));
+        c.set("FWEIGHT", formatted(m_params[p("重量精度")], number(c.cell("FQTY")) * weight));
 }
 
 void LineCalculator::packageCount(Context &c)
@@ -130,7 +139,7 @@ void LineCalculator::packageCount(Context &c)
                                 Where(QStringLiteral("fxinghao=? and fguige=?"), {c.cell("FXINGHAO").trimmed(), c.cell("FGUIGE").trimmed()}));
         if (k.isEmpty())
             k = QStringLiteral("0");
-        c.set("FQTY", NumberFormat(m_params[p("数量精度")], number(c.value) * number(k)));
+        c.set("FQTY", formatted(m_params[p("数量精度")], number(c.value) * number(k)));
         lineAmountRule(c);
         weightRule(c);
     } catch (...) {
@@ -257,10 +266,10 @@ void LineCalculator::factorQuantity(Context &c)
         throw Stop{};
     if (d == 0)
         throw Stop{};
-    c.set("FQTY", NumberFormat(m_params[p("数量精度")], quantity / d));
-    c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], number(c.cell("FQTY")) * price));
+    c.set("FQTY", formatted(m_params[p("数量精度")], quantity / d));
+    c.set("FAMOUNT", formatted(m_params[p("金额精度")], number(c.cell("FQTY")) * price));
     if (!c.value.isEmpty())
-        c.outcome.value = NumberFormat(m_params[p("数量精度")], number(c.value));
+        c.outcome.value = formatted(m_params[p("数量精度")], number(c.value));
 }
 
 void LineCalculator::specQuantity(Context &c)
@@ -273,8 +282,7 @@ void LineCalculator::specQuantity(Context &c)
     double product = 1;
     for (const QString &piece : pieces) {
         bool ok = false;
-        QString t = piece.trimmed();
-        const double v = t.isEmpty() ? 0.0 : t.remove(QLatin1Char(',')).toDouble(&ok);
+        const double v = ReadNumber(piece, &ok);
         if (!ok)
             throw Stop{warning};
         product *= v;
@@ -286,10 +294,10 @@ void LineCalculator::specQuantity(Context &c)
         d = 1;
     if (d == 0 || !std::isfinite(product / d))
         throw Stop{warning};
-    c.set("FQTY", NumberFormat(m_params[p("数量精度")], product / d));
+    c.set("FQTY", formatted(m_params[p("数量精度")], product / d));
     const QString price = c.cell("FPRICE").trimmed();
     if (!price.isEmpty())
-        c.set("FAMOUNT", NumberFormat(m_params[p("金额精度")], product / d * number(price)));
+        c.set("FAMOUNT", formatted(m_params[p("金额精度")], product / d * number(price)));
     for (int i = 0; i < pieces.size() && i < 5; ++i)
         c.bill.setCell(c.row, QStringLiteral("FGUIGE%1").arg(i + 1), pieces[i]);
 }
@@ -341,8 +349,8 @@ int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
                 c.set(f, QString());
         } else {
             const double n = number(quantity);
-            c.set("FQTY", NumberFormat(m_params[p("数量精度")], n));
-            const QString amount = prices.price.isEmpty() ? QString() : NumberFormat(m_params[p("金额精度")], number(prices.price) * n);
+            c.set("FQTY", formatted(m_params[p("数量精度")], n));
+            const QString amount = prices.price.isEmpty() ? QString() : formatted(m_params[p("金额精度")], number(prices.price) * n);
             c.set("FAMOUNT", amount);
             c.set("FAMOUNTBEFORE", amount);
         }

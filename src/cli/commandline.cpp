@@ -20,6 +20,7 @@
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
+#include "core/parameterrules.h"
 #include "core/permissions.h"
 #include "core/pinyin.h"
 #include "masterdata/classstore.h"
@@ -397,6 +398,9 @@ int CommandLine::param(const QStringList &args)
     if (SelectValue(db, QStringLiteral("pisysparameter"), QStringLiteral("fname"), Where(QStringLiteral("fname=?"), {name})).isEmpty())
         throw Refusal{QStringLiteral("parameter %1 has no row in this database; nothing changed").arg(name)};
     const QString value = args[2].trimmed();
+    const QString refusal = ParameterRules::refusal(name, value, params);
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
     db.transaction([&] {
         params.update(db, name, value);
         LogOperation(db, QStringLiteral("系统参数"), QStringLiteral("修改"), name + QLatin1Char('=') + value);
@@ -712,6 +716,8 @@ int CommandLine::billsSearch(const QStringList &args)
     SystemParameters params = parameters(db);
     params.setValue(QStringLiteral("查单界面数据展示方式"), view == QLatin1String("line") ? QStringLiteral("0") : QStringLiteral("1"));
     const BillListResult r = BillSearch(db, params).search({from, to, words, subtotals});
+    if (!r.refusal.isEmpty())
+        throw Refusal{r.refusal};
     LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("查询"));
 
     if (!out.isEmpty()) {

@@ -116,11 +116,65 @@ QString NumberFormat(const QString &pattern, double value)
 
 double ReadNumber(const QString &text, bool *ok)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    bool good = false;
-    const double v = t.isEmpty() ? 0.0 : t.toDouble(&good);
     if (ok)
-        *ok = good;
-    return good ? v : 0.0;
+        *ok = false;
+    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    // The text without sign '+' and separators, for from_chars; longer texts are no numbers
+    // anybody typed.
+    char plain[400];
+    int size = 0;
+    qsizetype i = 0;
+    const auto digitAt = [&](qsizetype at) { return at < n && t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9'); };
+    if (n == 0 || n >= qsizetype(sizeof plain))
+        return 0.0;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+        if (t[0] == QLatin1Char('-'))
+            plain[size++] = '-';
+        ++i;
+    }
+    int digits = 0;
+    int lead = 0;        // digits before the first ","
+    int group = -1;      // digits since the last ","; -1 before any
+    for (; i < n; ++i) {
+        if (digitAt(i)) {
+            plain[size++] = char(t[i].unicode());
+            ++digits;
+            ++(group < 0 ? lead : group);
+        } else if (t[i] == QLatin1Char(',')) {
+            if (group < 0 ? lead < 1 || lead > 3 : group != 3)
+                return 0.0;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (group >= 0 && group != 3)
+        return 0.0;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        plain[size++] = '.';
+        for (++i; digitAt(i); ++i, ++digits)
+            plain[size++] = char(t[i].unicode());
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        plain[size++] = 'e';
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            plain[size++] = char(t[i++].unicode());
+        if (!digitAt(i))
+            return 0.0;
+        for (; digitAt(i); ++i)
+            plain[size++] = char(t[i].unicode());
+    }
+    if (i != n)
+        return 0.0;
+    double value = 0;
+    const auto read = std::from_chars(plain, plain + size, value);
+    if (read.ec != std::errc() || read.ptr != plain + size || !std::isfinite(value))
+        return 0.0;
+    if (ok)
+        *ok = true;
+    return value;
 }

@@ -22,6 +22,10 @@ private:
     bool m_grouping = false;
 };
 
-// Reads a grid cell as a number: trim, drop every ",", read with '.' as decimal separator.
-// *ok is false for an empty or non-numeric text, which then reads as 0.
+// Reads a typed number or a grid cell: trimmed, an optional sign, digits with "," only as a
+// thousands separator in groups of three ("1,234.5"; "1,5" is not a number), an optional
+// fraction after '.', and an optional decimal exponent ("1e-05", as a 'g' formatted text has
+// it). Anything else, and a value too large for a double ("1e999"), is not a number: "inf",
+// "nan", hex floats and the like included. *ok is false for an empty or non-numeric text,
+// which then reads as 0.
 double ReadNumber(const QString &text, bool *ok = nullptr);

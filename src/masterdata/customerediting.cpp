@@ -46,6 +46,8 @@ SaveCheck CustomerEditing::check(const MasterRecord &record, qint64 id) const
     const QString name = recordText(record, QStringLiteral("fname"));
     if (name.isEmpty())
         return SaveCheck::refuse(QStringLiteral("fname"), QStringLiteral("请输入【客户名称】。"));
+    if (const SaveCheck length = CheckTextLengths(m_db, QStringLiteral("picuslink"), record); length.outcome != SaveCheck::Passed)
+        return length;
     auto taken = [&](const QString &column, const QString &value) {
         return CountRows(m_db, QStringLiteral("picuslink"), QStringLiteral("FItemID"),
                          Where(QStringLiteral("FParentID<>0 and upper(%1)=upper(?) and FItemID<>?").arg(column), {value, id}))

@@ -27,6 +27,8 @@ SaveCheck EmployeeEditing::check(const MasterRecord &record) const
 {
     if (recordText(record, QStringLiteral("fname")).isEmpty())
         return SaveCheck::refuse(QStringLiteral("fname"), QStringLiteral("请输入【姓名】。"));
+    if (const SaveCheck length = CheckTextLengths(m_db, QStringLiteral("piperlink"), record); length.outcome != SaveCheck::Passed)
+        return length;
     return {};
 }
 

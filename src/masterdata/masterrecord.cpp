@@ -1,8 +1,10 @@
 #include "masterdata/masterrecord.h"
 
 #include "core/database.h"
+#include "core/gridsettings.h"
 #include "core/numberformat.h"
 #include "core/schema.h"
+#include "core/textlimits.h"
 
 MasterRecord LoadMasterRecord(Database &db, const QString &table, const QString &keyColumn, qint64 id, const QStringList &columns)
 {
@@ -30,6 +32,23 @@ QVariant MasterValue(const QString &table, const QString &column, const QString 
         return ReadNumber(trimmed);
     }
     return trimmed;
+}
+
+SaveCheck CheckTextLengths(Database &db, const QString &table, const MasterRecord &record)
+{
+    const SchemaTable *t = Schema::find(table);
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        const SchemaColumn *c = t ? t->column(it.key()) : nullptr;
+        const QString text = it.value().trimmed();
+        if (!c || c->kind != ColumnKind::Text || text.size() <= TextLimits::maxLength(it.key()))
+            continue;
+        QString caption = it.key();
+        for (const TCols &col : GridColumns(db, table))
+            if (col.ffieldname.compare(it.key(), Qt::CaseInsensitive) == 0 && !col.fshowname.trimmed().isEmpty())
+                caption = col.fshowname.trimmed();
+        return SaveCheck::refuse(it.key(), TextLimits::refusal(caption, it.key(), text));
+    }
+    return {};
 }
 
 void UpdateMasterRecord(Database &db, const QString &table, const QString &keyColumn, qint64 id, const QStringList &columns,

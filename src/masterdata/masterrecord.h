@@ -45,6 +45,10 @@ MasterRecord LoadMasterRecord(Database &db, const QString &table, const QString 
 // text columns the trimmed text.
 QVariant MasterValue(const QString &table, const QString &column, const QString &text);
 
+// Refuses the first text of the record that is longer than its column takes (TextLimits),
+// naming the column by its caption in the table's grid settings.
+SaveCheck CheckTextLengths(Database &db, const QString &table, const MasterRecord &record);
+
 // Writes the given columns of an existing row; values bound.
 void UpdateMasterRecord(Database &db, const QString &table, const QString &keyColumn, qint64 id, const QStringList &columns,
                         const MasterRecord &record);

@@ -79,6 +79,8 @@ bool ProductEditing::taken(const QString &column, const QString &value, qint64 m
 
 SaveCheck ProductEditing::check(MasterRecord &record, qint64 modelId, const QString &duplicateRule, bool repeatAccepted) const
 {
+    if (const SaveCheck length = CheckTextLengths(m_db, QStringLiteral("cqproduct"), record); length.outcome != SaveCheck::Passed)
+        return length;
     const QString name = recordText(record, QStringLiteral("FXinghao"));
     const QString guige = recordText(record, QStringLiteral("FGuige"));
     if (name.isEmpty() && guige.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/numberformat.h"
 #include "core/schema.h"
+#include "core/textlimits.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "spreadsheet/spreadsheetwriter.h"
 
@@ -137,6 +138,14 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
         firstRowOfKey.insert(key, first);
         for (int c = 0; c < m_columns.size(); ++c) {
             const QString text = cell(row, c);
+            if (m_columns.at(c).kind == ImportColumn::Text) {
+                const QString refusal = TextLimits::refusal(m_columns.at(c).caption, m_columns.at(c).field, text);
+                if (!refusal.isEmpty()) {
+                    result.problems.append({r, c, ImportProblem::TooLong});
+                    details.append(rowName(r) + refusal);
+                }
+                continue;
+            }
             bool ok = true;
             // Stock and package counts take a default for text; other numbers must be numbers.
             if (m_columns.at(c).kind == ImportColumn::Number && !text.isEmpty())

@@ -17,6 +17,7 @@ struct ImportProblem
         Incomplete,  // the row lacks its required text (product name and guige), shown red
         Duplicate,   // the row's product or customer already exists, shown blue
         NotANumber,  // a number column holds text
+        TooLong,     // a text longer than its column takes (TextLimits)
     };
     int row;     // data row, from 0
     int column;  // layout column, from 0; -1 = the row as a whole (its row-number cell)

@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"
+#include "core/numberformat.h"
 #include "core/queryhelpers.h"
 #include "ui/dialogbutton.h"
 #include "ui/filedialog.h"
@@ -1005,7 +1006,7 @@ void TReportDesignForm::storeColumns()
         c.field = m_columnTable.cellAt(r, CField).trimmed();
         c.text = m_columnTable.cellAt(r, CText);
         bool ok = false;
-        const double width = m_columnTable.cellAt(r, CWidth).remove(QLatin1Char(',')).toDouble(&ok);
+        const double width = ReadNumber(m_columnTable.cellAt(r, CWidth), &ok);
         c.width = ok && width >= 1 ? std::min(width, 1000.0) : c.width;
         c.align = alignOf(alignTexts().indexOf(m_columnTable.cellAt(r, CAlign)));
         c.format = m_columnTable.cellAt(r, CFormat).trimmed();

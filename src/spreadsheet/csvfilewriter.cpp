@@ -1,10 +1,26 @@
 #include "csvfilewriter.h"
 
 #include "core/filesave.h"
+#include "core/numberformat.h"
 #include "spreadsheet/numbertext.h"
 
 #include <QFile>
 #include <limits>
+
+namespace {
+
+// A text a spreadsheet would take for a formula ("=HYPERLINK(…)", "@SUM(…)", "+1+1") gets a
+// leading apostrophe, so it shows as text; numbers such as "-3" stay as they are.
+QString textCell(const QString &cell)
+{
+    if (cell.isEmpty() || !QStringView(u"=+-@").contains(cell.front()))
+        return cell;
+    bool number = false;
+    ReadNumber(cell, &number);
+    return number ? cell : QLatin1Char('\'') + cell;
+}
+
+} // namespace
 
 SpreadsheetWriter::Limits CsvFileWriter::limits() const
 {
@@ -33,12 +49,14 @@ bool CsvFileWriter::writeFile(const QString &path, const SheetData &sheet, QStri
         for (int c = 0; c < row.size(); ++c) {
             if (c > 0)
                 line += QLatin1Char(',');
-            const QString &cell = row.at(c);
             double value = 0;
-            if (numberCell(sheet, r, c, &value))
+            if (numberCell(sheet, r, c, &value)) {
                 line += NumberText(value);
-            else if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))
-                     || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
+                continue;
+            }
+            const QString cell = textCell(row.at(c));
+            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))
+                || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
                 line += QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
             else
                 line += cell;

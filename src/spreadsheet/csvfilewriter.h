@@ -3,7 +3,9 @@
 #include "spreadsheet/spreadsheetwriter.h"
 
 // Comma-separated text in UTF-8 with a byte order mark (so Excel reads the Chinese right),
-// quoted as RFC 4180 says, lines ending in CR LF. Numbers are written plainly ("1234.5").
+// quoted as RFC 4180 says, lines ending in CR LF. Numbers are written plainly ("1234.5"); a
+// text starting with "=", "+", "-" or "@" that is no number gets a leading "'" so that no
+// spreadsheet runs it as a formula.
 class CsvFileWriter : public SpreadsheetWriter
 {
 public:

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -103,7 +102,7 @@ bool SpreadsheetWriter::numberCell(const SheetData &sheet, int row, int column, 
         return false;
     bool ok = false;
     *value = ReadNumber(sheet.rows.at(row).at(column), &ok);
-    return ok && std::isfinite(*value);  // "inf" reads as a number but no spreadsheet holds it
+    return ok;
 }
 
 int SpreadsheetWriter::columnCount(const SheetData &sheet)

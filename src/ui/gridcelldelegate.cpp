@@ -1,6 +1,7 @@
 #include "gridcelldelegate.h"
 
 #include "textgridmodel.h"
+#include "core/textlimits.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -98,6 +99,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(TextLimits::maxLength(setting.ffieldname));
         // A string list model fills long lists (every product name) at once.
         combo->setModel(new QStringListModel(*list, combo));
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
@@ -118,6 +120,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     } else {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        edit->setMaxLength(TextLimits::maxLength(setting.ffieldname));
         if (kind == QLatin1String("edFloat")) {
             // Digits, one point, a sign and thousands separators; the line reads what it can.
             static const QRegularExpression number(QStringLiteral("^[-+]?[0-9,]*\\.?[0-9]*$"));

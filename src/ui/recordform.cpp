@@ -1,5 +1,7 @@
 #include "recordform.h"
 
+#include "core/textlimits.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,10 +26,12 @@ void RecordForm::addFields(QGridLayout *grid, const QList<Field> &fields, int pe
         switch (f.kind) {
         case Line:
             edit = new QLineEdit(parent);
+            static_cast<QLineEdit *>(edit)->setMaxLength(TextLimits::maxLength(QString::fromLatin1(f.column)));
             break;
         case Combo: {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
+            combo->lineEdit()->setMaxLength(TextLimits::maxLength(QString::fromLatin1(f.column)));
             combo->installEventFilter(m_owner);
             edit = combo;
             break;

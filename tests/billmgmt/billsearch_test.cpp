@@ -1,4 +1,5 @@
 #include "billmgmt/billsearch.h"
+#include "core/databaseerror.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
@@ -100,6 +101,45 @@ TEST_P(BillSearchTest, WordsMustAllOccur)
             EXPECT_EQ(bills, QStringList({""})) << c.words;
         else
             EXPECT_EQ(bills, c.bills) << c.words;
+    }
+}
+
+TEST_P(BillSearchTest, MoreWordsThanTheSearchTakesAreRefusedBeforeAnyStatement)
+{
+    const struct
+    {
+        int words;
+        const char *view;
+        QString refusal;
+    } cases[] = {
+        {20, "0", ""},
+        {20, "1", ""},
+        {21, "0", "检索内容最多可以输入 20 个词（以空格分隔），现在有 21 个，请减少后再查找。"},
+        {1000, "1", "检索内容最多可以输入 20 个词（以空格分隔），现在有 1000 个，请减少后再查找。"},
+    };
+    for (const auto &c : cases) {
+        const BillListResult r = search(c.view, QStringList(c.words, "螺丝").join("  "));
+        EXPECT_EQ(r.refusal, c.refusal) << c.words;
+        if (c.refusal.isEmpty())
+            EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-C", "XS-B", "XS-A"})) << c.words;
+        else
+            EXPECT_EQ(r.table.rowCount(), 0) << c.words;
+    }
+}
+
+TEST_P(BillSearchTest, AFailingStatementIsReportedWithoutItsText)
+{
+    db().exec("alter table cqsalebill rename to cqsalebill_gone");
+    for (const char *view : {"0", "1"}) {
+        try {
+            search(view, "螺丝");
+            ADD_FAILURE() << "the search did not fail";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.text().startsWith("查找单据失败：")) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains("cqsalebill")) << e.text().toStdString();  // the reason names the table
+            EXPECT_FALSE(e.text().contains("select", Qt::CaseInsensitive)) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains("like", Qt::CaseInsensitive)) << e.text().toStdString();
+        }
     }
 }
 

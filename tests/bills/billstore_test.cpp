@@ -177,6 +177,60 @@ TEST_P(BillStoreTest, RefusalsWriteNothing)
     EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
 }
 
+TEST_P(BillStoreTest, NumberCellsThatAreNoNumbersAreRefusedAndNothingIsStored)
+{
+    const struct
+    {
+        const char *field;
+        const char *text;
+        const char *caption;
+    } cases[] = {
+        {"FPRICE", "1,5", "单价"},       // not 15
+        {"FQTY", "12,34", "数量"},
+        {"FQTY", "inf", "数量"},
+        {"FPRICE", "-Infinity", "单价"},
+        {"FAMOUNT", "nan", "金额"},
+        {"FGRCB", "0x1p4", "成本价"},
+        {"FWEIGHT", "1e999", "重量"},
+    };
+    for (const auto &c : cases) {
+        bill.clearRows();
+        bill.setInterId("0");
+        line(0, "螺丝", "M6", "2", "3");
+        bill.setCell(0, c.field, c.text);
+        const SaveResult r = save();
+        EXPECT_FALSE(r.saved) << c.text;
+        EXPECT_EQ(r.message, QStringLiteral("【%1】列第1行的“%2”不是数字，请检查！").arg(QString::fromUtf8(c.caption), c.text)) << c.text;
+    }
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+
+    // Grouped thousands are numbers.
+    bill.clearRows();
+    line(0, "螺丝", "M6", "1,234.5", "2");
+    ASSERT_TRUE(save().saved);
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "fqty", Where("FInterID=?", {1})).toDouble(), 1234.5);
+}
+
+TEST_P(BillStoreTest, TextsLongerThanTheirColumnTakeAreRefused)
+{
+    const QString name(300000, QLatin1Char('W'));
+    line(0, name, "M6", "2", "3");
+    SaveResult r = save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, "【产品名称（第1行）】最多只能输入 255 个字符，现在有 300000 个，请缩短！");
+    EXPECT_EQ(r.icon, MessageIcon::Warning);
+
+    line(0, "螺丝", "M6", "2", "3");
+    bill.setHeader("fmemo", QString(2001, QLatin1Char('m')));
+    r = save();
+    EXPECT_EQ(r.message, "【单据备注】最多只能输入 2000 个字符，现在有 2001 个，请缩短！");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+
+    bill.setHeader("fmemo", QString(2000, QLatin1Char('m')));
+    line(0, QString(255, QLatin1Char('W')), "M6", "2", "3");
+    EXPECT_TRUE(save().saved);
+}
+
 TEST_P(BillStoreTest, CostFillAndRecordedProducts)
 {
     params.setValue("送货单自动填写个人成本", "1");

@@ -65,11 +65,21 @@ TEST_P(LineCalculatorTest, BadNumberEndsSilentlyKeepingEarlierCells)
 {
     type(0, "FQTY", "2");
     type(0, "FPRICE", "3");
-    const CellOutcome out = type(0, "FQTY", "2x");
-    EXPECT_FALSE(out.totalsChanged);
-    EXPECT_TRUE(out.warning.isEmpty());
-    EXPECT_EQ(cell(0, "FQTY"), "2x");
-    EXPECT_EQ(cell(0, "FAMOUNT"), "6.00");
+    // Not numbers: letters, a comma that separates no thousands, infinities and overflow.
+    for (const char *bad : {"2x", "1,5", "inf", "-Infinity", "nan", "1e999", "0x10"}) {
+        const CellOutcome out = type(0, "FQTY", bad);
+        EXPECT_FALSE(out.totalsChanged) << bad;
+        EXPECT_TRUE(out.warning.isEmpty()) << bad;
+        EXPECT_EQ(cell(0, "FQTY"), bad);
+        EXPECT_EQ(cell(0, "FAMOUNT"), "6.00") << bad;
+    }
+    // Numbers too large for their product end the calculation the same way.
+    type(0, "FQTY", "1e200");
+    const QString before = cell(0, "FAMOUNT");
+    const CellOutcome huge = type(0, "FPRICE", "1e200");
+    EXPECT_FALSE(huge.totalsChanged);
+    EXPECT_EQ(cell(0, "FAMOUNT"), before);
+    EXPECT_FALSE(cell(0, "FAMOUNTBEFORE").contains("inf"));
 }
 
 TEST_P(LineCalculatorTest, WeightAndPackageCountComeFromTheProduct)

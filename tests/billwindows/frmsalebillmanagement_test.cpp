@@ -142,6 +142,20 @@ TEST_P(SaleBillManagementTest, TwoWordsFindOnlyLinesHoldingBoth)
     EXPECT_EQ(label(0), "");  // no number on the empty row
 }
 
+TEST_P(SaleBillManagementTest, TooManyWordsAreRefusedWithAWarningAndTheGridKeepsItsRows)
+{
+    open();
+    const int rows = model->rowCount();
+    Msg::takeShown();
+    window->findChild<QComboBox *>("edsearchcontent")->setEditText(QStringList(1000, "螺丝").join(' '));
+    search();
+    const QList<Msg::Shown> shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Warning);
+    EXPECT_EQ(shown[0].text, "检索内容最多可以输入 20 个词（以空格分隔），现在有 1000 个，请减少后再查找。");
+    EXPECT_EQ(model->rowCount(), rows);
+}
+
 TEST_P(SaleBillManagementTest, StatusCommandsFollowTheRulesAndRewriteOnlyTheSelectedRow)
 {
     open();

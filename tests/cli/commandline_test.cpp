@@ -123,6 +123,61 @@ TEST_F(CommandLineTest, ParametersAndTheLog)
     EXPECT_FALSE(unknown.err.isEmpty());
 }
 
+TEST_F(CommandLineTest, BadNumbersAndParameterValuesAreRefusedAndChangeNothing)
+{
+    const struct
+    {
+        QStringList args;
+        const char *says;  // part of the message on stderr
+    } refused[] = {
+        {{"format", "#0.00", "inf"}, "is not a number"},
+        {{"format", "#0.00", "1,5"}, "is not a number"},
+        {{"capitals", "nan"}, "is not a number"},
+        {{"capitals", "1e999"}, "is not a number"},
+        {{"capitals", "-Infinity"}, "is not a number"},
+        {{"param", "set", "单价精度", "x"}, "参数【单价精度】只能是这些数字格式之一：#0、"},
+        {{"param", "set", "默认税率", "abc"}, "参数【默认税率】必须是数字"},
+        {{"param", "set", "显示大写", "2"}, "参数【显示大写】只能是 1（是）或 0（否）"},
+        {{"param", "set", "默认单据行数", "100000000"}, "参数【默认单据行数】必须是 3 到 99 之间的整数"},
+        {{"param", "set", "已打印的颜色", "bluish"}, "参数【已打印的颜色】必须是颜色"},
+        {{"param", "set", "没有的参数", "1"}, "unknown parameter"},
+        {{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-31", "--words", QStringList(1000, "螺丝").join(' ')},
+         "检索内容最多可以输入 20 个词（以空格分隔），现在有 1000 个，请减少后再查找。"},
+        {{"export", "bills", "--from", "2026-12-01", "--to", "2026-12-31", "--words", QStringList(21, "a").join(' '), "--out", home.path() + "/x.csv"},
+         "现在有 21 个"},
+    };
+    for (const auto &c : refused) {
+        const CliRun run = cli(at(c.args));
+        EXPECT_EQ(run.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_EQ(cli(at({"param", "get", "单价精度"})).out, "#0.00\n");
+    EXPECT_EQ(cli(at({"param", "get", "默认税率"})).out, "\n");
+    EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
+    EXPECT_EQ(cli({"format", "#,##0.00", "12,345,678"}).out, "12,345,678.00\n");
+
+    // An allowed tax rate goes onto the lines of a later bill, which saves.
+    ASSERT_EQ(cli(at({"param", "set", "默认税率", "13"})).code, 0);
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "客户"}, "lines": [{"fxinghao": "螺丝", "fqty": "2", "fprice": "1,234.5"}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(cli(at({"bill", "show", "1"})).out.toUtf8()).object();
+    EXPECT_EQ(shown.value("lines").toArray()[0].toObject().value("fshuilv").toString(), "13");
+    EXPECT_EQ(shown.value("totals").toObject().value("amount").toString(), "2469.00");
+
+    // "1,5" is no price: the bill is refused, not stored with 15.
+    const CliRun comma = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "客户"}, "lines": [{"fxinghao": "螺丝", "fqty": "2", "fprice": "1,5"}]})");
+    EXPECT_EQ(comma.code, 1);
+    EXPECT_EQ(comma.err.trimmed(), "【单价】列第1行的“1,5”不是数字，请检查！");
+    const CliRun infinite = cli(at({"bill", "save", "-"}), QString(),
+                                R"({"header": {"fcs": "客户"}, "lines": [{"fxinghao": "螺丝", "fqty": "inf", "fprice": "2"}]})");
+    EXPECT_EQ(infinite.code, 1);
+    EXPECT_EQ(infinite.err.trimmed(), "【数量】列第1行的“inf”不是数字，请检查！");
+    EXPECT_NE(cli(at({"bill", "show", "2"})).code, 0);
+}
+
 TEST_F(CommandLineTest, BackupRestoreAndClearForAdministrators)
 {
     ASSERT_EQ(cli(at({"init"})).code, 0);

@@ -47,11 +47,45 @@ TEST(ReadNumber, Cells)
     } cases[] = {
         {" 1,234.50 ", 1234.5, true},
         {"-3", -3, true},
+        {"+3", 3, true},
         {"", 0, false},
         {"12a", 0, false},
-        {"1,2,3", 123, true},
         {"  ", 0, false},
         {".5", 0.5, true},
+        {"5.", 5, true},
+        {"-1,234.57", -1234.57, true},
+        {"12,345,678", 12345678, true},
+        {"1,000,000,000,000,000.00", 1e15, true},
+        {"1e-05", 0.00001, true},   // as a 'g' formatted text writes small values
+        {"2.5E+3", 2500, true},
+        // "," only between groups of three digits
+        {"1,5", 0, false},
+        {"1,2,3", 0, false},
+        {"1,23", 0, false},
+        {"1234,567", 0, false},
+        {",123", 0, false},
+        {"1,234,56", 0, false},
+        {"1,", 0, false},
+        {"1,234.5,6", 0, false},
+        {"1.234,5", 0, false},
+        // only finite decimals
+        {"inf", 0, false},
+        {"-INF", 0, false},
+        {"Infinity", 0, false},
+        {"nan", 0, false},
+        {"-NaN", 0, false},
+        {"0x1p3", 0, false},
+        {"0X10", 0, false},
+        {"1e999", 0, false},
+        {"-1e400", 0, false},
+        {"1e", 0, false},
+        {"e5", 0, false},
+        {".", 0, false},
+        {"-", 0, false},
+        {"--1", 0, false},
+        {"- 1", 0, false},
+        {"1 000", 0, false},
+        {"１２", 0, false},       // full-width digits
     };
     for (const auto &c : cases) {
         bool ok = !c.ok;

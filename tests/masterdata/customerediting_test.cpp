@@ -30,6 +30,10 @@ TEST_P(CustomerEditingTest, NamesAndCodesAreUniqueAmongCustomersIgnoringCase)
         {{{"fname", "新客户"}, {"fbianma", "C-02"}}, 0, ""},
         {{{"fname", "新客户"}, {"FZHEKOU", "九折"}}, 0, "FZHEKOU"},
         {{{"fname", "新客户"}, {"FZHEKOU", "9.5"}}, 0, ""},
+        {{{"fname", "新客户"}, {"FZHEKOU", "9,5"}}, 0, "FZHEKOU"},
+        {{{"fname", "新客户"}, {"FZHEKOU", "inf"}}, 0, "FZHEKOU"},
+        {{{"fname", "新客户"}, {"faddress", QString(2001, QLatin1Char('a'))}}, 0, "faddress"},
+        {{{"fname", QString(256, QLatin1Char('n'))}}, 0, "fname"},
         {{{"fname", "宏达"}}, other, ""},
         // A customer may be named like a class.
         {{{"fname", SelectValue(db(), "picuslink", "FName", Where("FItemID=?", {cls}))}}, 0, ""},
@@ -39,6 +43,9 @@ TEST_P(CustomerEditingTest, NamesAndCodesAreUniqueAmongCustomersIgnoringCase)
     EXPECT_EQ(editing().check({{"fname", "Acme trading"}}, 0).message,
               "客户名称【Acme trading】已经使用，系统不允许有重复的客户名称存在，请重新输入！");
     EXPECT_EQ(editing().check({{"fname", ""}}, 0).message, "请输入【客户名称】。");
+    EXPECT_EQ(editing().check({{"fname", "新客户"}, {"FZHEKOU", "9,5"}}, 0).message, "【客户折扣率】输入错误！");
+    EXPECT_EQ(editing().check({{"fname", "新客户"}, {"faddress", QString(2001, QLatin1Char('a'))}}, 0).message,
+              "【地址】最多只能输入 2000 个字符，现在有 2001 个，请缩短！");
 }
 
 TEST_P(CustomerEditingTest, SavingComputesPinyinAndPutsTheCustomerIntoTheCallersClass)

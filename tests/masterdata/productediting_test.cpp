@@ -48,6 +48,14 @@ TEST_P(ProductEditingTest, ChecksInTheirOrder)
         {productRecord("新品", "", {{"FSalePrice3", "3元"}}), "FSalePrice3", "【销售价3】输入错误！"},
         {productRecord("新品", "", {{"FMinStock", "很多"}}), "FMinStock", "【最小库存】输入错误！"},
         {productRecord("新品", "", {{"FMaxStock", "1,2a"}}), "FMaxStock", "【最大库存】输入错误！"},
+        {productRecord("新品", "", {{"FFactoryPrice", "1,5"}}), "FFactoryPrice", "【厂价】输入错误！"},
+        {productRecord("新品", "", {{"FFactoryPrice", "inf"}}), "FFactoryPrice", "【厂价】输入错误！"},
+        {productRecord("新品", "", {{"FSalePrice1", "-Infinity"}}), "FSalePrice1", "【销售价1】输入错误！"},
+        {productRecord("新品", "", {{"FCBPrice", "nan"}}), "FCBPrice", "【成本价】输入错误！"},
+        {productRecord("新品", "", {{"FWeight", "0x10"}}), "FWeight", "【重量】输入错误！"},
+        {productRecord("新品", "", {{"FSalePrice2", "1e999"}}), "FSalePrice2", "【销售价2】输入错误！"},
+        {productRecord(QString(256, QLatin1Char('W')), ""), "FXinghao", "【产品名称】最多只能输入 255 个字符，现在有 256 个，请缩短！"},
+        {productRecord("新品", "", {{"FMemo3", QString(2001, QLatin1Char('m'))}}), "FMemo3", "【备注3】最多只能输入 2000 个字符，现在有 2001 个，请缩短！"},
         {productRecord("新品", "", {{"ftiaoma", "6901"}}), "ftiaoma", "【条形码】已经使用，系统不允许有重复的条形码存在，请重新输入！"},
         {productRecord("新品", "", {{"FBianma", "P-1"}}), "FBianma", "【产品编码】已经使用，请重新输入！"},
     };
@@ -58,7 +66,8 @@ TEST_P(ProductEditingTest, ChecksInTheirOrder)
         EXPECT_EQ(result.message, c.message) << c.field.toStdString();
     }
     // Numbers with thousands separators pass; an empty package quantity becomes 0.
-    MasterRecord fine = productRecord("新品", "", {{"FFactoryPrice", "1,234.5"}, {"ftiaoma", "6901x"}, {"FBianma", "p-1"}});
+    MasterRecord fine = productRecord(QString(255, QLatin1Char('W')), "", {{"FFactoryPrice", "1,234.5"}, {"ftiaoma", "6901x"}, {"FBianma", "p-1"},
+                                                                         {"FMemo3", QString(2000, QLatin1Char('m'))}});
     EXPECT_EQ(editing().check(fine, 0, "1", false).outcome, SaveCheck::Passed);
     EXPECT_EQ(fine.value("FJIANQTY"), "0");
 }

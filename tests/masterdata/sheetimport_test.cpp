@@ -184,6 +184,33 @@ TEST_P(SheetImportTest, TextInAPriceOrWeightIsRefusedWithTheCell)
     }
 }
 
+TEST_P(SheetImportTest, NumbersAreReadAsTheEditorsReadThemAndLongTextsAreRefused)
+{
+    struct Case {
+        QStringList row;
+        QList<ImportProblem> problems;
+        QString detail;  // the message's last line
+    };
+    const Case cases[] = {
+        {productRow("垫片", "1", {{9, "1,5"}}), {{1, 9, ImportProblem::NotANumber}}, "第2行【出厂价】不是数字：1,5"},
+        {productRow("垫片", "2", {{9, "inf"}}), {{1, 9, ImportProblem::NotANumber}}, "第2行【出厂价】不是数字：inf"},
+        {productRow("垫片", "3", {{6, "NaN"}}), {{1, 6, ImportProblem::NotANumber}}, "第2行【单重】不是数字：NaN"},
+        {productRow("垫片", "4", {{10, "1e999"}}), {{1, 10, ImportProblem::NotANumber}}, "第2行【成本价】不是数字：1e999"},
+        {productRow(QString(256, QLatin1Char('W')), "5"), {{1, 3, ImportProblem::TooLong}},
+         "第2行【产品名称】最多只能输入 255 个字符，现在有 256 个，请缩短！"},
+    };
+    for (const Case &c : cases) {
+        const SheetImport::Result result = products.import(db(), 1, "五金", {productRow("垫片", "10mm"), c.row});
+        EXPECT_EQ(result.check.problems, c.problems) << c.detail.toStdString();
+        EXPECT_TRUE(result.message.endsWith(c.detail)) << result.message.toStdString();
+        EXPECT_EQ(productIds("垫片"), QStringList()) << c.detail.toStdString();
+    }
+    // Grouped thousands and a name of 255 characters import.
+    const QString longest(255, QLatin1Char('W'));
+    ASSERT_TRUE(products.import(db(), 1, "五金", {productRow(longest, "6", {{9, "1,234.5"}})}).check.passed());
+    EXPECT_EQ(product(longest, "6", "FFactoryPrice").toDouble(), 1234.5);
+}
+
 TEST_P(SheetImportTest, CustomerNamedLikeAClassOrACustomerIsRefused)
 {
     InsertRow(db(), "picuslink", {{"FItemID", 20}, {"FParentID", 0}, {"FName", "华东"}});

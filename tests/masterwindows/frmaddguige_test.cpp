@@ -81,6 +81,30 @@ TEST_P(ProductEditorTest, PicturesNeedASavedProductAndAreStoredAsJpeg)
     EXPECT_TRUE(cleared.isNull(0));
 }
 
+TEST_P(ProductEditorTest, PricesThatAreNoNumbersKeepTheEditorOpenWithTheFieldsMessage)
+{
+    TfrmAddGuige *editor = openEditor("0");
+    child<QLineEdit>("edXinghao")->setText("螺丝");
+    child<QComboBox>("edUnit")->setEditText("个");
+    for (const char *price : {"1,5", "inf", "NaN", "1e999", "12,34.5"}) {
+        child<QLineEdit>("edFactoryPrice")->setText(price);
+        click("btnYES");
+        EXPECT_EQ(shownTexts(), QStringList{"【厂价】输入错误！"}) << price;
+        EXPECT_TRUE(editor->isVisible()) << price;
+        EXPECT_EQ(editor->focusWidget(), child<QLineEdit>("edFactoryPrice")) << price;
+    }
+    EXPECT_EQ(CountRows(db(), "cqproduct", "FModelID"), 0) << "nothing written";
+
+    // A pasted name stops at the limit of its field; grouped thousands are a price.
+    child<QLineEdit>("edXinghao")->setText(QString(300000, QLatin1Char('W')));
+    EXPECT_EQ(child<QLineEdit>("edXinghao")->text().size(), 255);
+    child<QLineEdit>("edFactoryPrice")->setText("1,234.5");
+    click("btnYES");
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(SelectValue(db(), "cqproduct", "FFactoryPrice", Where("FModelID=?", {1})).toDouble(), 1234.5);
+    EXPECT_EQ(SelectValue(db(), "cqproduct", "FXinghao", Where("FModelID=?", {1})), QString(255, QLatin1Char('W')));
+}
+
 TEST_P(ProductEditorTest, ABarcodeStoredWhileTheRepeatQuestionIsOpenIsRefusedAndTheInputStays)
 {
     InsertRow(db(), "cqproduct", {{"FModelID", 3}, {"FClassID", 1}, {"FXinghao", "螺丝"}, {"FGuige", "M6"}, {"FHide", 0}});

@@ -120,9 +120,13 @@ TEST_F(ReportRendererTest, TextStaysInsideItsBoxWithWholeCharactersOnly)
     ReportFont f;
     f.size = 12;
     const QFont font = ReportRenderer::font(f);
-    const QString text = QStringLiteral("东莞市恒达建筑工程有限公司长安镇振安中路一百六十八号恒达大厦三楼");
+    // An ordinary address, and words far wider than the box (cut into lines of their own).
+    const QStringList texts = {QStringLiteral("东莞市恒达建筑工程有限公司长安镇振安中路一百六十八号恒达大厦三楼"),
+                               QStringLiteral("M6 ") + QString(3000, QLatin1Char('W')) + QStringLiteral(" 螺丝"),
+                               QString(500, QLatin1Char('x')) + QStringLiteral("😀") + QString(500, QLatin1Char('x'))};
     // In hundredths of a millimetre: a box 40 mm wide, one and a half lines high.
     const QRectF box(500, 500, 4000, 700);
+    for (const QString &text : texts)
     for (const bool wrap : {false, true}) {
         QImage image(300, 120, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -135,8 +139,8 @@ TEST_F(ReportRendererTest, TextStaysInsideItsBoxWithWholeCharactersOnly)
         layout.draw(painter, box, HAlign::Left, VAlign::Top);
         painter.end();
         const QRect pixels = QRectF(box.x() * 0.05, box.y() * 0.05, box.width() * 0.05, box.height() * 0.05).toAlignedRect();
-        EXPECT_EQ(inkOutside(image, pixels), 0) << "wrap " << wrap;
-        EXPECT_GT(inkOutside(image, QRect()), 50) << "something was drawn, wrap " << wrap;
+        EXPECT_EQ(inkOutside(image, pixels), 0) << "wrap " << wrap << " " << text.left(10).toStdString();
+        EXPECT_GT(inkOutside(image, QRect()), 50) << "something was drawn, wrap " << wrap << " " << text.left(10).toStdString();
     }
 }
 

@@ -106,6 +106,14 @@ class SpreadsheetRoundTrip : public ::testing::TestWithParam<const char *>
 {
 protected:
     QString extension() const { return QString::fromLatin1(GetParam()); }
+    // A workbook keeps a formula-like text as a text cell; a CSV file marks it with "'".
+    QList<QStringList> expectedCells() const
+    {
+        QList<QStringList> cells = sampleCells();
+        if (extension() == "csv")
+            cells[3][4] = "'=1+1";
+        return cells;
+    }
     QTemporaryDir dir;
 };
 
@@ -114,7 +122,7 @@ TEST_P(SpreadsheetRoundTrip, OurReaderGivesBackEveryCell)
     const QString path = dir.filePath(QStringLiteral("送货单.") + extension());
     WriteSheet(path, sampleSheet());
     QStringList names;
-    ExpectSameCells(ReadSheet(path, 0, &names), sampleCells());
+    ExpectSameCells(ReadSheet(path, 0, &names), expectedCells());
     // A text file has no sheet names; the reader names its one sheet after the file.
     EXPECT_EQ(names, QStringList{extension() == "csv" ? QStringLiteral("送货单") : CutSheetName});
 }
@@ -152,15 +160,63 @@ TEST_P(SpreadsheetRoundTrip, LibreOfficeShowsTheSameCells)
         // Our quoting against LibreOffice's: UTF-8, every column read as text.
         office.convert({path}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), out,
                        QStringLiteral("CSV:44,34,76,1,1/2/2/2/3/2/4/2/5/2"));
-        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.xlsx")), sampleCells());
+        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.xlsx")), expectedCells());
     } else {
         office.convert({path}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), out);
-        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.csv")), sampleCells());
+        ExpectSameCells(ReadSheet(out + QStringLiteral("/送货单.csv")), expectedCells());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SpreadsheetRoundTrip, ::testing::Values("xls", "xlsx", "csv"),
                          [](const auto &info) { return std::string(info.param); });
+
+// A customer named "=HYPERLINK(…)" must not become a live formula in a spreadsheet that
+// opens the exported CSV file with formulas evaluated (as Excel does).
+TEST(SpreadsheetWriterTest, CsvWritesFormulaLikeTextsSoSpreadsheetsShowThemAsText)
+{
+    const struct
+    {
+        QString cell;
+        QString written;  // the field in the file
+        QString shown;    // what LibreOffice shows
+    } cases[] = {
+        {"=HYPERLINK(\"http://example.com\",\"点我\")", "\"'=HYPERLINK(\"\"http://example.com\"\",\"\"点我\"\")\"",
+         "'=HYPERLINK(\"http://example.com\",\"点我\")"},
+        {"=1+1", "'=1+1", "'=1+1"},
+        {"+1+1", "'+1+1", "'+1+1"},
+        {"-2+3", "'-2+3", "'-2+3"},
+        {"@SUM(1,2)", "\"'@SUM(1,2)\"", "'@SUM(1,2)"},
+        {"=", "'=", "'="},
+        {"-3", "-3", "-3"},
+        {"+4.5", "+4.5", "4.5"},
+        {"-1,234.50", "\"-1,234.50\"", "-1234.5"},
+        {"五金=好", "五金=好", "五金=好"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("客户.csv");
+    SheetData sheet;
+    sheet.headerRows = 0;
+    for (const auto &c : cases)
+        sheet.rows.append({c.cell});
+    WriteSheet(path, sheet);
+    const QList<QByteArray> lines = FileBytes(path).mid(3).split('\n');
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(QString::fromUtf8(lines.value(i)).chopped(1), cases[i].written) << cases[i].cell.toStdString();
+
+    if (LibreOffice::program().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    // Read with formulas evaluated, written back as the cells show: a formula would show its
+    // result ("2", the link's text) instead of the text.
+    LibreOffice office;
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+    office.convert({path}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), out,
+                   QStringLiteral("CSV:44,34,76,1,,0,false,false,false,false,false,-1,true"));
+    QList<QStringList> shown;
+    for (const auto &c : cases)
+        shown.append({c.shown});
+    ExpectSameCells(ReadSheet(out + "/客户.csv"), shown);
+}
 
 TEST(SpreadsheetWriterTest, SheetNamesAreMadeAcceptableToExcel)
 {

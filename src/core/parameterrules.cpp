@@ -1,0 +1,190 @@
+#include "parameterrules.h"
+
+#include "colourtext.h"
+#include "numberformat.h"
+#include "systemparameters.h"
+#include "textlimits.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace {
+
+enum class Kind {
+    FreeText,     // any text, also empty
+    Precision,    // one of the offered number patterns
+    YesNo,        // "1" or "0"
+    Choice,       // one of the listed texts
+    WholeRange,   // a whole number within [low, high]
+    Number,       // a number, or empty
+    NonZero,      // a number other than 0
+    Colour,       // colour text ColourFromText reads
+    Separator,    // one character that cannot be part of a number
+    Folder,       // empty or an existing folder
+    Date,         // empty or yyyy-MM-dd
+    StartNumber,  // 0, or a serial number that fits the serial digits
+};
+
+struct Rule
+{
+    const char *name;
+    Kind kind;
+    QStringList choices = {};
+    qint64 low = 0;
+    qint64 high = 0;
+};
+
+const QList<Rule> &rules()
+{
+    static const QList<Rule> all = {
+        {"数量精度", Kind::Precision},
+        {"单价精度", Kind::Precision},
+        {"金额精度", Kind::Precision},
+        {"重量精度", Kind::Precision},
+        {"默认客户", Kind::FreeText},
+        {"显示大写", Kind::YesNo},
+        {"默认单据行数", Kind::WholeRange, {}, 3, 99},
+        {"销售单列取数来自", Kind::Choice, {"1", "2", "3"}},
+        {"产品重复处理方式", Kind::Choice, {"1", "2"}},
+        {"名称型号规格", Kind::Choice, {"1", "2", "3"}},
+        {"保存成功是否提示", Kind::YesNo},
+        {"送货单自动填写个人成本", Kind::YesNo},
+        {"启用条码功能", Kind::YesNo},
+        {"条形码最短长度", Kind::WholeRange, {}, 3, 20},
+        {"保存成功,自动开新单", Kind::YesNo},
+        {"自动保存送货单成本价", Kind::YesNo},
+        {"自动填充单据单价", Kind::YesNo},
+        {"填充单据单价来源于", Kind::Choice,
+         {"出厂价", "销售价1", "销售价2", "销售价3", "销售价4", "销售价5", "最近该产品售价", "最近该客户售价", "客户关联产品价格"}},
+        {"上次保存数据库的日期", Kind::Date},
+        {"销售送货单价使用客户折扣率", Kind::YesNo},
+        {"自动填充的客户资料来源", Kind::Choice, {"最近单据", "客户资料"}},
+        {"自动记录客户信息到客户资料库中", Kind::YesNo},
+        {"SHOWFUNCTION", Kind::WholeRange, {}, 0, 999},
+        {"自动查单天数", Kind::WholeRange, {}, 2, 20000},
+        {"退出时自动备份数据库", Kind::Folder},
+        {"是否显示重量合计", Kind::YesNo},
+        {"单据编号方式", Kind::Choice, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {"单据编号流水号位数", Kind::WholeRange, {}, 2, 10},
+        {"使用指定打印模板打印送货单", Kind::FreeText},
+        {"根据规格推导计算数量", Kind::YesNo},
+        {"规格推导计算数量分隔符", Kind::Separator},
+        {"规格推导计算数量后分母参数", Kind::NonZero},
+        {"显示主界面LOGO", Kind::YesNo},
+        {"记忆送货单中的备注", Kind::YesNo},
+        {"查单界面数据展示方式", Kind::Choice, {"0", "1"}},
+        {"inf文件的互联网路径", Kind::FreeText},
+        {"自动记录产品资料到产品库中", Kind::YesNo},
+        {"推导性数量的算法", Kind::Choice, {"0"}},
+        {"起始单号", Kind::StartNumber},
+        {"默认打印机", Kind::FreeText},
+        {"默认税率", Kind::Number},
+        {"条码自动输入数量", Kind::Number},
+        {"软件使用次数", Kind::WholeRange, {}, 0, 999999999},
+        {"未打印的颜色", Kind::Colour},
+        {"已打印的颜色", Kind::Colour},
+        {"已签回的颜色", Kind::Colour},
+        {"已作废的颜色", Kind::Colour},
+    };
+    return all;
+}
+
+const Rule *findRule(const QString &name)
+{
+    for (const Rule &r : rules())
+        if (name == QString::fromUtf8(r.name))
+            return &r;
+    return nullptr;
+}
+
+// A whole number written plainly (digits only, no sign, no separators).
+bool wholeNumber(const QString &text, qint64 *value)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    *value = text.toLongLong();
+    return true;
+}
+
+// The serial digits that bound the start number: the current ones, or 3 when they are unusable.
+int serialDigits(const QString &text)
+{
+    qint64 digits = 0;
+    return wholeNumber(text, &digits) && digits >= 2 && digits <= 10 ? int(digits) : 3;
+}
+
+} // namespace
+
+const QStringList &ParameterRules::precisionPatterns()
+{
+    static const QStringList all = {QStringLiteral("#0"),      QStringLiteral("#0.0"),      QStringLiteral("#0.00"),
+                                    QStringLiteral("#0.000"),  QStringLiteral("#0.0000"),   QStringLiteral("#,##0"),
+                                    QStringLiteral("#,##0.0"), QStringLiteral("#,##0.00"), QStringLiteral("#,##0.000"),
+                                    QStringLiteral("#,##0.0000")};
+    return all;
+}
+
+QString ParameterRules::refusal(const QString &name, const QString &input, const SystemParameters &current)
+{
+    const Rule *rule = findRule(name);
+    if (!rule)
+        return QStringLiteral("没有参数【%1】。").arg(name);
+    const QString value = input.trimmed();
+    const QString head = QStringLiteral("参数【%1】").arg(name);
+    qint64 whole = 0;
+    bool ok = false;
+    switch (rule->kind) {
+    case Kind::FreeText:
+        return value.size() <= TextLimits::kLine ? QString() : head + QStringLiteral("最多只能有 %1 个字符").arg(TextLimits::kLine);
+    case Kind::Precision:
+        return precisionPatterns().contains(value)
+                   ? QString()
+                   : head + QStringLiteral("只能是这些数字格式之一：") + precisionPatterns().join(QStringLiteral("、"));
+    case Kind::YesNo:
+        return value == QLatin1String("1") || value == QLatin1String("0") ? QString() : head + QStringLiteral("只能是 1（是）或 0（否）");
+    case Kind::Choice:
+        return rule->choices.contains(value) ? QString() : head + QStringLiteral("只能是以下之一：") + rule->choices.join(QStringLiteral("、"));
+    case Kind::WholeRange:
+        if (!wholeNumber(value, &whole) || whole < rule->low || whole > rule->high)
+            return head + QStringLiteral("必须是 %1 到 %2 之间的整数").arg(rule->low).arg(rule->high);
+        if (name == QStringLiteral("单据编号流水号位数")) {
+            // The start number must still fit the serial part.
+            qint64 start = 0;
+            if (wholeNumber(current.value(QStringLiteral("起始单号")).trimmed(), &start) && QString::number(start).size() > whole && start != 0)
+                return head + QStringLiteral("必须容得下起始单号 %1，至少 %2 位").arg(start).arg(QString::number(start).size());
+        }
+        return {};
+    case Kind::Number:
+        if (!value.isEmpty())
+            ReadNumber(value, &ok);
+        return value.isEmpty() || ok ? QString() : head + QStringLiteral("必须是数字（如 13 或 0.5），也可以为空");
+    case Kind::NonZero:
+        return ReadNumber(value, &ok) != 0 && ok ? QString() : head + QStringLiteral("必须是不为 0 的数字（如 1 或 1000）");
+    case Kind::Colour:
+        // Empty and "$FFFFFFFF" mean "no colour of its own", as the loader fills an empty one.
+        return value.isEmpty() || value == QLatin1String("$FFFFFFFF") || ColourFromText(value).isValid()
+                   ? QString()
+                   : head + QStringLiteral("必须是颜色：颜色名称（如 clWhite、clMoneyGreen）或 $00BBGGRR 形式的数字（如 $00C8F0C8）");
+    case Kind::Separator:
+        return value.size() == 1 && !value.at(0).isDigit() && value != QLatin1String(".")
+                   ? QString()
+                   : head + QStringLiteral("必须是一个字符，不能是数字或小数点（如 *）");
+    case Kind::Folder:
+        return value.isEmpty() || QDir(value).exists() ? QString() : head + QStringLiteral("必须为空（不备份）或一个已存在的文件夹");
+    case Kind::Date:
+        return value.isEmpty() || QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid()
+                   ? QString()
+                   : head + QStringLiteral("必须为空或 yyyy-MM-dd 形式的日期");
+    case Kind::StartNumber: {
+        const int digits = serialDigits(current.value(QStringLiteral("单据编号流水号位数")));
+        const QString largest(digits, QLatin1Char('9'));
+        return wholeNumber(value, &whole) && (whole == 0 || whole <= largest.toLongLong())
+                   ? QString()
+                   : head + QStringLiteral("必须是 0（不指定）或不超过 %1 的整数（流水号 %2 位）").arg(largest).arg(digits);
+    }
+    }
+    return {};
+}

@@ -1,0 +1,19 @@
+#include "core/textlimits.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextLimits, OneLimitPerKindOfField)
+{
+    const struct
+    {
+        const char *column;
+        int limit;
+    } cases[] = {
+        {"FXinghao", 255}, {"fcs", 255}, {"FBianma", 255}, {"ftiaoma", 255}, {"fcsphone", 255},
+        {"fmemo", 2000},   {"FMemo20", 2000}, {"fdescription9", 2000}, {"faddress", 2000}, {"FCSADDRESS", 2000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextLimits::maxLength(c.column), c.limit) << c.column;
+    EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", QString(255, QChar(0x4E2D))), QString());
+    EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", QString(256, QChar(0x4E2D))), "【客户名称】最多只能输入 255 个字符，现在有 256 个，请缩短！");
+}
