@@ -82,7 +82,7 @@ TEST_P(BillPrintWindowTest, WithoutAFixedTemplateThePrintDialogOpensForTheBill)
     const QStringList pages = PdfPages(paper);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(Squeezed(pages[0]).contains("广州明珠贸易"));
-    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 角钢 3 12.00 36.00"}));
+    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 角钢 米 3 12.00 36.00"}));  // the unit filled from the catalogue
     EXPECT_EQ(text("lBillStatus"), "已打印");
 
     // A new bill is saved before it prints; a clerk without the print grant is refused.

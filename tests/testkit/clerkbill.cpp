@@ -42,13 +42,13 @@ QString SaveClerkBill(Database &db, const SystemParameters &params, const ClerkB
         return {};
     }
     const QString id = document.interId();
-    if (bill.status == QLatin1String("已打印"))
+    if (bill.status == QStringLiteral("已打印"))
         BillPrinter(db, params, QString()).markPrinted({id});
-    else if (bill.status == QLatin1String("已签回"))
+    else if (bill.status == QStringLiteral("已签回"))
         store.applyCommand(BillCommand::SignBack, id);
-    else if (bill.status == QLatin1String("已作废"))
+    else if (bill.status == QStringLiteral("已作废"))
         store.applyCommand(BillCommand::Void, id);
-    else if (!bill.status.isEmpty() && bill.status != QLatin1String("未打印"))
+    else if (!bill.status.isEmpty() && bill.status != QStringLiteral("未打印"))
         ADD_FAILURE() << "no bill status " << bill.status.toStdString();
     if (!bill.billNo.isEmpty())
         db.exec(QStringLiteral("update cqsalebill set fbillno=? where FInterID=?"), {bill.billNo, id.toLongLong()});
