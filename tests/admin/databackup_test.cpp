@@ -105,8 +105,8 @@ TEST_P(DataBackupTest, BackingUpTwiceToOneNameIsRefused)
 {
     const QString file = out.filePath(DataBackup::proposedFileName(QDate::currentDate()) + ".vordex");
     backup().backupToFile(file);
-    EXPECT_EQ(params.value(kBackupDate), DateText(QDate::currentDate()));
-    EXPECT_EQ(SelectValue(db(), "pisysparameter", "fparameter", Where("fname=?", {kBackupDate})), DateText(QDate::currentDate()));
+    EXPECT_EQ(params.value(kBackupDate), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(SelectValue(db(), "pisysparameter", "fparameter", Where("fname=?", {kBackupDate})), QDate::currentDate().toString(Qt::ISODate));
     EXPECT_EQ(DataBackup::checkBackupFile(file), SchemaMigrator::latestVersion());
 
     params.update(db(), kBackupDate, "2000-01-01");

@@ -1,13 +1,17 @@
+#include "app/frmabout.h"
+#include "app/frmcleardata.h"
 #include "app/frmlogin.h"
 #include "app/frmmain2.h"
 #include "app/session.h"
 #include "admin/databackup.h"
 #include "admin/passwordhash.h"
+#include "bills/frmsalebill.h"
 #include "core/inifile.h"
 #include "core/permissions.h"
 #include "core/queryhelpers.h"
 #include "core/schemamigrator.h"
 #include "core/settings.h"
+#include "testkit/answermodal.h"
 #include "testkit/testkit.h"
 #include "testkit/testwebserver.h"
 #include "ui/filedialog.h"
@@ -26,7 +30,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 // Stand-ins for windows of later subsystems, used only to drive the shell.
 class TestListWindow : public QWidget
@@ -81,9 +84,7 @@ protected:
     void start(const QString &user = "系统管理员", const QString &password = QString())
     {
         window = std::make_unique<TfrmMain2>(session, commands);
-        QTimer::singleShot(0, [&] {
-            auto *login = qobject_cast<TfrmLogin *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(login);
+        AnswerModal<TfrmLogin>([&](TfrmLogin *login) {
             login->findChild<QComboBox *>("edUser")->setEditText(user);
             login->findChild<QLineEdit *>("edPassword")->setText(password);
             login->findChild<QPushButton *>("btnLogin")->click();
@@ -139,10 +140,7 @@ TEST_F(MainWindowTest, AStartWhoseParametersCannotBeReadEndsWithTheError)
     folder->db().exec("alter table pisysparameter rename to pisysparameter_lost");
     folder->db().close();
     window = std::make_unique<TfrmMain2>(session, commands);
-    QTimer::singleShot(0, [&] {
-        auto *login = qobject_cast<TfrmLogin *>(QApplication::activeModalWidget());
-        if (!login)
-            return;  // the start below then fails
+    AnswerModal<TfrmLogin>([&](TfrmLogin *login) {
         login->findChild<QComboBox *>("edUser")->setEditText("系统管理员");
         login->findChild<QPushButton *>("btnLogin")->click();
     });
@@ -303,9 +301,7 @@ TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)
     InsertRow(folder->db(), "picuslink", {{"FParentID", 1}, {"FName", "客户甲"}});
     start();
     Msg::startScript({false, true});
-    QTimer::singleShot(0, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_TRUE(dialog);
+    AnswerModal<TfrmClearData>([&](TfrmClearData *dialog) {
         EXPECT_EQ(dialog->windowTitle(), "清空账套数据(账套初始化)");
         dialog->findChild<QPushButton *>("b2")->click();  // answered No
         EXPECT_NE(CountRows(db, "picuslink", "FItemID"), 0);
@@ -325,10 +321,7 @@ TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)
 TEST_F(MainWindowTest, NewBillCommandOpensTheBillEditorForANewBill)
 {
     start();
-    QTimer::singleShot(0, [&] {
-        QWidget *editor = QApplication::activeModalWidget();
-        ASSERT_TRUE(editor);
-        EXPECT_STREQ(editor->metaObject()->className(), "TfrmSaleBill");
+    AnswerModal<TfrmSaleBill>([&](TfrmSaleBill *editor) {
         EXPECT_EQ(editor->findChild<QLabel *>("aptitle")->text(), " 销售(送货)单 - 新增");
         ASSERT_EQ(log().size(), 1);  // logged before it shows
         EXPECT_EQ(log()[0].function, "进入功能");
@@ -417,9 +410,7 @@ TEST_F(MainWindowTest, AboutBoxShowsTitleAndVersion)
 {
     start();
     QString title, version;
-    QTimer::singleShot(0, [&] {
-        QWidget *about = QApplication::activeModalWidget();
-        ASSERT_TRUE(about);
+    AnswerModal<TfrmAbout>([&](TfrmAbout *about) {
         title = about->findChild<QLabel *>("ltitle")->text();
         version = about->findChild<QLabel *>("lversion")->text();
         about->close();

@@ -2,6 +2,7 @@
 #include "core/databaseerror.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
+#include "testkit/clerkbill.h"
 #include "testkit/testkit.h"
 
 class BillSearchTest : public BackendTest
@@ -13,21 +14,22 @@ protected:
         if (IsSkipped())
             return;
         LoadSystemParameters(db(), folder().appFolder(), params);
-        // Bill A (older): three lines; bill B (newer): two lines; bill C of another maker.
-        line(1, 1, "XS-A", "甲公司", "螺丝", "M6", 10, 1.5, "未打印", "2026-12-01", "系统管理员");
-        line(1, 2, "XS-A", "甲公司", "螺母", "M6", 0, 0, "未打印", "2026-12-01", "系统管理员");
-        line(1, 3, "XS-A", "甲公司", "垫片 100%_x", "O'Neil", 2, 3, "未打印", "2026-12-01", "系统管理员");
-        line(2, 1, "XS-B", "乙公司", "螺丝", "M8", 4, 2, "已打印", "2026-12-05", "系统管理员");
-        line(2, 2, "XS-B", "乙公司", "钢管", "DN25", 1, 100, "已打印", "2026-12-05", "系统管理员");
-        line(3, 1, "XS-C", "丙公司", "螺丝", "M6", 5, 1, "已签回", "2026-12-06", "张三");
+        // Bill A (older): three lines, the middle one without guige and priced 0; bill B (newer):
+        // two lines; bill C of another maker.
+        bill("XS-A", "甲公司", {{"螺丝", "M6", "", "10", "1.5"}, {"螺母", "", "", "0", "0"}, {"垫片 100%_x", "O'Neil", "", "2", "3"}},
+             "未打印", "2026-12-01", "系统管理员");
+        bill("XS-B", "乙公司", {{"螺丝", "M8", "", "4", "2"}, {"钢管", "DN25", "", "1", "100"}}, "已打印", "2026-12-05", "系统管理员");
+        bill("XS-C", "丙公司", {{"螺丝", "M6", "", "5", "1"}}, "已签回", "2026-12-06", "张三");
     }
-    void line(int id, int entry, const char *no, const char *customer, const char *name, const char *guige, double qty,
-              double price, const char *status, const char *date, const char *maker)
+    // A bill as the editor saves it, numbered no.
+    void bill(const char *no, const char *customer, const QList<ClerkLine> &lines, const char *status, const char *date,
+              const char *maker)
     {
-        InsertRow(db(), "cqsalebill", {{"FInterID", id}, {"FEntryID", entry}, {"ftype", 1}, {"fbillno", no}, {"fcs", customer},
-                                       {"fxinghao", name}, {"fguige", guige}, {"fqty", qty}, {"fprice", price},
-                                       {"famount", qty * price}, {"FBillStatus", status}, {"FDate", QDate::fromString(date, Qt::ISODate)},
-                                       {"fzhidan", maker}, {"faddress", "南山"}});
+        ClerkBill b{customer, lines, date, maker};
+        b.status = status;
+        b.billNo = no;
+        b.header = {{"faddress", "南山"}};
+        ASSERT_FALSE(SaveClerkBill(db(), params, b).isEmpty());
     }
     BillListResult search(const char *mode, const QString &words = {}, bool subtotals = false,
                           QDate from = {2026, 12, 1}, QDate to = {2026, 12, 31})
@@ -169,8 +171,8 @@ TEST_P(BillSearchTest, HalvesOfAPeriodMergeNewestBillFirst)
     // ID, dated in the older half) still comes first, with its subtotal, and the numbering and
     // the footer run over both halves.
     params.setValue("金额精度", "#0.00");
-    line(4, 1, "XS-D", "丁公司", "钢管", "DN20", 1, 7, "未打印", "2026-12-02", "系统管理员");
-    line(5, 1, "XS-E", "戊公司", "螺丝", "M6", 1, 9, "未打印", "2026-12-30", "系统管理员");
+    bill("XS-D", "丁公司", {{"钢管", "DN20", "", "1", "7"}}, "未打印", "2026-12-02", "系统管理员");
+    bill("XS-E", "戊公司", {{"螺丝", "M6", "", "1", "9"}}, "未打印", "2026-12-30", "系统管理员");
     const BillListResult r = search("0", {}, true);
     EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-E", "", "XS-D", "", "XS-C", "", "XS-B", "", "", "XS-A", "", "", ""}));
     EXPECT_EQ(column(r, "famount")[3], "7.00");  // D's subtotal
@@ -184,7 +186,7 @@ TEST_P(BillSearchTest, HalvesOfAPeriodMergeNewestBillFirst)
 TEST_P(BillSearchTest, ASearchInsideATransactionSeesTheRowsItWrote)
 {
     db().transaction([&] {
-        line(6, 1, "XS-F", "己公司", "钢管", "DN20", 1, 1, "未打印", "2026-12-03", "系统管理员");
+        bill("XS-F", "己公司", {{"钢管", "DN20", "", "1", "1"}}, "未打印", "2026-12-03", "系统管理员");
         EXPECT_EQ(column(search("1"), "fbillno"), QStringList({"XS-F", "XS-C", "XS-B", "XS-A"}));
     });
 }

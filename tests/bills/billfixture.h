@@ -4,6 +4,7 @@
 #include "core/gridsettings.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
+#include "testkit/clerkbill.h"
 #include "testkit/testkit.h"
 
 // A seeded database with its parameters loaded and a blank bill built from the line grid settings.
@@ -30,13 +31,12 @@ protected:
         InsertRow(db(), "cqproduct", row);
     }
 
-    // An earlier bill line, as a saved bill would have left it.
-    void addLine(int interId, int entryId, const QString &customer, const QString &name, const QString &guige, double price,
-                 double price2 = 0)
+    // An earlier bill, typed and saved as a clerk does; returns its FInterID.
+    QString saveEarlierBill(const QString &customer, const QList<ClerkLine> &lines)
     {
-        InsertRow(db(), "cqsalebill", {{"FInterID", interId}, {"FEntryID", entryId}, {"ftype", 1}, {"fcs", customer},
-                                       {"fxinghao", name}, {"fguige", guige}, {"fprice", price}, {"fprice2", price2},
-                                       {"fbillno", QStringLiteral("OLD%1").arg(interId)}});
+        const QString id = SaveClerkBill(db(), params, {customer, lines});
+        EXPECT_FALSE(id.isEmpty()) << customer.toStdString();
+        return id;
     }
 
     SystemParameters params;

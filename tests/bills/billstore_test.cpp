@@ -399,14 +399,17 @@ TEST_P(BillStoreTest, PreviousAndNextBill)
     BillStore store(db(), params);
     EXPECT_EQ(store.previousBill("0"), "");
     EXPECT_EQ(store.nextBill("0"), "");
-    for (int id : {3, 7, 12})
-        addLine(id, 1, "甲", "螺丝", "M6", 1);
-    // Lines of another bill type are no delivery notes.
+    // Bills 1 … 5 of which 2 and 4 were deleted again.
+    for (const char *customer : {"甲", "乙", "丙", "丁", "戊"})
+        saveEarlierBill(customer, {{"螺丝", "M6", "", "1", "1"}});
+    store.applyCommand(BillCommand::Delete, "2");
+    store.applyCommand(BillCommand::Delete, "4");
+    // Lines of another bill type are no delivery notes; the editor writes none, hence by hand.
     InsertRow(db(), "cqsalebill", {{"FInterID", 20}, {"FEntryID", 1}, {"ftype", 2}, {"fbillno", "T20"}});
     const struct
     {
         const char *from, *previous, *next;
-    } cases[] = {{"0", "12", "12"}, {"3", "", "7"}, {"7", "3", "12"}, {"12", "7", ""}, {"5", "3", "7"}};
+    } cases[] = {{"0", "5", "5"}, {"1", "", "3"}, {"3", "1", "5"}, {"5", "3", ""}, {"2", "1", "3"}};
     for (const auto &c : cases) {
         EXPECT_EQ(store.previousBill(c.from), c.previous) << c.from;
         EXPECT_EQ(store.nextBill(c.from), c.next) << c.from;

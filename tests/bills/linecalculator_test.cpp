@@ -1,6 +1,5 @@
 #include "bills/linecalculator.h"
 #include "billfixture.h"
-#include "core/numberformat.h"
 
 class LineCalculatorTest : public BillFixture
 {
@@ -217,17 +216,19 @@ TEST_P(LineCalculatorTest, FactorFormulas)
     {
         const char *formula;
         const char *t1, *t2, *t3, *t4;
-        const char *qty;  // empty: the calculation stops after clearing
+        const char *qty;     // empty: the calculation stops after clearing
+        const char *amount;  // at price 2, the discount cleared
+        const char *shown;   // the typed factor as the cell shows it
     } cases[] = {
-        {"0", "5", "", "", "", "5.00"},
-        {"1", "5", "", "", "", "5.00"},
-        {"0", "2", "3", "", "4", "24.00"},
-        {"2", "10", "3", "2", "", "5.00"},
-        {"3", "10", "3", "2", "1", "10.00"},
-        {"4", "2", "3", "4", "5", "26.00"},
-        {"5", "2", "3", "4", "5", "15.00"},
-        {"7", "2", "3", "", "", ""},
-        {"0", "2", "x", "", "", ""},
+        {"0", "5", "", "", "", "5.00", "10.00", "5.00"},
+        {"1", "5", "", "", "", "5.00", "10.00", "5.00"},
+        {"0", "2", "3", "", "4", "24.00", "48.00", "2.00"},
+        {"2", "10", "3", "2", "", "5.00", "10.00", "10.00"},
+        {"3", "10", "3", "2", "1", "10.00", "20.00", "10.00"},
+        {"4", "2", "3", "4", "5", "26.00", "52.00", "2.00"},
+        {"5", "2", "3", "4", "5", "15.00", "30.00", "2.00"},
+        {"7", "2", "3", "", "", "", "", ""},
+        {"0", "2", "x", "", "", "", "", ""},
     };
     for (const auto &c : cases) {
         bill.clearRows();
@@ -243,8 +244,8 @@ TEST_P(LineCalculatorTest, FactorFormulas)
         EXPECT_EQ(cell(0, "FZHEKOU"), "") << c.formula;
         EXPECT_EQ(out.totalsChanged, QString(c.qty) != "") << c.formula;
         if (QString(c.qty) != "") {
-            EXPECT_EQ(cell(0, "FAMOUNT"), NumberFormat("#0.00", ReadNumber(c.qty) * 2)) << c.formula;
-            EXPECT_EQ(out.value, NumberFormat("#0.00", ReadNumber(c.t1))) << c.formula;
+            EXPECT_EQ(cell(0, "FAMOUNT"), c.amount) << c.formula;
+            EXPECT_EQ(out.value, c.shown) << c.formula;
         }
     }
     // An empty divisor counts as 1, as for the guige.

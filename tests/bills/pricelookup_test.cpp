@@ -13,10 +13,9 @@ protected:
         addProduct(1, "螺丝", "M6", {{"FFactoryPrice", 10}, {"FSalePrice3", 13}, {"FCBPrice", 7}, {"FSalePrice2", 12}});
         InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "O'Neil 五金"}, {"FPRICESTYLE", "销售价2"}, {"FZHEKOU", 0.9}});
         InsertRow(db(), "picuslink", {{"FParentID", 1}, {"FName", "无折扣"}, {"FZHEKOU", 0}});
-        addLine(1, 1, "客户甲", "螺丝", "M6", 11);
-        addLine(2, 1, "O'Neil 五金", "螺丝", "m6", 9.5, 1.2);
-        addLine(2, 2, "O'Neil 五金", "螺丝", "M6", 9.8);
-        addLine(3, 1, "客户乙", "螺丝", "M6", 0, 1.5);  // price 0 lines do not count
+        saveEarlierBill("客户甲", {{"螺丝", "M6", "", "1", "11"}});
+        saveEarlierBill("O'Neil 五金", {{"螺丝", "m6", "", "1", "9.5", {{"FPRICE2", "1.2"}}}, {"螺丝", "M6", "", "1", "9.8"}});
+        saveEarlierBill("客户乙", {{"螺丝", "M6", "", "1", "0", {{"FPRICE2", "1.5"}}}});  // price 0 lines do not count
     }
     QString price(const char *source, const char *customer)
     {

@@ -3,12 +3,12 @@
 #include "printing/frmbillprintselect.h"
 #include "printing/frmprintpreview.h"
 #include "printing/paperprinter.h"
+#include "testkit/answermodal.h"
+#include "testkit/pdftext.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 
 // 预览F7 and 打印F8 of the bill editor, printing on "paper" that is a PDF file.
 class BillPrintWindowTest : public SaleBillWindowTest
@@ -27,13 +27,6 @@ protected:
         PaperPrinter::stopRedirect();
         SaleBillWindowTest::TearDown();
     }
-    QString paperText()
-    {
-        QProcess p;
-        p.start("pdftotext", {paper, "-"});
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     int printLogRows() { return SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"打印"})).toInt(); }
 
     QString paper;
@@ -43,11 +36,14 @@ VORDEX_INSTANTIATE_BACKENDS(BillPrintWindowTest);
 TEST_P(BillPrintWindowTest, TheFixedTemplatePrintsWithoutADialogAndMarksTheBill)
 {
     session->params.setValue("使用指定打印模板打印送货单", "送货单(241×93三等分)");
-    const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "100", "0.5", "50"}});
+    const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "个", "100", "0.5"}, {"样品", "", "", "2", "0"}});
     open(id);
     key(Qt::Key_F8);
     EXPECT_EQ(shownTexts(), QStringList());
-    EXPECT_TRUE(paperText().contains("深圳宏达五金"));
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("深圳宏达五金"));
+    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 不锈钢螺丝 M6 个 100 0.50 50.00", "2 样品 2"}));
     EXPECT_EQ(text("lBillStatus"), "已打印");
     EXPECT_EQ(text("eddayin"), "系统管理员");
     EXPECT_FALSE(text("ldayintime").isEmpty());
@@ -57,9 +53,7 @@ TEST_P(BillPrintWindowTest, TheFixedTemplatePrintsWithoutADialogAndMarksTheBill)
     // A preview shows the pages and marks nothing; it is logged all the same.
     QFile::remove(paper);
     db().exec("update cqsalebill set FBillStatus=?, fdayin=? where FInterID=?", {"未打印", "", id.toInt()});
-    QTimer::singleShot(0, [] {
-        auto *preview = qobject_cast<TfrmPrintPreview *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(preview);
+    AnswerModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) {
         EXPECT_EQ(preview->findChild<QLabel *>("lpage")->text(), "第 1 页 / 共 1 页");
         preview->reject();
     });
@@ -77,17 +71,18 @@ TEST_P(BillPrintWindowTest, TheFixedTemplatePrintsWithoutADialogAndMarksTheBill)
 
 TEST_P(BillPrintWindowTest, WithoutAFixedTemplateThePrintDialogOpensForTheBill)
 {
-    const QString id = saveBill("广州明珠贸易", {{"角钢", "", "3", "12", "36"}});
+    const QString id = saveBill("广州明珠贸易", {{"角钢", "", "", "3", "12"}});
     open(id);
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<Tfrmbillprintselect *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    AnswerModal<Tfrmbillprintselect>([](Tfrmbillprintselect *dialog) {
         EXPECT_EQ(dialog->l_IfPreview, 0);
         dialog->findChild<QCheckBox *>("cbshowdialog")->setChecked(false);
         dialog->findChild<QPushButton *>("btnyes")->click();
     });
     click("sbprintbill");
-    EXPECT_TRUE(paperText().contains("广州明珠贸易"));
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("广州明珠贸易"));
+    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 角钢 米 3 12.00 36.00"}));  // the unit filled from the catalogue
     EXPECT_EQ(text("lBillStatus"), "已打印");
 
     // A new bill is saved before it prints; a clerk without the print grant is refused.

@@ -1,9 +1,10 @@
 #include "salebillwindow.h"
+#include "testkit/answermodal.h"
 
+#include "bills/frmcustomerselect.h"
 #include "bills/frmproductselect.h"
 #include "masterdata/frmproduct.h"
 
-#include <QTimer>
 #include <QTreeWidget>
 
 class ProductPickerTest : public SaleBillWindowTest
@@ -80,9 +81,7 @@ TEST_P(ProductPickerTest, DoubleClickOnTheCustomerFieldPicksACustomer)
     auto *customer = child<QLineEdit>("edcs");
     customer->setText("宏达 0755");
     QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        QWidget *picker = QApplication::activeModalWidget();
-        ASSERT_TRUE(picker);
+    AnswerModal<TfrmCustomerSelect>([&](TfrmCustomerSelect *picker) {
         shownTitle = picker->windowTitle();
         auto *grid = picker->findChild<TextGridView *>("advgrid");
         ASSERT_EQ(grid->gridModel()->rowCount(), 1);

@@ -5,15 +5,19 @@
 #include "printing/frmbillprintselect.h"
 #include "printing/frmprintpreview.h"
 #include "printing/paperprinter.h"
+#include "testkit/answermodal.h"
+#include "testkit/pdftext.h"
 
 #include <QComboBox>
 #include <QToolButton>
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
+
+// Bills A and B as the A4 form prints them: a zero quantity, price or amount stays blank.
+const QStringList kLinesOfA = {"1 螺丝 M6 个 10 1.50 15.00", "2 螺母", "3 垫片 M6 2 3.00 6.00"};
+const QStringList kLinesOfB = {"1 螺丝 M8 个 4 2.00 8.00", "2 钢管 DN25 根 1 1,000.00 1,000.00"};
 
 class SaleBatchTest : public BillListWindowTest
 {
@@ -58,7 +62,7 @@ VORDEX_INSTANTIATE_BACKENDS(SaleBatchTest);
 
 TEST_P(SaleBatchTest, SignBackTicksEveryChosenBillWhateverItsStatus)
 {
-    line(4, 1, "XS-D", "丁公司", "螺丝", 1, 1, "已作废", QDate::currentDate(), "系统管理员");
+    bill("XS-D", "丁公司", {{"螺丝", "M6", "个", "1", "1"}}, "已作废", QDate::currentDate(), "系统管理员");
     open<TfrmSaleBatchUpdateStatus>();
     // Newest first, voided bills never; sums per bill; numbers shown even when 0.
     EXPECT_EQ(column("FBillNo"), QStringList({"XS-C", "XS-B", "XS-A"}));
@@ -136,9 +140,7 @@ TEST_P(SaleBatchTest, WithoutAFixedTemplateTheTickedBillsPrintThroughTheDialog)
     open<TfrmSaleBatch>();
     tick(0);
     tick(1);
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<Tfrmbillprintselect *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    AnswerModal<Tfrmbillprintselect>([](Tfrmbillprintselect *dialog) {
         EXPECT_EQ(dialog->l_IDs, "1,2");
         dialog->findChild<QPushButton *>("btnyes")->click();
     });
@@ -147,12 +149,12 @@ TEST_P(SaleBatchTest, WithoutAFixedTemplateTheTickedBillsPrintThroughTheDialog)
     EXPECT_EQ(status(1), "已打印");
     EXPECT_EQ(status(2), "已打印");
     EXPECT_EQ(status(3), "已签回");
-    QProcess text;
-    text.start("pdftotext", {paper, "-"});
-    text.waitForFinished(60000);
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(printed.contains("XS-A") && printed.contains("XS-B")) << printed.toStdString();
-    EXPECT_FALSE(printed.contains("XS-C"));
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("XS-A"));
+    EXPECT_EQ(NumberedLines(pages[0]), kLinesOfA);
+    EXPECT_TRUE(Squeezed(pages[1]).contains("XS-B"));
+    EXPECT_EQ(NumberedLines(pages[1]), kLinesOfB);
 }
 
 TEST_P(SaleBatchTest, AFixedTemplatePrintsTheTickedBillsInListOrderAndMarksThem)
@@ -172,10 +174,13 @@ TEST_P(SaleBatchTest, AFixedTemplatePrintsTheTickedBillsInListOrderAndMarksThem)
     EXPECT_TRUE(SelectValue(db(), "cqsalebill", "fdayin", Where("FInterID=? and FEntryID=1", {3})).isEmpty());
     EXPECT_EQ(column("FSelect"), QStringList({"0", "0", "0"}));  // searched again
     EXPECT_EQ(column("FBillStatus"), QStringList({"已打印", "已打印", "已签回"}));
-    QProcess text;
-    text.start("pdftotext", {paper, "-"});
-    text.waitForFinished(60000);
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    const qsizetype a = printed.indexOf("XS-A"), b = printed.indexOf("XS-B"), c = printed.indexOf("XS-C");
-    EXPECT_TRUE(a >= 0 && a < b && b < c) << printed.toStdString();  // oldest first, as listed
+    // Oldest first, as listed.
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(Squeezed(pages[0]).contains("XS-A"));
+    EXPECT_EQ(NumberedLines(pages[0]), kLinesOfA);
+    EXPECT_TRUE(Squeezed(pages[1]).contains("XS-B"));
+    EXPECT_EQ(NumberedLines(pages[1]), kLinesOfB);
+    EXPECT_TRUE(Squeezed(pages[2]).contains("XS-C"));
+    EXPECT_EQ(NumberedLines(pages[2]), QStringList({"1 螺丝 M6 个 5 1.00 5.00"}));
 }

@@ -1,4 +1,5 @@
 #include "salebillwindow.h"
+#include "testkit/answermodal.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "ui/filedialog.h"
 
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 VORDEX_INSTANTIATE_BACKENDS(SaleBillWindowTest);
 
@@ -138,8 +138,8 @@ TEST_P(SaleBillWindowTest, AClerkTypesABillAndSavesIt)
 
 TEST_P(SaleBillWindowTest, StoredBillsAreEditedSignedBackVoidedNavigatedAndCopied)
 {
-    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "100", "0.5", "50.00"}});
-    saveBill("广州明珠贸易", {{"角钢", "", "3", "12", "36.00"}, {"膨胀螺栓", "M10", "2", "1.5", "3.00"}});
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "100", "0.5"}});
+    saveBill("广州明珠贸易", {{"角钢", "", "", "3", "12"}, {"膨胀螺栓", "M10", "", "2", "1.5"}});
     open("1");
     EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 查看");
     EXPECT_EQ(text("edBillNo"), "XS001");
@@ -224,7 +224,7 @@ TEST_P(SaleBillWindowTest, StoredBillsAreEditedSignedBackVoidedNavigatedAndCopie
 
 TEST_P(SaleBillWindowTest, AClerkWhoMayOnlyOpenBillsCanLookButNotChange)
 {
-    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "100", "0.5", "50.00"}});
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "100", "0.5"}});
     loginClerk({110210});
     const QString refused = "您没有权限进行此操作！请咨询系统管理员。";
 
@@ -287,7 +287,7 @@ TEST_P(SaleBillWindowTest, EnterPastTheLastColumnOpensTheNextLine)
         EXPECT_EQ(currentRow(), 4);
     }
     // In view mode neither Enter nor Down adds lines.
-    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "1", "1", "1.00"}});
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "1", "1"}});
     open("1");
     goTo(0, "FDESCRIPTION");
     key(Qt::Key_Return);
@@ -363,7 +363,7 @@ TEST_P(SaleBillWindowTest, ProductsArriveByMessageInOrderAndInAnyMode)
     EXPECT_EQ(text("pamount"), "26.00");  // 2 × 0.5 twice, 2 × 12
 
     // A picker adds to a bill shown in view mode as well.
-    saveBill("深圳宏达五金", {{"角钢", "", "1", "12", "12.00"}});
+    saveBill("深圳宏达五金", {{"角钢", "", "", "1", "12"}});
     open("1");
     QCoreApplication::postEvent(window.get(), new BillAddProductEvent(3));
     QCoreApplication::processEvents();
@@ -438,9 +438,7 @@ TEST_P(SaleBillWindowTest, HeaderBlocksFoldAndTheChoiceIsKept)
 TEST_P(SaleBillWindowTest, GridSettingsFromTheHeaderShowInTheNextWindow)
 {
     open();
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<Tfrmgridsetting *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    AnswerModal<Tfrmgridsetting>([](Tfrmgridsetting *dialog) {
         EXPECT_EQ(dialog->windowTitle(), "表格设置-销售(送货)单");
         TextGridModel *m = dialog->findChild<TextGridView *>("advgrid")->gridModel();
         for (int r = 0; r < m->rowCount(); ++r) {
@@ -533,7 +531,7 @@ TEST_P(SaleBillWindowTest, F3InTheCustomerFieldSavesWithTheCustomerFill)
 
 TEST_P(SaleBillWindowTest, ViewModeLocksTheHeaderAndTheGrid)
 {
-    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "1", "1", "1.00"}});
+    saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "1", "1"}});
     open("1");
     const auto locked = [&] {
         return QList<bool>{!child("edcs")->isEnabled(), child<QLineEdit>("edcsaddress")->isReadOnly(),
@@ -551,7 +549,7 @@ TEST_P(SaleBillWindowTest, ViewModeLocksTheHeaderAndTheGrid)
 
 TEST_P(SaleBillWindowTest, TheGridIsExportedToAWorkbook)
 {
-    const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "10", "0.5", "5.00"}, {"角钢", "", "2", "12", "24.00"}});
+    const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "10", "0.5"}, {"角钢", "", "", "2", "12"}});
     open(id);
     const QString path = folder().appFolder() + "lines";  // no extension: ".XLS" is added
     FileDialog::startScript({path});

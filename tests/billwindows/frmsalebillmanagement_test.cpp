@@ -7,6 +7,8 @@
 #include "printing/frmbillprintselect.h"
 #include "printing/frmprintpreview.h"
 #include "printing/paperprinter.h"
+#include "testkit/answermodal.h"
+#include "testkit/pdftext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 class SaleBillManagementTest : public BillListWindowTest
 {
@@ -257,22 +257,17 @@ TEST_P(SaleBillManagementTest, PrintOpensThePreviewOfTheChosenBillAndShowsItsNew
     const int row = rowOf("垫片");  // bill A, 未打印
     ASSERT_GE(row, 0);
     select(row);
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<Tfrmbillprintselect *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    AnswerModal<Tfrmbillprintselect>([](Tfrmbillprintselect *dialog) {
         EXPECT_EQ(dialog->l_IfPreview, 1);
-        QTimer::singleShot(0, [] {
-            auto *preview = qobject_cast<TfrmPrintPreview *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(preview);
-            preview->findChild<QToolButton *>("btnprint")->click();
-        });
+        AnswerModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->findChild<QToolButton *>("btnprint")->click(); });
         dialog->findChild<QPushButton *>("btnyes")->click();
     });
     command("nprint");
     const QString id = model->table()->cell(row, "FInterID");
     EXPECT_EQ(status(id.toInt()), "已打印");
     EXPECT_EQ(cell(row, "FBillStatus"), "已打印");
-    EXPECT_TRUE(QFile::exists(paper));
-    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"打印"})),
-              SelectValue(db(), "cqsalebill", "fbillno", Where("FInterID=?", {id.toInt()})));
+    const QStringList pages = PdfPages(paper);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 螺丝 M6 个 10 1.50 15.00", "2 螺母", "3 垫片 M6 2 3.00 6.00"}));
+    EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"打印"})), "XS-A");
 }

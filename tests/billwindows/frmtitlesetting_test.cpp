@@ -1,9 +1,9 @@
 #include "salebillwindow.h"
+#include "testkit/answermodal.h"
 
 #include "bills/frmtitlesetting.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 class TitleSettingWindowTest : public SaleBillWindowTest
 {
@@ -11,9 +11,7 @@ protected:
     // Runs fill on the label dialog once it shows modally, then presses 确定.
     void whenDialogShows(const std::function<void(Tfrmtitlesetting *)> &fill)
     {
-        QTimer::singleShot(0, [fill] {
-            auto *dialog = qobject_cast<Tfrmtitlesetting *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
+        AnswerModal<Tfrmtitlesetting>([fill](Tfrmtitlesetting *dialog) {
             fill(dialog);
             dialog->findChild<QPushButton *>("btnOK")->click();
         });

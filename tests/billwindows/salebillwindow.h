@@ -7,6 +7,7 @@
 #include "core/gridsettings.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
+#include "testkit/clerkbill.h"
 #include "testkit/sessionkit.h"
 #include "ui/msg.h"
 #include "ui/textgridmodel.h"
@@ -60,24 +61,13 @@ protected:
     }
 
     // A bill saved as the editor would save it; returns its FInterID.
-    QString saveBill(const QString &customer, const QList<QStringList> &lines)
+    // A bill typed and saved as a clerk does in the editor; returns its FInterID.
+    QString saveBill(const QString &customer, const QList<ClerkLine> &lines)
     {
-        // The editor's grid: the lines first, its other rows left empty.
-        BillDocument bill(GridColumns(db(), "cqsalebill"));
-        bill.setRowCount(std::max<int>(lines.size(), session->params["默认单据行数"].toInt() - 1));
-        bill.setHeader("fcs", customer);
-        bill.setHeader("fbillno", "proposed");
-        bill.setHeader("fdate", "2026-01-15");
-        for (int r = 0; r < lines.size(); ++r) {
-            bill.setCell(r, "FXINGHAO", lines[r].value(0));
-            bill.setCell(r, "FGUIGE", lines[r].value(1));
-            bill.setCell(r, "FQTY", lines[r].value(2));
-            bill.setCell(r, "FPRICE", lines[r].value(3));
-            bill.setCell(r, "FAMOUNT", lines[r].value(4));
-        }
-        EXPECT_TRUE(BillStore(db(), session->params).SaveBill(bill).saved);
+        const QString id = SaveClerkBill(db(), session->params, {customer, lines, "2026-01-15"});
+        EXPECT_FALSE(id.isEmpty()) << customer.toStdString();
         Msg::takeShown();
-        return bill.interId();
+        return id;
     }
     // Logs in as a clerk holding exactly these grants.
     void loginClerk(const QList<int> &grants)

@@ -1,6 +1,5 @@
 #include "masterdata/customerediting.h"
 
-#include "core/pinyin.h"
 #include "masterdatafixture.h"
 
 class CustomerEditingTest : public MasterDataTest
@@ -57,7 +56,7 @@ TEST_P(CustomerEditingTest, SavingComputesPinyinAndPutsTheCustomerIntoTheCallers
     const qint64 id = editing().save({{"fname", "宏达-3号"}, {"FPRICESTYLE", "销售价2"}, {"fmemo", "a'b\nc"}}, 0, cls).id;
     ASSERT_NE(id, 0);
     EXPECT_EQ(customer(id, "FName"), "宏达-3号");
-    EXPECT_EQ(customer(id, "FCSPYM"), PinyinInitials("宏达-3号"));
+    EXPECT_EQ(customer(id, "FCSPYM"), "HD-3H");
     EXPECT_EQ(customer(id, "FQUANPIN"), "HONGDA3HAO") << "letters and digits kept, the hyphen dropped";
     EXPECT_EQ(customer(id, "FZHEKOU").toDouble(), 0);
     EXPECT_EQ(customer(id, "FIndex"), "5");

@@ -46,6 +46,8 @@ TEST_P(MasterListTest, AClassListsItsOwnVisibleProductsInOrder)
 
 TEST_P(MasterListTest, EveryWordMustMatchSomeSearchColumn)
 {
+    // Text a wildcard would match: "50%" read as a pattern finds "500", "5_" finds "50".
+    addProduct(6, 2, "膨胀螺栓", "M10", {{"FName", "500 只装"}});
     struct Case {
         const char *text;
         QStringList ids;

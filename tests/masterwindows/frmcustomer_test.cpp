@@ -1,5 +1,6 @@
 #include "bills/frmcustomerselect.h"
 #include "masterdata/frmcustomer.h"
+#include "masterdata/frmmodcustomer.h"
 
 #include "masterwindow.h"
 
@@ -34,7 +35,7 @@ TEST_P(CustomerWindowTest, CancellingTheAddDialogStillRefreshesAndLogs)
     EXPECT_EQ(gridColumn("fname"), QStringList({"张记五金", "张三建材"}));
     // Another user adds a customer meanwhile; the list shows it after the dialog closes.
     addCustomer(cls, "王五商行", "021-1");
-    onModal([this](QWidget *editor) {
+    AnswerModal<TfrmModCustomer>([this](TfrmModCustomer *editor) {
         EXPECT_EQ(editor->windowTitle(), "客户资料");
         click("btnCancel", editor);
     });
@@ -47,7 +48,7 @@ TEST_P(CustomerWindowTest, TheEditorRefusesANameTakenInAnotherCase)
 {
     InsertRow(db(), "picuslink", {{"FParentID", cls}, {"FName", "Acme"}, {"FHide", 0}});
     open<TfrmCustomer>();
-    onModal([this](QWidget *editor) {
+    AnswerModal<TfrmModCustomer>([this](TfrmModCustomer *editor) {
         child<QLineEdit>("edname", editor)->setText("ACME");
         click("btnOK", editor);
         EXPECT_TRUE(editor->isVisible());
@@ -101,7 +102,7 @@ TEST_P(CustomerWindowTest, ACustomerFoundBySearchKeepsItsClassWhenEdited)
     selectClass(SelectValue(db(), "picuslink", "FName", Where("FItemID=?", {cls})));  // another class selected in the tree
     search("李四");
     ASSERT_EQ(gridColumn("fname"), QStringList{"李四五金"});
-    onModal([this](QWidget *editor) {
+    AnswerModal<TfrmModCustomer>([this](TfrmModCustomer *editor) {
         child<QLineEdit>("edphone", editor)->setText("0755-6666");
         click("btnOK", editor);
     });

@@ -1,5 +1,7 @@
+#include "masterdata/frmaddassistant.h"
 #include "masterdata/frmassistant.h"
 #include "masterdata/frmlinker.h"
+#include "masterdata/frmmodlinker.h"
 
 #include "masterwindow.h"
 
@@ -13,7 +15,7 @@ protected:
     }
     void addEmployee(const QString &name)
     {
-        onModal([this, name](QWidget *editor) {
+        AnswerModal<TfrmModLinker>([this, name](TfrmModLinker *editor) {
             child<QLineEdit>("edname", editor)->setText(name);
             click("btnOK", editor);
         });
@@ -29,7 +31,7 @@ TEST_P(EmployeeWindowTest, SameNamesCancelledAddsAndTheLastGroup)
     addEmployee("王五");
     addEmployee("王五");
     EXPECT_EQ(gridColumn("fname"), QStringList({"王五", "王五"}));
-    onModal([this](QWidget *editor) { click("btnCancel", editor); });
+    AnswerModal<TfrmModLinker>([this](TfrmModLinker *editor) { click("btnCancel", editor); });
     click("sbAddLinker");
     EXPECT_EQ(logFunctions().count("新增职员资料"), 3) << "the cancelled add is logged too";
 
@@ -56,7 +58,7 @@ protected:
     }
     void addItem(const QString &name)
     {
-        onModal([this, name](QWidget *dialog) {
+        AnswerModal<TfrmAddAssistant>([this, name](TfrmAddAssistant *dialog) {
             child<QLineEdit>("edName", dialog)->setText(name);
             click("btnOK", dialog);
             if (dialog->isVisible())

@@ -1,3 +1,4 @@
+#include "masterdata/frmaddguige.h"
 #include "masterdata/frmproduct.h"
 
 #include "masterwindow.h"
@@ -90,7 +91,7 @@ TEST_P(ProductWindowTest, AddingAProductThroughTheEditor)
     session->params.setValue("产品重复处理方式", "2");
     open<TfrmProduct>();
     selectClass("螺丝类");
-    onModal([this](QWidget *editor) {
+    AnswerModal<TfrmAddGuige>([this](TfrmAddGuige *editor) {
         EXPECT_EQ(editor->windowTitle(), "新增产品  分类:螺丝类");
         child<QLineEdit>("edXinghao", editor)->setText("镀锌螺丝");
         child<QLineEdit>("edGuige", editor)->setText("m8");

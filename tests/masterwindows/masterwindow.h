@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
+#include "testkit/answermodal.h"
 #include "testkit/sessionkit.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -59,16 +59,6 @@ protected:
         return w;
     }
     void click(const char *button, QWidget *in = nullptr) { child<QAbstractButton>(button, in)->click(); }
-    // Runs act on the next modal dialog once its loop runs.
-    void onModal(std::function<void(QWidget *)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            QWidget *modal = QApplication::activeModalWidget();
-            EXPECT_TRUE(modal);
-            if (modal)
-                act(modal);
-        });
-    }
     TextGridView *grid() { return child<TextGridView>("advgrid"); }
     QStringList gridColumn(const QString &field)
     {

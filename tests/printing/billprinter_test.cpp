@@ -1,6 +1,4 @@
 #include "printingfixture.h"
-#include "bills/billtotals.h"
-#include "core/numberformat.h"
 #include "core/queryhelpers.h"
 #include "core/settings.h"
 #include "core/systemparameters.h"
@@ -14,8 +12,6 @@
 #include <QDir>
 #include <QPrinter>
 
-using Line = BillLine;
-
 class BillPrinterTest : public BackendTest
 {
 protected:
@@ -28,10 +24,15 @@ protected:
         LoadSystemParameters(db(), folder().appFolder(), params);
     }
 
-    void addBill(int id, const QString &customer, const QList<Line> &lines, const QString &status = QStringLiteral("未打印"),
-                 const QString &date = QStringLiteral("2026-12-10"))
+    // A bill as the editor saves it (numbered 0000001, 0000002 … in order); returns its FInterID.
+    QString addBill(const QString &customer, const QList<ClerkLine> &lines, const QString &status = {},
+                    const QString &date = QStringLiteral("2026-12-10"))
     {
-        InsertPrintBill(db(), id, customer, lines, status, date);
+        ClerkBill bill{customer, lines, date};
+        bill.status = status;
+        const QString id = SaveClerkBill(db(), params, bill);
+        EXPECT_FALSE(id.isEmpty()) << customer.toStdString();
+        return id;
     }
 
     QString pdfPath(const QString &name) { return folder().appFolder() + name; }
@@ -83,114 +84,115 @@ VORDEX_INSTANTIATE_BACKENDS(BillPrinterTest);
 
 TEST_P(BillPrinterTest, PreviousTotalIsTheSameCustomersBillWithTheHighestLowerId)
 {
-    addBill(10, "恒达建筑", {{"螺栓", 10, 2.5}}, "未打印", "2026-12-20");
-    addBill(11, "宏发五金", {{"螺栓", 1, 999}});
-    addBill(12, "恒达建筑", {{"垫片", 4, 1.25}, {"螺母", 2, 0.5}}, "已作废", "2026-12-01");
-    addBill(13, "恒达建筑", {{"螺栓", 3, 3}});
+    addBill("恒达建筑", {{"螺栓", "M8", "个", "10", "2.5"}}, "未打印", "2026-12-20");
+    addBill("宏发五金", {{"螺栓", "M8", "个", "1", "999"}});
+    addBill("恒达建筑", {{"垫片", "M8", "个", "4", "1.25"}, {"螺母", "", "", "2", "0.5"}, {"样品", "", "", "1", "0"}}, "已作废", "2026-12-01");
+    addBill("恒达建筑", {{"螺栓", "M8", "个", "3", "3"}});
     BillPrinter printer(db(), params, folder().appFolder());
 
-    EXPECT_EQ(printer.headerTotals("10").previousBill, 0);  // the customer's first bill
-    EXPECT_DOUBLE_EQ(printer.headerTotals("10").thisBill, 25);
-    // Bill 12 is dated before bill 10 but has the higher ID: it is the previous one of 13,
-    // whatever its date or status; the other customer's bill 11 never is.
-    EXPECT_DOUBLE_EQ(printer.headerTotals("12").previousBill, 25);
-    EXPECT_DOUBLE_EQ(printer.headerTotals("13").previousBill, 6);
-    EXPECT_DOUBLE_EQ(printer.headerTotals("13").thisBill, 9);
+    EXPECT_EQ(printer.headerTotals("1").previousBill, 0);  // the customer's first bill
+    EXPECT_DOUBLE_EQ(printer.headerTotals("1").thisBill, 25);
+    // Bill 3 is dated before bill 1 but has the higher ID: it is the previous one of 4,
+    // whatever its date or status; the other customer's bill 2 never is.
+    EXPECT_DOUBLE_EQ(printer.headerTotals("3").previousBill, 25);
+    EXPECT_DOUBLE_EQ(printer.headerTotals("4").previousBill, 6);
+    EXPECT_DOUBLE_EQ(printer.headerTotals("4").thisBill, 9);
 }
 
 TEST_P(BillPrinterTest, PdfShowsCustomerNumberAmountsAndCapitals)
 {
-    const QList<Line> lines = {{"不锈钢六角螺栓", 120, 0.85}, {"铜球阀", 3, 36.5}, {"人字梯", 1, 168}};
-    addBill(5, "前一单客户", {{"旧货", 1, 1}});
-    addBill(7, "东莞市恒达建筑工程有限公司", {{"旧货", 2, 10.25}});
-    addBill(8, "东莞市恒达建筑工程有限公司", lines);
+    addBill("前一单客户", {{"旧货", "", "", "1", "1"}});
+    addBill("东莞市恒达建筑工程有限公司", {{"旧货", "", "", "2", "10.25"}});
+    const QString id = addBill("东莞市恒达建筑工程有限公司", {{"不锈钢六角螺栓", "M8", "个", "120", "0.85"},
+                                                           {"铜球阀", "", "个", "3", "36.5"},
+                                                           {"人字梯", "1.5米", "把", "1", "168"},
+                                                           {"样品垫片", "M8", "个", "5", "0"}});
     db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
     const QString pdf = pdfPath("bill.pdf");
-    const PrintOutcome outcome = printToPdf("送货单(A4)", "8", pdf);
+    const PrintOutcome outcome = printToPdf("送货单(A4)", id, pdf);
     ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.marked.isEmpty());  // a PDF is not paper
 
     const QStringList pages = PdfPages(pdf);
-    ASSERT_EQ(pages.size(), outcome.pages);
-    const QString text = Squeezed(pages.join(""));
-    double total = 0;
-    for (const Line &l : lines) {
-        EXPECT_TRUE(text.contains(l.name)) << l.name.toStdString();
-        EXPECT_TRUE(text.contains(NumberFormat("#,##0.00", l.qty * l.price))) << l.name.toStdString();
-        total += l.qty * l.price;
-    }
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(outcome.pages, 1);
+    // The lines in the grid's order, the zero price and amount left blank, no empty line.
+    EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 不锈钢六角螺栓 M8 个 120 0.85 102.00", "2 铜球阀 个 3 36.50 109.50",
+                                                     "3 人字梯 1.5米 把 1 168.00 168.00", "4 样品垫片 M8 个 5"}));
+    const QString text = Squeezed(pages[0]);
     EXPECT_TRUE(text.contains("东莞市恒达建筑工程有限公司"));
     EXPECT_TRUE(text.contains("岚舟五金机电"));
-    EXPECT_TRUE(text.contains("XS0000008"));
-    EXPECT_TRUE(text.contains("¥" + NumberFormat("#,##0.00", total)));
-    EXPECT_TRUE(text.contains(AmountInCapitals(total)));
-    EXPECT_TRUE(text.contains("上单金额：¥" + NumberFormat("#,##0.00", 20.5)));
-    EXPECT_EQ(printFields(8).value(0).section('|', 0, 0), "未打印");
+    EXPECT_TRUE(text.contains("No.0000003"));
+    EXPECT_TRUE(text.contains("¥379.50"));
+    EXPECT_TRUE(text.contains("叁佰柒拾玖元伍角整"));
+    EXPECT_TRUE(text.contains("上单金额：¥20.50"));
+    EXPECT_EQ(printFields(id.toInt()), QStringList(4, "未打印||"));
 }
 
 TEST_P(BillPrinterTest, PriceOptionsLeaveOutPricesAndAmounts)
 {
-    addBill(3, "恒达建筑", {{"铜球阀", 3, 36.5}});
-    const QString price = NumberFormat("#,##0.00", 36.5);
-    const QString amount = NumberFormat("#,##0.00", 109.5);
+    const QString id = addBill("恒达建筑", {{"铜球阀", "", "个", "3", "36.5"}, {"垫片", "M8", "个", "2", "0"}});
     const struct
     {
         int option;
-        bool price;
+        QStringList lines;
         bool amount;
-        bool product;
-    } cases[] = {{0, true, true, true}, {1, false, true, true}, {2, false, false, true}, {3, false, false, false}};
+    } cases[] = {
+        {0, {"1 铜球阀 个 3 36.50 109.50", "2 垫片 M8 个 2"}, true},
+        {1, {"1 铜球阀 个 3 109.50", "2 垫片 M8 个 2"}, true},
+        {2, {"1 铜球阀 个 3", "2 垫片 M8 个 2"}, false},
+        {3, {}, false},
+    };
     for (const auto &c : cases) {
         const QString pdf = pdfPath(QStringLiteral("option%1.pdf").arg(c.option));
-        ASSERT_TRUE(printToPdf("送货单(A4)", "3", pdf, c.option).done) << c.option;
-        const QString text = Squeezed(PdfPages(pdf).join(""));
-        EXPECT_EQ(text.contains(price), c.price) << c.option;
-        EXPECT_EQ(text.contains(amount), c.amount) << c.option;
-        EXPECT_EQ(text.contains("铜球阀"), c.product) << c.option;
+        ASSERT_TRUE(printToPdf("送货单(A4)", id, pdf, c.option).done) << c.option;
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1) << c.option;
+        EXPECT_EQ(NumberedLines(pages[0]), c.lines) << c.option;
+        const QString text = Squeezed(pages[0]);
         // Without amounts (and on a blank form) the capitals stay blank too, never 零元.
-        EXPECT_EQ(text.contains("合计金额（大写）：" + AmountInCapitals(109.5)), c.amount) << c.option;
-        EXPECT_FALSE(text.contains(AmountInCapitals(0))) << c.option;
+        EXPECT_EQ(text.contains("合计金额（大写）：壹佰零玖元伍角整"), c.amount) << c.option;
+        EXPECT_FALSE(text.contains("零元")) << c.option;
     }
 }
 
 TEST_P(BillPrinterTest, SixtyLinesSpreadOverPagesWithRepeatedHeaders)
 {
-    QList<Line> lines;
-    for (int i = 0; i < 60; ++i)
-        lines.append({QStringLiteral("产品%1号").arg(i + 1), 1, 1});
-    addBill(4, "恒达建筑", lines);
-    const QString name = "送货单(241×140二等分)";
-    const auto form = TemplateStore(db(), folder().appFolder()).load(name);
-    ASSERT_TRUE(form && form->grid);
-    const int perPage = form->grid->linesPerPage;
+    QList<ClerkLine> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append({QStringLiteral("产品%1号").arg(i), "M8", "个", "1", "1"});
+    addBill("前一单客户", {{"旧货", "", "", "1", "1"}});
+    const QString id = addBill("恒达建筑", lines);
     const QString pdf = pdfPath("sixty.pdf");
-    const PrintOutcome outcome = printToPdf(name, "4", pdf);
+    const PrintOutcome outcome = printToPdf("送货单(241×140二等分)", id, pdf);
     ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
 
+    // Nine lines a page: seven pages, the last with six lines.
     const QStringList pages = PdfPages(pdf);
-    const int expected = (60 + perPage - 1) / perPage;
-    ASSERT_EQ(pages.size(), expected);
-    EXPECT_EQ(outcome.pages, expected);
+    ASSERT_EQ(pages.size(), 7);
+    EXPECT_EQ(outcome.pages, 7);
     for (int p = 0; p < pages.size(); ++p) {
         const QString page = Squeezed(pages[p]);
         EXPECT_TRUE(page.contains("恒达建筑")) << p;
         EXPECT_TRUE(page.contains("产品名称")) << p;
-        EXPECT_TRUE(page.contains("XS0000004")) << p;
-        EXPECT_TRUE(page.contains(QStringLiteral("第%1页/共%2页").arg(p + 1).arg(expected))) << p;
-        // The page's own lines, and no other.
-        for (int i = 0; i < 60; ++i)
-            EXPECT_EQ(page.contains(QStringLiteral("产品%1号").arg(i + 1) + "M8"), i / perPage == p) << "line " << i + 1 << " page " << p;
+        EXPECT_TRUE(page.contains("0000002")) << p;
+        EXPECT_TRUE(page.contains(QStringLiteral("第%1页/共7页").arg(p + 1))) << p;
+        // The page's own lines in order, and no other.
+        QStringList expected;
+        for (int i = p * 9 + 1; i <= qMin(60, p * 9 + 9); ++i)
+            expected.append(QStringLiteral("%1 产品%1号 M8 个 1 1.00 1.00").arg(i));
+        EXPECT_EQ(NumberedLines(pages[p]), expected) << "page " << p;
     }
     EXPECT_TRUE(Squeezed(pages.last()).contains("合计"));
-    EXPECT_FALSE(Squeezed(pages.first()).contains(AmountInCapitals(60)));
-    EXPECT_TRUE(Squeezed(pages.last()).contains(AmountInCapitals(60)));
+    EXPECT_FALSE(Squeezed(pages.first()).contains("陆拾元整"));
+    EXPECT_TRUE(Squeezed(pages.last()).contains("陆拾元整"));
 }
 
 TEST_P(BillPrinterTest, PrintingMarksOnlyUnprintedAndPrintedBills)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}, {"垫片", 2, 1}}, "未打印");
-    addBill(2, "甲", {{"螺栓", 1, 1}}, "已签回");
-    addBill(3, "甲", {{"螺栓", 1, 1}}, "已作废");
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}, {"垫片", "", "", "2", "0"}}, "未打印");
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}}, "已签回");
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}}, "已作废");
     db().exec("update cqsalebill set fdayin=?, fdayintime=? where FInterID in (2, 3)", {"李四", "2026-01-01 08:00:00"});
     const QStringList signedBefore = printFields(2);
     const QStringList voidBefore = printFields(3);
@@ -208,8 +210,8 @@ TEST_P(BillPrinterTest, PrintingMarksOnlyUnprintedAndPrintedBills)
 
 TEST_P(BillPrinterTest, ABlankFormMarksNoBillPrinted)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}});
-    addBill(2, "乙", {{"垫片", 2, 1}});
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}});
+    addBill("乙", {{"垫片", "", "", "2", "1"}});
     const PrintOutcome blank = printOnPrinter({"1", "2"}, PrintCaller::Dialog, 3);
     ASSERT_TRUE(blank.done) << blank.message.toStdString();
     EXPECT_EQ(blank.pages, 2);
@@ -224,7 +226,7 @@ TEST_P(BillPrinterTest, ABlankFormMarksNoBillPrinted)
 
 TEST_P(BillPrinterTest, PrintedTwiceKeepsPrintedWithNewerFields)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}}, "已打印");
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}}, "已打印");
     db().exec("update cqsalebill set fdayin=?, fdayintime=? where FInterID=1", {"李四", "2020-01-01 08:00:00"});
     ASSERT_TRUE(printOnPrinter({"1"}).done);
     const QStringList fields = printFields(1).value(0).split('|');
@@ -235,7 +237,7 @@ TEST_P(BillPrinterTest, PrintedTwiceKeepsPrintedWithNewerFields)
 
 TEST_P(BillPrinterTest, AMissingPrinterIsReportedAndNothingIsMarked)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}});
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}});
     QPrinter printer;
     printer.setPrinterName("不存在的打印机");
     PrinterPrintTarget target(printer);
@@ -250,7 +252,7 @@ TEST_P(BillPrinterTest, AMissingPrinterIsReportedAndNothingIsMarked)
 
 TEST_P(BillPrinterTest, MissingTemplateMessagesDependOnTheCaller)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}});
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}});
     InsertRow(db(), "cq_doc_template", {{"FName", "没有文件的模板"}, {"FGongneng", 103}, {"FDefault", 0}});
     const struct
     {
@@ -292,7 +294,7 @@ TEST_P(BillPrinterTest, FieldsOfferedToTheDesignerArePrintParametersAndViewColum
 
 TEST_P(BillPrinterTest, ParametersAreSetOnlyWhenDeclaredAndTemplatesWithoutGridPrint)
 {
-    addBill(1, "甲", {{"螺栓", 2, 5}});
+    addBill("甲", {{"螺栓", "", "", "2", "5"}});
     BillPrinter printer(db(), params, folder().appFolder());
     ReportTemplate bare = *ReportTemplate::fromJson(SeededTemplate("delivery-a4.json"));
     ReportTemplate declared = bare;
@@ -322,7 +324,7 @@ TEST_P(BillPrinterTest, ParametersAreSetOnlyWhenDeclaredAndTemplatesWithoutGridP
 
 TEST_P(BillPrinterTest, PrintParametersArriveAsFieldsWhateverTheirText)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}});
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}});
     InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "抬头"}, {"FValue", "O'Brien's 五金; drop table cqsalebill --"}, {"FHide", 1}, {"FIndex", 1}});
     ReportTemplate t = *ReportTemplate::fromJson(SeededTemplate("delivery-a4.json"));
     ReportControl heading;
@@ -385,7 +387,7 @@ TEST(PrintChoicesTest, DefaultsWithoutAPrintSectionAndAfterAPrint)
 
 TEST_P(BillPrinterTest, APreviewOnAPrinterMarksNothing)
 {
-    addBill(1, "甲", {{"螺栓", 1, 1}});
+    addBill("甲", {{"螺栓", "M8", "个", "1", "1"}});
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath("preview.pdf"));
@@ -401,8 +403,8 @@ TEST_P(BillPrinterTest, APreviewOnAPrinterMarksNothing)
 
 TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParameters)
 {
-    addBill(1, "恒达建筑", {{"螺栓", 10, 2.5}, {"垫片", 4, 1.25}});
-    addBill(2, "恒达建筑", {{"铜球阀", 2, 36}});
+    addBill("恒达建筑", {{"螺栓", "M8", "个", "10", "2.5"}, {"垫片", "", "", "4", "1.25"}});
+    addBill("恒达建筑", {{"铜球阀", "DN15", "个", "2", "36"}});
     db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
     InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "对账说明"}, {"FValue", "以本单为准"}, {"FHide", 0}, {"FIndex", 1}});
     QSqlQuery q = db().exec("select ? as FBegDate, ? as FEndDate, ? as FUserName, FBillNo, fdate, fcs, fxinghao, fguige, FUnit, FQty, "
@@ -421,8 +423,8 @@ TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParamet
     const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintReport("对账单(说明)", rows, target);
     ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
     const QString text = Squeezed(PdfPages(pdf).join(""));
-    for (const QString &part : {QString("岚舟五金机电"), QString("恒达建筑"), QString("2026-12-01至2026-12-31"), QString("XS0000002"),
-                                QString("铜球阀"), NumberFormat("#,##0.00", 102), AmountInCapitals(102), QString("以本单为准")})
+    for (const QString &part : {QString("岚舟五金机电"), QString("恒达建筑"), QString("2026-12-01至2026-12-31"), QString("0000002"),
+                                QString("铜球阀"), QString("102.00"), QString("壹佰零贰元整"), QString("以本单为准")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
     EXPECT_EQ(printFields(1).value(0).section('|', 0, 0), "未打印");
 }

@@ -1,4 +1,5 @@
 #include "printingfixture.h"
+#include "testkit/answermodal.h"
 #include "testkit/sessionkit.h"
 #include "app/session.h"
 #include "core/inifile.h"
@@ -48,7 +49,16 @@ protected:
         paper = folder().appFolder() + "paper.pdf";
         PaperPrinter::redirectToFile(paper);
         session = OpenSession(folder());
-        InsertPrintBill(db(), 1, "东莞市恒达建筑工程有限公司", {{"不锈钢六角螺栓", 120, 0.85}, {"铜球阀", 3, 36.5}});
+        addBill("东莞市恒达建筑工程有限公司", {{"不锈钢六角螺栓", "M8", "个", "120", "0.85"}, {"铜球阀", "", "个", "3", "36.5"}}, {},
+                "XS0000001");
+    }
+    // A bill as the editor saves it, under the given number.
+    void addBill(const QString &customer, const QList<ClerkLine> &lines, const QString &status, const QString &billNo)
+    {
+        ClerkBill bill{customer, lines};
+        bill.status = status;
+        bill.billNo = billNo;
+        ASSERT_FALSE(SaveClerkBill(db(), session->params, bill).isEmpty());
     }
     void TearDown() override
     {
@@ -101,21 +111,6 @@ protected:
     QString setting(const SettingKey &key)
     {
         return IniRead(folder().settingsFile(), QString::fromLatin1(key.section), QString::fromLatin1(key.key), "<absent>");
-    }
-    // Runs act on the modal window of type T once it shows.
-    template<typename T>
-    void whenModal(const std::function<void(T *)> &act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "no modal window of the expected type";
-                if (QApplication::activeModalWidget())
-                    QApplication::activeModalWidget()->close();
-                return;
-            }
-            act(w);
-        });
     }
     QByteArray storedTemplate(const QString &name)
     {
@@ -198,13 +193,13 @@ TEST_P(PrintWindowTest, AFailedPrintWritesNothingAndKeepsTheDialogOpen)
 
 TEST_P(PrintWindowTest, PreviewShowsThePagesAndPrintsFromThere)
 {
-    QList<BillLine> lines;
+    QList<ClerkLine> lines;
     for (int i = 0; i < 60; ++i)
-        lines.append({QStringLiteral("产品%1号").arg(i + 1), 1, 2});
-    InsertPrintBill(db(), 2, "深圳宏发", lines, "已签回");
+        lines.append({QStringLiteral("产品%1号").arg(i + 1), "M8", "个", "1", "2"});
+    addBill("深圳宏发", lines, "已签回", "XS0000002");
     openDialog("2", 1);
     int pages = 0;
-    whenModal<TfrmPrintPreview>([&](TfrmPrintPreview *preview) {
+    AnswerModal<TfrmPrintPreview>([&](TfrmPrintPreview *preview) {
         EXPECT_EQ(child<QLabel>(preview, "lpage")->text(), "第 1 页 / 共 3 页");
         press(preview, "btnlast");
         EXPECT_EQ(preview->currentPage(), 2);
@@ -224,7 +219,7 @@ TEST_P(PrintWindowTest, PreviewShowsThePagesAndPrintsFromThere)
 
     // A preview closed without printing marks nothing.
     openDialog("1", 1);
-    whenModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
+    AnswerModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
     press(dialog.get(), "btnyes");
     EXPECT_EQ(status(1), "未打印");
 }
@@ -273,7 +268,7 @@ TEST_P(PrintWindowTest, TheDesignerStoresWhatItSavedAndNothingElse)
     selectTemplate("送货单(A4)");
     QPointF moved;
     // Closed without saving (and answering No to saving): the stored template stays.
-    whenModal<TReportDesignForm>([&](TReportDesignForm *designer) {
+    AnswerModal<TReportDesignForm>([&](TReportDesignForm *designer) {
         EXPECT_TRUE(designer->isMaximized());
         ReportDesign &d = designer->design();
         d.select(DesignBand::PageHeader, 1);
@@ -286,7 +281,7 @@ TEST_P(PrintWindowTest, TheDesignerStoresWhatItSavedAndNothingElse)
     EXPECT_EQ(storedTemplate("送货单(A4)"), before);
 
     // A control dragged on the canvas and 保存并关闭: the stored template has it in its new place.
-    whenModal<TReportDesignForm>([&](TReportDesignForm *designer) {
+    AnswerModal<TReportDesignForm>([&](TReportDesignForm *designer) {
         auto *canvas = designer->findChild<TReportDesignCanvas *>();
         ReportDesign &d = designer->design();
         const QRectF shown = d.controlRect(DesignBand::PageHeader, 1);
@@ -345,7 +340,7 @@ TEST_P(PrintWindowTest, TemplatesAreManagedFromTheMenu)
     EXPECT_EQ(FileDialog::takeProposed(), QStringList{own});
 
     // A new template from the downloaded file, then deleted again (its cache file stays).
-    whenModal<TfrmAddPrintModule>([&](TfrmAddPrintModule *add) {
+    AnswerModal<TfrmAddPrintModule>([&](TfrmAddPrintModule *add) {
         EXPECT_EQ(add->windowTitle(), "管理打印模板 - 新增");
         EXPECT_EQ(child<QComboBox>(add, "edGongneng")->currentText(), "销售送货单");
         press(add, "btnOK");
@@ -388,7 +383,7 @@ TEST_P(PrintWindowTest, ParameterCommandsAppearAfterSixDoubleClicksAndEditTheLis
     // 编辑选中行 without a row, then a new parameter whose text has a quote and two lines.
     press(&list, "sbpntedit");
     EXPECT_EQ(shownTexts(), QStringList{"请首先选择一个打印参数！"});
-    whenModal<TfrmPrintEdit>([&](TfrmPrintEdit *edit) {
+    AnswerModal<TfrmPrintEdit>([&](TfrmPrintEdit *edit) {
         EXPECT_EQ(edit->windowTitle(), "打印参数");
         child<QLineEdit>(edit, "edname")->setText("空白内容");
         child<QPlainTextEdit>(edit, "edvalue")->setPlainText("x");
@@ -434,7 +429,7 @@ TEST_P(PrintWindowTest, AStatementPrintsTheRowsItsWindowHandsOver)
     EXPECT_TRUE(text.contains("XS0000007")) << text.toStdString();
     EXPECT_TRUE(text.contains("299.50")) << text.toStdString();
     // Statements leave the delivery-note choices alone.
-    whenModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
+    AnswerModal<TfrmPrintPreview>([](TfrmPrintPreview *preview) { preview->reject(); });
     press(dialog.get(), "btnyes");
     EXPECT_EQ(setting(Setting::PrintTemplateName), "<absent>");
     EXPECT_EQ(setting(Setting::PrintAutoClose), "1");
@@ -458,8 +453,8 @@ TEST_P(PrintWindowTest, ClerksPrintButOnlyAdministratorsManageAndDesign)
 
 TEST_P(PrintWindowTest, SeveralBillsPrintOneAfterTheOtherWithoutAsking)
 {
-    InsertPrintBill(db(), 2, "广州明珠贸易", {{"角钢", 3, 12}}, "已打印");
-    InsertPrintBill(db(), 3, "深圳宏达五金", {{"膨胀螺栓", 10, 1.5}}, "已作废");
+    addBill("广州明珠贸易", {{"角钢", "", "根", "3", "12"}}, "已打印", "XS0000002");
+    addBill("深圳宏达五金", {{"膨胀螺栓", "M10", "个", "10", "1.5"}}, "已作废", "XS0000003");
     dialog = std::make_unique<Tfrmbillprintselect>(*session);
     dialog->l_IDs = "3, 1,2";
     dialog->l_IfPreview = 1;  // not for several bills

@@ -75,15 +75,18 @@ TEST_F(ReportRendererTest, ValuesPrintInTheirPatterns)
 
 TEST_F(ReportRendererTest, FormsHoldAFixedNumberOfLinesPerPage)
 {
+    // The third-of-a-sheet form holds five lines a page.
     const ReportTemplate form = seeded("delivery-241x93.json");
-    const int perPage = form.grid->linesPerPage;
-    ASSERT_GT(perPage, 0);
-    for (const int rows : {1, perPage, perPage + 1, 60}) {
-        const ReportRenderer r(form, lines(rows));
-        EXPECT_EQ(r.pageCount(), (rows + perPage - 1) / perPage) << rows;
-        expectRowsCovered(r, rows);
+    const struct
+    {
+        int rows, pages;
+    } cases[] = {{1, 1}, {5, 1}, {6, 2}, {60, 12}};
+    for (const auto &c : cases) {
+        const ReportRenderer r(form, lines(c.rows));
+        EXPECT_EQ(r.pageCount(), c.pages) << c.rows;
+        expectRowsCovered(r, c.rows);
         for (int p = 0; p < r.pageCount(); ++p)
-            EXPECT_EQ(r.page(p).lines, perPage) << "filler rows fill page " << p << " of " << rows;
+            EXPECT_EQ(r.page(p).lines, 5) << "filler rows fill page " << p << " of " << c.rows;
     }
 }
 
@@ -184,9 +187,8 @@ TEST_F(ReportRendererTest, PageNumbersCountThePagesOfTheReport)
     const ReportTemplate form = seeded("delivery-241x140.json");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    const int rows = form.grid->linesPerPage * 2 + 1;
     {
-        const ReportRenderer r(form, lines(rows));
+        const ReportRenderer r(form, lines(19));  // nine lines a page
         PdfPrintTarget target(pdf);
         ASSERT_TRUE(r.render(target));
         ASSERT_TRUE(target.finish());
