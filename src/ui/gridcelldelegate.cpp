@@ -279,18 +279,10 @@ void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-// The dropped list of an editor about to be closed goes first.
-void GridCellDelegate::closeList(QWidget *editor)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->completer())
-        combo->completer()->popup()->hide();
-}
-
 void GridCellDelegate::accept(QWidget *editor)
 {
     if (editor != m_openEditor)
         return;
-    closeList(editor);
     const QPersistentModelIndex index = m_openIndex;
     Q_EMIT commitData(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -301,7 +293,6 @@ void GridCellDelegate::accept(QWidget *editor)
 void GridCellDelegate::commitOpenEditor()
 {
     if (QWidget *editor = m_openEditor) {
-        closeList(editor);
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

@@ -61,7 +61,6 @@ protected:
 private:
     QWidget *createDropDownEditor(QWidget *parent, const DropDown &dropDown) const;
     void accept(QWidget *editor);
-    void closeList(QWidget *editor);
 
     TextGridModel *m_model;
     ItemSource m_items;
