@@ -3,7 +3,7 @@
 #include "core/systemparameters.h"
 
 #include "admin/userlogin.h"
-#include "core/benchdatagenerator.h"
+#include "devtools/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/queryhelpers.h"

@@ -1,7 +1,7 @@
 // The bill list window on the generated shop: "查找(刷新)" over 30 days and over a year in the
 // line view, timed until the grid has painted its first screen of rows. Run bench/gen first.
 #include "benchdata.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "core/systemparameters.h"
 #include "ui/textgridview.h"

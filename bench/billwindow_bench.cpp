@@ -3,7 +3,7 @@
 // the grid's model, and the first opening of the quick-entry and product-name lists. Run
 // bench/gen first; the medians are the figures to compare.
 #include "benchdata.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "bills/frmsalebill.h"
 #include "core/database.h"
 #include "core/systemparameters.h"

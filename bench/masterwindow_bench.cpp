@@ -2,7 +2,7 @@
 // search, until the grid shows the rows (query, grid table, model and view). Run bench/gen
 // first; the medians are the figures to compare.
 #include "benchdata.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/database.h"
 #include "core/queryhelpers.h"
 #include "masterdata/frmcustomer.h"

@@ -1,6 +1,6 @@
 #include "userlogin.h"
 
-#include "passwordhash.h"
+#include "core/passwordhash.h"
 #include "core/database.h"
 
 std::optional<CurrentUser> CheckLogin(Database &db, const QString &name, const QString &password)

@@ -1,6 +1,6 @@
 #include "frmcleardata.h"
 
-#include "session.h"
+#include "ui/session.h"
 #include "admin/dataclearing.h"
 #include "core/databaseerror.h"
 #include "ui/msg.h"

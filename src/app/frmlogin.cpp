@@ -1,7 +1,7 @@
 #include "frmlogin.h"
 
 #include "artwork.h"
-#include "session.h"
+#include "ui/session.h"
 #include "admin/userlogin.h"
 #include "core/database.h"
 #include "core/databaseerror.h"

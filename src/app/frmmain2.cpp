@@ -6,7 +6,7 @@
 #include "frmabout.h"
 #include "frmlogin.h"
 #include "picturebutton.h"
-#include "session.h"
+#include "ui/session.h"
 #include "upgradedialog.h"
 #include "admin/databackup.h"
 #include "core/cachefolder.h"

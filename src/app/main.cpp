@@ -1,5 +1,5 @@
 #include "frmmain2.h"
-#include "session.h"
+#include "ui/session.h"
 #include "core/appfolder.h"
 #include "core/database.h"
 #include "core/singleinstance.h"

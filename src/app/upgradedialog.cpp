@@ -1,6 +1,6 @@
 #include "upgradedialog.h"
 
-#include "session.h"
+#include "ui/session.h"
 #include "core/datetext.h"
 #include "core/settings.h"
 #include "core/upgradecheck.h"

@@ -1,7 +1,7 @@
 #include "frmbatchlist.h"
 
 #include "billsearch.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/datetext.h"
 #include "core/permissions.h"
 #include "core/queryhelpers.h"

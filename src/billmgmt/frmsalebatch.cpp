@@ -1,6 +1,6 @@
 #include "frmsalebatch.h"
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "bills/frmsalebill.h"
 #include "core/queryhelpers.h"
 #include "printing/billprinter.h"

@@ -2,7 +2,7 @@
 
 #include "printing/frmbillprintselect.h"
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "bills/frmsalebill.h"
 #include "core/database.h"
 #include "core/databaseerror.h"

@@ -13,7 +13,7 @@
 #include "frmtitlesetting.h"
 #include "linecalculator.h"
 #include "quickentryfill.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "printing/frmbillprintselect.h"
 #include "core/database.h"
 #include "core/databaseerror.h"

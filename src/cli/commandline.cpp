@@ -16,7 +16,7 @@
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
 #include "core/filesave.h"
-#include "core/benchdatagenerator.h"
+#include "devtools/benchdatagenerator.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"

@@ -1,6 +1,6 @@
 #include "seeddata.h"
 
-#include "admin/passwordhash.h"
+#include "core/passwordhash.h"
 #include "database.h"
 #include "databaseerror.h"
 #include "queryhelpers.h"

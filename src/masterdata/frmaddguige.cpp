@@ -1,6 +1,6 @@
 #include "frmaddguige.h"
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "core/inifile.h"
 #include "masterdata/auxiliarylist.h"

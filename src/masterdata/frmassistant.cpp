@@ -1,7 +1,7 @@
 #include "frmassistant.h"
 
 #include "frmaddassistant.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/gridsettings.h"
 #include "masterdata/auxiliarylist.h"
 #include "ui/classtreeview.h"

@@ -4,7 +4,7 @@
 #include "frmchangecustomerclass.h"
 #include "frmimportcustomer.h"
 #include "frmmodcustomer.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "masterdata/classstore.h"
 #include "masterdata/masterlist.h"

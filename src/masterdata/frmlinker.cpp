@@ -2,7 +2,7 @@
 
 #include "frmaddlinkerclass.h"
 #include "frmmodlinker.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "masterdata/classstore.h"
 #include "masterdata/masterlist.h"
 #include "ui/classtreeview.h"

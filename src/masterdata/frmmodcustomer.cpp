@@ -1,6 +1,6 @@
 #include "frmmodcustomer.h"
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "masterdata/customerediting.h"
 #include "ui/dialogbutton.h"

@@ -1,6 +1,6 @@
 #include "frmmodlinker.h"
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "masterdata/employeeediting.h"
 #include "masterdata/recordphoto.h"

@@ -5,7 +5,7 @@
 #include "frmaddmodel.h"
 #include "frmchangeproductclass.h"
 #include "frmimportproduct.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "masterdata/classstore.h"
 #include "masterdata/masterlist.h"

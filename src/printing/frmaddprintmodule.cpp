@@ -1,7 +1,7 @@
 #include "frmaddprintmodule.h"
 
 #include "templatestore.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "core/permissions.h"
 #include "ui/dialogbutton.h"

@@ -4,7 +4,7 @@
 #include "frmprintpreview.h"
 #include "frmreportdesign.h"
 #include "pdfprinttarget.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"

@@ -5,7 +5,7 @@
 #include "frmreportcanvas.h"
 #include "printdocument.h"
 #include "reportrenderer.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"

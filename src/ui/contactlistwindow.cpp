@@ -3,7 +3,7 @@
 #include "contactdialog.h"
 #include "msg.h"
 #include "namedialog.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/queryhelpers.h"
 #include "masterdata/masterlist.h"
 

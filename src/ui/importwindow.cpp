@@ -6,7 +6,7 @@
 #include "msg.h"
 #include "textgridmodel.h"
 #include "textgridview.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"
 #include "core/queryhelpers.h"

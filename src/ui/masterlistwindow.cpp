@@ -8,7 +8,7 @@
 #include "textgridmodel.h"
 #include "textgridview.h"
 #include "titlebar.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/databaseerror.h"
 #include "core/permissions.h"
 #include "core/queryhelpers.h"

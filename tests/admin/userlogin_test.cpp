@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "core/passwordhash.h"
 #include "admin/userlogin.h"
 #include "core/queryhelpers.h"
 #include "testkit/testkit.h"

@@ -1,5 +1,5 @@
 #include "app/commandregistry.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
 #include "ui/msg.h"

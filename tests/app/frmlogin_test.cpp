@@ -1,6 +1,6 @@
 #include "app/frmlogin.h"
-#include "app/session.h"
-#include "admin/passwordhash.h"
+#include "ui/session.h"
+#include "core/passwordhash.h"
 #include "core/inifile.h"
 #include "core/queryhelpers.h"
 #include "core/settings.h"

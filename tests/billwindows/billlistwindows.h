@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 #include "testkit/clerkbill.h"

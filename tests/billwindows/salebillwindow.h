@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "ui/session.h"
 #include "bills/billdocument.h"
 #include "bills/billstore.h"
 #include "bills/frmsalebill.h"

@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "core/passwordhash.h"
 #include "core/databaseerror.h"
 #include "core/queryhelpers.h"
 #include "core/schema.h"

@@ -1,7 +1,7 @@
 #include "printingfixture.h"
 #include "testkit/answermodal.h"
 #include "testkit/sessionkit.h"
-#include "app/session.h"
+#include "ui/session.h"
 #include "core/inifile.h"
 #include "core/settings.h"
 #include "core/systemparameters.h"

@@ -1,4 +1,4 @@
-#include "core/benchdatagenerator.h"
+#include "devtools/benchdatagenerator.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/queryhelpers.h"

@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "core/passwordhash.h"
 
 #include <gtest/gtest.h>
 

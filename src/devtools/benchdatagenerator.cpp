@@ -1,14 +1,14 @@
 #include "benchdatagenerator.h"
 
-#include "admin/passwordhash.h"
-#include "database.h"
-#include "databaseerror.h"
-#include "datetext.h"
-#include "numberformat.h"
-#include "pinyin.h"
-#include "queryhelpers.h"
-#include "schema.h"
-#include "systemparameters.h"
+#include "core/database.h"
+#include "core/databaseerror.h"
+#include "core/datetext.h"
+#include "core/numberformat.h"
+#include "core/passwordhash.h"
+#include "core/pinyin.h"
+#include "core/queryhelpers.h"
+#include "core/schema.h"
+#include "core/systemparameters.h"
 
 #include <QSet>
 #include <QStringList>
