@@ -144,14 +144,8 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
         std::optional<QString> customerCode;
         if (texts.contains(QStringLiteral("fcs"))) {
             const CustomerFillResult fill = CustomerFill(m_db, m_params).fill(texts.value(QStringLiteral("fcs")));
-            bill.setHeader(QStringLiteral("fcsbianma"), fill.edcsbianma);
-            const std::pair<const char *, const std::optional<QString> *> filled[] = {
-                {"fcsaddress", &fill.edcsaddress}, {"fcsphone", &fill.edcsphone},         {"fcsfax", &fill.edcsfax},
-                {"fcslinker", &fill.edcslinker},   {"fcslinkerphone", &fill.edcslinkerphone}, {"fpaystyle", &fill.edpaystyle},
-                {"fyewuyuan", &fill.edyewuyuan}};
-            for (const auto &[key, value] : filled)
-                if (*value)
-                    bill.setHeader(QString::fromLatin1(key), **value);
+            for (const auto &[key, value] : fill.headerValues())
+                bill.setHeader(key, value);
             customerCode = fill.customerCode;
         }
         for (auto it = texts.begin(); it != texts.end(); ++it)

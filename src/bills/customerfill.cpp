@@ -4,6 +4,19 @@
 #include "core/database.h"
 #include "core/systemparameters.h"
 
+QList<std::pair<QString, QString>> CustomerFillResult::headerValues() const
+{
+    QList<std::pair<QString, QString>> values = {{QStringLiteral("fcsbianma"), edcsbianma}};
+    const std::pair<const char *, const std::optional<QString> *> fields[] = {
+        {"fcsaddress", &edcsaddress}, {"fcsphone", &edcsphone},         {"fcsfax", &edcsfax},
+        {"fcslinker", &edcslinker},   {"fcslinkerphone", &edcslinkerphone}, {"fpaystyle", &edpaystyle},
+        {"fyewuyuan", &edyewuyuan}};
+    for (const auto &[key, value] : fields)
+        if (*value)
+            values.append({QString::fromLatin1(key), **value});
+    return values;
+}
+
 CustomerFill::CustomerFill(Database &db, const SystemParameters &params) : m_db(db), m_params(params) {}
 
 CustomerFillResult CustomerFill::fill(const QString &customerText) const

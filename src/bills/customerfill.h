@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class Database;
 class SystemParameters;
@@ -26,6 +28,10 @@ struct CustomerFillResult
     std::optional<QString> customerCode;
     // Under "销售单列取数来自" = "3" the quick-entry list depends on the customer.
     bool reloadQuickEntryList = false;
+
+    // The header values the fill writes, by cqsalebill column ("fcsbianma", "fcsaddress" …):
+    // the code always, the other fields where the fill has a value.
+    QList<std::pair<QString, QString>> headerValues() const;
 };
 
 // The customer fill of the bill editor (edcsExit, edit mode only). Contact data comes from

@@ -1320,14 +1320,8 @@ void TfrmSaleBill::edcsExit()
         return;
     ++m_customerFills;
     const CustomerFillResult r = CustomerFill(m_session.db, m_session.params).fill(edcs->text());
-    edcsbianma->setText(r.edcsbianma);
-    const std::pair<const char *, const std::optional<QString> *> fields[] = {
-        {"fcsaddress", &r.edcsaddress}, {"fcsphone", &r.edcsphone},         {"fcsfax", &r.edcsfax},
-        {"fcslinker", &r.edcslinker},   {"fcslinkerphone", &r.edcslinkerphone}, {"fpaystyle", &r.edpaystyle},
-        {"fyewuyuan", &r.edyewuyuan}};
-    for (const auto &[key, value] : fields)
-        if (*value)
-            setHeaderText(QString::fromLatin1(key), **value);
+    for (const auto &[key, value] : r.headerValues())
+        setHeaderText(key, value);
     if (r.edaddressItems) {
         const QString typed = edaddress->currentText();
         edaddress->clear();
