@@ -1,6 +1,7 @@
 #include "commandregistry.h"
 
 #include "frmcleardata.h"
+#include "admin/frmsyssetting.h"
 #include "billmgmt/frmsalebatch.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "bills/frmsalebill.h"
@@ -42,7 +43,7 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("btnR09"), QStringLiteral("TfrmRptSale22"), 116310, OpenAs::Child, kReport, {}},
             {QStringLiteral("btnR10"), QStringLiteral("TfrmRptSale10"), 116410, OpenAs::Child, kReport, {}},
             // 系统功能
-            {QStringLiteral("systemsetting"), QStringLiteral("TFRMSYSSETTING"), 0, OpenAs::Modal, kEnter, {}},
+            {QStringLiteral("systemsetting"), QStringLiteral("TFRMSYSSETTING"), 0, OpenAs::Modal, kEnter, WindowOf<TFRMSYSSETTING>()},
             {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, {}},
             {QStringLiteral("nuserpower"), QStringLiteral("TfrmUser"), 0, OpenAs::Modal, kEnter, {}},
             {QStringLiteral("mcleardata"), QStringLiteral("TfrmClearData"), 0, OpenAs::Modal, kEnter, WindowOf<TfrmClearData>()},

@@ -556,16 +556,23 @@ static void initTemplateResources()
     Q_INIT_RESOURCE(seed);
 }
 
-bool ReportRenderer::selfCheck()
+bool ReportRenderer::selfCheck(QString *reason)
 {
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     initTemplateResources();
     QFile file(QStringLiteral(":/seed/templates/delivery-a4.json"));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return fail(QStringLiteral("内置送货单模板无法读取。"));
     const std::optional<ReportTemplate> report = ReportTemplate::fromJson(file.readAll());
     if (!report)
-        return false;
+        return fail(QStringLiteral("内置送货单模板格式不正确。"));
     ImagePrintTarget target(24);
     const ReportRenderer renderer(*report, ReportData());
-    return renderer.render(target) && !target.pages().isEmpty() && !target.pages().first().isNull();
+    if (!renderer.render(target) || target.pages().isEmpty() || target.pages().first().isNull())
+        return fail(QStringLiteral("内置送货单模板无法排版或绘制。"));
+    return true;
 }

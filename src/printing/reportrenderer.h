@@ -42,8 +42,8 @@ public:
     bool render(PrintTarget &target) const;
 
     // Whether the engine can lay out and paint a page at all (fonts, painting): the start-up
-    // checks it once and goes on either way.
-    static bool selfCheck();
+    // checks it once and goes on either way. reason, when given, receives why it failed.
+    static bool selfCheck(QString *reason = nullptr);
 
     // The font a template font stands for, with the Chinese fallback family.
     static QFont font(const ReportFont &font);

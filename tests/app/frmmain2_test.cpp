@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_FALSE(button("btnR01")->isEnabled());
     EXPECT_TRUE(button("btnX2")->isEnabled());
     EXPECT_TRUE(action("N5")->isEnabled());
-    EXPECT_FALSE(action("systemsetting")->isEnabled());
+    EXPECT_FALSE(button("btnR10")->isEnabled());
     EXPECT_TRUE(action("mcleardata")->isEnabled());
     EXPECT_TRUE(action("N7")->isEnabled());
 }
