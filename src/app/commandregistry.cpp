@@ -1,6 +1,7 @@
 #include "commandregistry.h"
 
 #include "frmcleardata.h"
+#include "admin/frmoperationlog.h"
 #include "admin/frmsyssetting.h"
 #include "billmgmt/frmsalebatch.h"
 #include "billmgmt/frmsalebillmanagement.h"
@@ -47,6 +48,7 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, {}},
             {QStringLiteral("nuserpower"), QStringLiteral("TfrmUser"), 0, OpenAs::Modal, kEnter, {}},
             {QStringLiteral("mcleardata"), QStringLiteral("TfrmClearData"), 0, OpenAs::Modal, kEnter, WindowOf<TfrmClearData>()},
+            {QStringLiteral("moperationlog"), QStringLiteral("TfrmOperationLog"), 0, OpenAs::Child, kEnter, WindowOf<TfrmOperationLog>()},
         };
         return r;
     }();

@@ -226,6 +226,7 @@ void TfrmMain2::buildMenus()
     nsys->addSeparator();
     addCommandAction(nsys, QStringLiteral("mmodifypwd"), QStringLiteral("修改密码"));
     addCommandAction(nsys, QStringLiteral("nuserpower"), QStringLiteral("权限管理"));
+    addCommandAction(nsys, QStringLiteral("moperationlog"), QStringLiteral("操作日志"));
     nsys->addSeparator();
     QAction *nbackup = addCommandAction(nsys, QStringLiteral("nbackup"), QStringLiteral("数据备份"));
     connect(nbackup, &QAction::triggered, this, [this, nbackup] { backup(nbackup->text()); });

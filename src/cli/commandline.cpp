@@ -2,6 +2,7 @@
 
 #include "admin/databackup.h"
 #include "admin/dataclearing.h"
+#include "admin/operationlogsearch.h"
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
 #include "bills/billjson.h"
@@ -83,6 +84,8 @@ int CommandLine::usage(int code)
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
          "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
+         "  log search --from DATE --to DATE [--user NAME] [--words \"…\"] [--format json|csv]\n"
+         "                          the operation log of a period, newest first (administrators)\n"
          "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …}\n"
          "  bill show ID            a stored bill as JSON\n"
          "  bill status ID signback|reverse|void\n"
@@ -162,6 +165,8 @@ int CommandLine::run(const QStringList &arguments)
             return param(args);
         if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("tail"))
             return logTail(args.mid(1));
+        if (command == QLatin1String("log") && !args.isEmpty() && args.first() == QLatin1String("search"))
+            return logSearch(args.mid(1));
         if (command == QLatin1String("bill"))
             return bill(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
@@ -405,6 +410,71 @@ int CommandLine::param(const QStringList &args)
         params.update(db, name, value);
         LogOperation(db, QStringLiteral("系统参数"), QStringLiteral("修改"), name + QLatin1Char('=') + value);
     });
+    return 0;
+}
+
+void CommandLine::writeCsv(const SheetData &sheet)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/out.csv");
+    QString error;
+    if (!SpreadsheetWriter::create(path, &error)->write(path, sheet, &error))
+        throw Refusal{error};
+    QFile csv(path);
+    csv.open(QIODevice::ReadOnly);
+    m_out.flush();
+    std::fwrite(csv.readAll().constData(), 1, csv.size(), stdout);
+}
+
+int CommandLine::logSearch(const QStringList &args)
+{
+    OperationLogQuery query;
+    QString format = QStringLiteral("json");
+    bool fromGiven = false, toGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--from") && hasValue) {
+            query.from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+            fromGiven = true;
+        } else if (a == QLatin1String("--to") && hasValue) {
+            query.to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+            toGiven = true;
+        } else if (a == QLatin1String("--user") && hasValue) {
+            query.user = args[++i];
+        } else if (a == QLatin1String("--words") && hasValue) {
+            query.words = args[++i];
+        } else if (a == QLatin1String("--format") && hasValue) {
+            format = args[++i];
+        } else {
+            return usage(2);
+        }
+    }
+    if (!fromGiven || !toGiven || (format != QLatin1String("json") && format != QLatin1String("csv")))
+        return usage(2);
+    const QString refusal = OperationLogSearch::refusal(query);
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 0);
+    const QList<OperationLogRow> rows = OperationLogSearch(db).search(query);
+    if (format == QLatin1String("csv")) {
+        SheetData sheet{QStringLiteral("操作日志"), {{QStringLiteral("时间"), QStringLiteral("用户"), QStringLiteral("模块"), QStringLiteral("功能"), QStringLiteral("备注")}}};
+        for (const OperationLogRow &r : rows)
+            sheet.rows.append({r.time, r.user, r.module, r.function, r.memo});
+        writeCsv(sheet);
+        return 0;
+    }
+    QJsonArray out;
+    for (const OperationLogRow &r : rows)
+        out.append(QJsonObject{{QStringLiteral("time"), r.time},
+                               {QStringLiteral("user"), r.user},
+                               {QStringLiteral("module"), r.module},
+                               {QStringLiteral("function"), r.function},
+                               {QStringLiteral("memo"), r.memo}});
+    m_out << QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented));
     return 0;
 }
 
@@ -731,18 +801,10 @@ int CommandLine::billsSearch(const QStringList &args)
     }
 
     if (format == QLatin1String("csv")) {
-        const QTemporaryDir dir;
-        const QString path = dir.path() + QStringLiteral("/bills.csv");
-        QString error;
         // The texts exactly as the grid shows them.
         SheetData sheet = BillListSheet(r, QStringLiteral("单据列表"));
         sheet.numericColumns.clear();
-        if (!SpreadsheetWriter::create(path, &error)->write(path, sheet, &error))
-            throw Refusal{error};
-        QFile csv(path);
-        csv.open(QIODevice::ReadOnly);
-        m_out.flush();
-        std::fwrite(csv.readAll().constData(), 1, csv.size(), stdout);
+        writeCsv(sheet);
         return 0;
     }
     const QList<TCols> &columns = r.table.columns();

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 class Database;
+struct SheetData;
 
 // vordex-cli: the core's rules for scripts and administrators. Prints plain UTF-8 text; exits 0
 // on success, and with the system's message on stderr and a non-zero code otherwise.
@@ -26,6 +27,9 @@ private:
     int format(const QStringList &args);
     int param(const QStringList &args);
     int logTail(const QStringList &args);
+    int logSearch(const QStringList &args);
+    // Writes the sheet to stdout as CSV.
+    void writeCsv(const SheetData &sheet);
     int bill(const QStringList &args);
     int billSave(Database &db, const QString &file);
     int billShow(Database &db, const QString &interId);

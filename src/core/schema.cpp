@@ -235,6 +235,8 @@ const QList<SchemaIndex> &Schema::indexes()
         // The bill editor's remembered header lists, read from bill heads alone.
         {QStringLiteral("ix_salebill_headlists"), QStringLiteral("cqsalebill"), QStringLiteral("fyewuyuan, fpaystyle, fsiji, fchepai"), false,
          QStringLiteral("FEntryID = 1"), 6},
+        // The operation log by period, newest first.
+        {QStringLiteral("ix_operation_time"), QStringLiteral("piOperation"), QStringLiteral("FTime, FItemID"), false, {}, 7},
     };
     return all;
 }

@@ -34,6 +34,7 @@ const QList<Migration> &migrations()
         {4, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 4)); }},
         {5, [](Database &db) { SeedPrintTemplates(db); }},
         {6, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 6)); }},
+        {7, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 7)); }},
     };
     return all;
 }

@@ -118,6 +118,19 @@ TEST_F(CommandLineTest, ParametersAndTheLog)
     EXPECT_EQ(log.code, 0);
     EXPECT_TRUE(log.out.contains("系统管理员\t系统参数\t修改\t数量精度=#0.000")) << log.out.toStdString();
 
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const CliRun found = cli(at({"log", "search", "--from", today, "--to", today, "--user", "系统管理员", "--words", "数量精度 修改"}));
+    EXPECT_EQ(found.code, 0) << found.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(found.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 1) << found.out.toStdString();
+    EXPECT_EQ(rows[0].toObject()["memo"].toString(), "数量精度=#0.000");
+    const CliRun csv = cli(at({"log", "search", "--from", today, "--to", today, "--words", "数量精度", "--format", "csv"}));
+    EXPECT_TRUE(csv.out.contains("时间,用户,模块,功能,备注")) << csv.out.toStdString();
+    EXPECT_TRUE(csv.out.contains("系统管理员,系统参数,修改,数量精度=#0.000")) << csv.out.toStdString();
+    const CliRun backwards = cli(at({"log", "search", "--from", today, "--to", "2000-01-01"}));
+    EXPECT_EQ(backwards.code, 1);
+    EXPECT_TRUE(backwards.err.contains("开始日期不能晚于结束日期，请更正!")) << backwards.err.toStdString();
+
     const CliRun unknown = cli(at({"param", "get", "没有的参数"}));
     EXPECT_NE(unknown.code, 0);
     EXPECT_FALSE(unknown.err.isEmpty());

@@ -1,0 +1,48 @@
+#include "operationlogsearch.h"
+
+#include "billmgmt/billsearch.h"
+#include "core/database.h"
+#include "core/datetext.h"
+
+OperationLogSearch::OperationLogSearch(Database &db)
+    : m_db(db)
+{
+}
+
+QString OperationLogSearch::refusal(const OperationLogQuery &query)
+{
+    if (!query.from.isValid() || !query.to.isValid())
+        return QStringLiteral("请输入正确的查询日期（yyyy-MM-dd）。");
+    if (query.from > query.to)
+        return QStringLiteral("开始日期不能晚于结束日期，请更正!");
+    return SearchWordsRefusal(query.words);
+}
+
+QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query) const
+{
+    // FTime is text "yyyy-MM-dd HH:mm:ss": the period is a range of it, so the index serves.
+    QVariantList values{DateText(query.from), DateText(query.to.addDays(1))};
+    QString sql = QStringLiteral("select FItemID, FTime, FUserName, FModule, FFunction, FMemo from piOperation where FTime >= ? and FTime < ?");
+    if (!query.user.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and upper(FUserName) = upper(?)");
+        values.append(query.user.trimmed());
+    }
+    sql += BillKeywordCondition(m_db, query.words, {QStringLiteral("FModule"), QStringLiteral("FFunction"), QStringLiteral("FMemo")}, values);
+    sql += QStringLiteral(" order by FTime desc, FItemID desc");
+    QSqlQuery q = m_db.exec(sql, values);
+    QList<OperationLogRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     q.value(5).toString()});
+    return rows;
+}
+
+QStringList OperationLogSearch::users() const
+{
+    // The user table, not the log: a distinct over a million log rows is a full scan.
+    QSqlQuery q = m_db.exec(QStringLiteral("select FUserName from cq_user order by FUserName"));
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
