@@ -39,6 +39,7 @@ TfrmOperationLog::TfrmOperationLog(Session &session, QWidget *owner)
                          FixedColumn(QStringLiteral("FModule"), QStringLiteral("模块"), 150), FixedColumn(QStringLiteral("FFunction"), QStringLiteral("功能"), 120),
                          FixedColumn(QStringLiteral("FMemo"), QStringLiteral("备注"), 360)});
     m_model->setTable(&m_table);
+    advgrid->applyColumnSettings();
     setGridCaption(QStringLiteral("   操作日志"));
 }
 
@@ -71,6 +72,7 @@ void TfrmOperationLog::search()
         table.appendRow({r.time, r.user, r.module, r.function, r.memo});
     m_table = table;
     m_model->setTable(&m_table);
+    advgrid->applyColumnSettings();
     setGridCaption(QStringLiteral("   操作日志（共 %L1 条）").arg(rows.size()));
 }
 

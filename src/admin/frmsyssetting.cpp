@@ -30,10 +30,11 @@
 #include <QPixmap>
 #include <QPrinterInfo>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,25 +116,24 @@ QLineEdit *TFRMSYSSETTING::numberField(QGridLayout *grid, int row, const char *n
 {
     QLineEdit *edit = textField(grid, row, name, text, parameter);
     // The up-down steps the number; typing stays free so that "确定" has the last word.
-    auto *updown = new QSpinBox;
+    auto *updown = new QWidget;
     updown->setObjectName(QStringLiteral("ud") + QString::fromLatin1(name));
-    updown->setRange(low, high);
-    updown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    updown->setFixedWidth(18);
-    updown->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; }"));
+    auto *arrows = new QVBoxLayout(updown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (const int step : {1, -1}) {
+        auto *arrow = new QToolButton(updown);
+        arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFixedSize(16, 11);
+        arrow->setAutoRepeat(true);
+        arrows->addWidget(arrow);
+        connect(arrow, &QToolButton::clicked, edit, [edit, step, low, high] {
+            bool ok = false;
+            const int value = edit->text().trimmed().toInt(&ok);
+            edit->setText(QString::number(ok ? std::clamp(value + step, low, high) : low));
+        });
+    }
     grid->addWidget(updown, row, 2, Qt::AlignLeft);
-    connect(updown, &QSpinBox::valueChanged, edit, [edit](int value) {
-        if (edit->text().trimmed() != QString::number(value))
-            edit->setText(QString::number(value));
-    });
-    connect(edit, &QLineEdit::textChanged, updown, [updown](const QString &t) {
-        bool ok = false;
-        const int value = t.trimmed().toInt(&ok);
-        if (ok) {
-            const QSignalBlocker block(updown);
-            updown->setValue(value);
-        }
-    });
     return edit;
 }
 
@@ -150,9 +150,8 @@ void TFRMSYSSETTING::choice(QGridLayout *grid, int row, const QString &text, con
         line->addWidget(radio);
     }
     line->addStretch(1);
-    auto *label = new QLabel(text);
-    grid->addWidget(label, row, 0, 1, 2);
-    grid->addLayout(line, row, 2, 1, 2);
+    grid->addWidget(new QLabel(text), row, 0);
+    grid->addLayout(line, row, 1, 1, 3);
     m_focusOf.insert(parameter, c.options.first().first);
     m_choices.append(c);
 }

@@ -64,6 +64,8 @@ TEST_P(OperationLogWindowTest, FindsByPeriodUserAndWordsAndExports)
     window->findChild<QLineEdit *>("edsearchcontent")->setText("送货");
     window->findChild<QToolButton *>("sbsearch")->click();
     EXPECT_EQ(column("FMemo"), QStringList({"XS-003"}));
+    window->resize(1000, 500);
+    SaveShot(window.get(), "operationlog");
     bool counted = false;
     for (QLabel *label : window->findChildren<QLabel *>())
         counted = counted || label->text() == "   操作日志（共 1 条）";

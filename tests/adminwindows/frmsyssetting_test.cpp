@@ -78,6 +78,10 @@ TEST_P(SysSettingTest, ShowsTheStoredValues)
     EXPECT_EQ(child<QComboBox>("cbONLYMODULE")->itemText(0), "");
     EXPECT_GT(child<TextGridView>("billgrid")->gridModel()->rowCount(), 0);
     EXPECT_FALSE(child<QWidget>("PPRINTEDIT")->isVisibleTo(dialog.get()));
+    for (int i = 0; i < 5; ++i) {
+        child<QTabWidget>("pages")->setCurrentIndex(i);
+        SaveShot(dialog.get(), QStringLiteral("syssetting-%1").arg(i));
+    }
 
     // An untouched choice group writes its stored value back.
     child<QPushButton>("btnsave")->click();
