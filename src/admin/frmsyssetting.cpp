@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,11 +351,7 @@ QWidget *TFRMSYSSETTING::numberingPage()
     m_billModel = new TextGridModel(&m_billTable, billgrid);
     billgrid->setModel(m_billModel);
     billgrid->applyColumnSettings();
-    billgrid->verticalHeader()->hide();
-    billgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    billgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    billgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    billgrid->horizontalHeader()->setStretchLastSection(true);
+    billgrid->useAsRowList();
     billgrid->setMaximumHeight(200);
     connect(billgrid, &QAbstractItemView::doubleClicked, this, &TFRMSYSSETTING::sbbilleditClick);
     layout->addWidget(billgrid);

@@ -8,7 +8,6 @@
 #include "ui/textgridview.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -31,11 +30,7 @@ TfrmPrintParameters::TfrmPrintParameters(Database &db, QWidget *parent)
     m_model = new TextGridModel(&m_table, pntgrid);
     pntgrid->setModel(m_model);
     pntgrid->applyColumnSettings();
-    pntgrid->verticalHeader()->hide();
-    pntgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    pntgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    pntgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pntgrid->horizontalHeader()->setStretchLastSection(true);
+    pntgrid->useAsRowList();
 
     PPRINTEDIT = new QWidget(this);
     PPRINTEDIT->setObjectName(QStringLiteral("PPRINTEDIT"));

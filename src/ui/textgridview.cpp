@@ -63,6 +63,15 @@ int TextGridView::columnOf(const QString &field) const
     return m && m->table() ? m->table()->columnOf(field) : -1;
 }
 
+void TextGridView::useAsRowList()
+{
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->setStretchLastSection(true);
+}
+
 void TextGridView::useForSettings()
 {
     applyColumnSettings();

@@ -20,6 +20,8 @@ public:
     QList<QPair<int, int>> columnsInDisplayOrder() const;
     // The grids of the settings dialogs: fixed column order, roomy rows, editing on any key.
     void useForSettings();
+    // A read-only list picked one whole row at a time: no row header, the last column stretching.
+    void useAsRowList();
     // The visual column of a field, or -1.
     int columnOf(const QString &field) const;
 };
