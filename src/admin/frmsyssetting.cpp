@@ -498,8 +498,10 @@ SystemSettings::Input TFRMSYSSETTING::input() const
                 value = option;
         in.values.insert(c.parameter, value);
     }
+    // A list showing nothing (its stored text is not among its items, such as a printer of
+    // another PC) writes the stored text back.
     for (const Combo &c : m_combos)
-        in.values.insert(c.parameter, c.box->currentText());
+        in.values.insert(c.parameter, c.box->isEditable() || c.box->currentIndex() >= 0 ? c.box->currentText() : p.value(c.parameter));
     in.values.insert(QStringLiteral("启用条码功能"), cbtiaomastart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     in.backupAtExit = AUTOBACKUP_yes->isChecked();
     in.values.insert(QStringLiteral("退出时自动备份数据库"), AUTOBACKUPDirectory->text());

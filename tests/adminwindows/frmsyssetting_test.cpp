@@ -29,7 +29,7 @@ protected:
         if (IsSkipped())
             return;
         Msg::startScript();
-        session = OpenSession(folder(), {{"销售单列取数来自", "9"}, {"数量精度", ""}});
+        session = OpenSession(folder(), {{"销售单列取数来自", "9"}, {"数量精度", ""}, {"默认打印机", "办公室的打印机"}});
     }
     void TearDown() override
     {
@@ -88,6 +88,8 @@ TEST_P(SysSettingTest, ShowsTheStoredValues)
     EXPECT_TRUE(Msg::takeShown().isEmpty());
     EXPECT_TRUE(dialog->saved());
     EXPECT_EQ(stored("销售单列取数来自"), "9");
+    // So does a printer this machine does not have.
+    EXPECT_EQ(stored("默认打印机"), "办公室的打印机");
 }
 
 TEST_P(SysSettingTest, EveryCheckOfSaveShowsItsMessageOnItsPage)
@@ -144,6 +146,7 @@ TEST_P(SysSettingTest, ASavedRowCountAndPrecisionReachTheNextBill)
     EXPECT_TRUE(dialog->saved());
     EXPECT_EQ(stored("默认单据行数"), "6");
     EXPECT_EQ(stored("金额精度"), "#0.000");
+    EXPECT_EQ(session->params.value("金额精度"), "#0.000");  // in memory at once
     EXPECT_EQ(stored("退出时自动备份数据库"), "");
     EXPECT_EQ(SelectValue(db(), "cqcompanyinfo", "FCName", Where("FItemID=1")), "岚舟五金");
 
