@@ -411,9 +411,9 @@ TEST_P(PrintWindowTest, ParameterCommandsAppearAfterSixDoubleClicksAndEditTheLis
 
 TEST_P(PrintWindowTest, AStatementPrintsTheRowsItsWindowHandsOver)
 {
-    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount"});
-    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5});
-    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88});
+    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount", "FNetQty", "FNetAmount"});
+    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5, 123, 211.5});
+    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88, 7, 88});
     dialog = std::make_unique<Tfrmbillprintselect>(*session);
     dialog->l_GongnengID = 1001;
     dialog->l_Data = rows;
