@@ -646,7 +646,7 @@ TEST_F(CommandLineTest, StatementRowsAndItsPdf)
     const QStringList pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString page = Squeezed(pages[0]);
-    for (const char *text : {"对账单", "客户名称：恒达建筑", "对账期间：2026-12-01至2026-12-31", "铜球阀", "角阀", "133.50", "壹佰叁拾叁元伍角"})
+    for (const char *text : {"对账单", "客户名称：恒达建筑", "对账期间：2026-12-01至2026-12-31", "铜球阀", "角阀", "合计133.50", "壹佰叁拾叁元伍角"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
     EXPECT_FALSE(page.contains("远方贸易"));
 
