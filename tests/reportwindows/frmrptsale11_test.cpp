@@ -93,6 +93,7 @@ TEST_P(StatementWindowTest, OpensOnThePeriodWithKindsColoursAndNetFooter)
     EXPECT_EQ(column("famount").last(), "1031.000");  // 5 + 1,008 + 21 less the return's 3
     EXPECT_EQ(column("famount")[4], "");                // the line priced 0
     EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"查询"})), "生成对账单");
+    SaveShot(window.get(), "statement");
 
     window->findChild<QComboBox *>("edsearchcontent")->setEditText("甲公司 螺丝");
     click("sbsearch");
