@@ -123,10 +123,7 @@ void Tfrmsalebillmanagement::showEvent(QShowEvent *event)
 
 bool Tfrmsalebillmanagement::allowed(int permission)
 {
-    if (HasPermission(m_session.db, permission))
-        return true;
-    Msg::info(this, PermissionRefusal());
-    return false;
+    return PermissionGranted(m_session.db, permission, this);
 }
 
 void Tfrmsalebillmanagement::search()

@@ -91,10 +91,10 @@ QStringList CustomerStatement::printColumns()
     return columns;
 }
 
-QString CustomerStatement::statement(const StatementRequest &request, QVariantList &values) const
+QString CustomerStatement::statement(const StatementRequest &request, const QStringList &columns, QVariantList &values) const
 {
     values << request.from << request.to;
-    return QStringLiteral("select ") + lineColumns().join(QLatin1Char(','))
+    return QStringLiteral("select ") + columns.join(QLatin1Char(','))
         + QStringLiteral(" from cqsalebill where FBillStatus<>'已作废' and FDate>=? and FDate<=?")
         + BillKeywordCondition(m_db, request.words.trimmed(), BillSearch::keywordColumns(BillListView::Lines), values)
         + QStringLiteral(" order by fcs, ftype, FDate, FBillNo, FEntryID");
@@ -127,9 +127,22 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
         }
     };
 
+    // Only what the grid shows is read (most of the time goes into reading and formatting), and
+    // what the rows need themselves: the bill's ID, its kind, and the parts of FXinghaoguige.
+    QStringList read;
+    for (const QString &c : lineColumns()) {
+        const TCols *column = result.table.column(c);
+        if ((column && column->fwidth > 0) || c.compare(QLatin1String("FInterID"), Qt::CaseInsensitive) == 0
+            || c.compare(QLatin1String("ftype"), Qt::CaseInsensitive) == 0)
+            read.append(c);
+    }
+    const TCols *modelSpec = result.table.column(QStringLiteral("FXinghaoguige"));
+    if (modelSpec && modelSpec->fwidth > 0)
+        for (const char *c : {"fxinghao", "fguige"})
+            if (!read.contains(QString::fromLatin1(c)))
+                read.append(QString::fromLatin1(c));
     QVariantList values;
-    const QString sql = statement(request, values);
-    QSqlQuery q = m_db.exec(sql, values);
+    QSqlQuery q = m_db.exec(statement(request, read, values), values);
     const QSqlRecord record = q.record();
 
     // Where each read field goes in the grid, in column order.
@@ -155,14 +168,14 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
     const int modelSpecColumn = result.table.columnOf(QStringLiteral("FXinghaoguige"));
     if (kindColumn >= 0)
         targets.append({-1, kindColumn, Shown::Text});
-    if (modelSpecColumn >= 0)
+    if (modelSpecColumn >= 0 && modelField >= 0 && specField >= 0)
         targets.append({-2, modelSpecColumn, Shown::Text});
     std::sort(targets.begin(), targets.end(), [](const Target &a, const Target &b) { return a.column < b.column; });
 
     QList<QPair<int, int>> summed;  // (field, column)
     for (const char *f : kSummed) {
         const int column = result.table.columnOf(QString::fromLatin1(f));
-        if (column >= 0)
+        if (column >= 0 && record.indexOf(QString::fromLatin1(f)) >= 0)
             summed.append({record.indexOf(QString::fromLatin1(f)), column});
     }
     QList<double> sums(summed.size(), 0.0);
@@ -204,8 +217,8 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
     if (!SearchWordsRefusal(request.words).isEmpty())
         return rows;
     QVariantList values;
-    QSqlQuery q = m_db.exec(statement(request, values), values);
     const QStringList read = lineColumns();
+    QSqlQuery q = m_db.exec(statement(request, read, values), values);
     const int typeField = read.indexOf(QStringLiteral("ftype"));
     const int modelField = read.indexOf(QStringLiteral("fxinghao"));
     const int specField = read.indexOf(QStringLiteral("fguige"));

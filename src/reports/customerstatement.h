@@ -55,7 +55,7 @@ public:
     QStringList customerNames();
 
 private:
-    QString statement(const StatementRequest &request, QVariantList &values) const;
+    QString statement(const StatementRequest &request, const QStringList &columns, QVariantList &values) const;
 
     Database &m_db;
     const SystemParameters &m_params;

@@ -2,7 +2,6 @@
 
 #include "bills/frmsalebill.h"
 #include "core/database.h"
-#include "core/permissions.h"
 #include "core/queryhelpers.h"
 #include "printing/frmbillprintselect.h"
 #include "ui/frmgridsetting.h"
@@ -115,10 +114,7 @@ void TfrmRptSale11::showEvent(QShowEvent *event)
 
 bool TfrmRptSale11::allowed(int permission)
 {
-    if (HasPermission(m_session.db, permission))
-        return true;
-    Msg::info(this, PermissionRefusal());
-    return false;
+    return PermissionGranted(m_session.db, permission, this);
 }
 
 void TfrmRptSale11::search()
