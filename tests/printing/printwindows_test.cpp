@@ -533,3 +533,25 @@ TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
     EXPECT_EQ(t->grid->columns[1].width, 51.5);
     EXPECT_EQ(t->reportFooter.controls.size(), footerControls + 1);
 }
+
+TEST_P(PrintWindowTest, AStatementTemplateOpenedWithoutRowsOffersTheStatementsFields)
+{
+    TemplateStore(db(), folder().appFolder()).refreshCache("对账单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "对账单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.l_GongnengID = 1001;
+    designer.show();
+    QCoreApplication::processEvents();
+    // A text control picked on the canvas offers the fields in its field box.
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toWidget(d.controlRect(DesignBand::PageHeader, 1).center()).toPoint());
+    auto *box = child<QComboBox>(&designer, "cbfield");
+    QStringList fields;
+    for (int i = 0; i < box->count(); ++i)
+        fields.append(box->itemText(i));
+    for (const char *field : {"FBegDate", "FEndDate", "FUserName", "FXinghaoguige", "fsalesyle", "FNetAmount", "公司名称"})
+        EXPECT_TRUE(fields.contains(field)) << field;
+    designer.reject();
+}
