@@ -14,11 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCursor>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
 #include <QScopeGuard>
@@ -35,16 +33,7 @@ TfrmRptSale11::TfrmRptSale11(Session &session, QWidget *owner)
 {
     setObjectName(QStringLiteral("frmrptsale11"));
 
-    edsearchcontent = new QComboBox;
-    edsearchcontent->setObjectName(QStringLiteral("edsearchcontent"));
-    edsearchcontent->setEditable(true);
-    edsearchcontent->setInsertPolicy(QComboBox::NoInsert);
-    edsearchcontent->setMinimumWidth(220);
-    edsearchcontent->setToolTip(QStringLiteral("录入送货单上的内容试试吧。可输入多个条件，以空格分隔"));
-    edsearchcontent->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    edsearchcontent->completer()->setFilterMode(Qt::MatchContains);
-    connect(edsearchcontent->lineEdit(), &QLineEdit::returnPressed, this, [this] { run([this] { search(); }); });
-    addFilter(QStringLiteral("检索内容:"), edsearchcontent);
+    edsearchcontent = addSearchWords(QStringLiteral("录入送货单上的内容试试吧。可输入多个条件，以空格分隔"));
     addDateRange(QStringLiteral("从"), true, true);
     addSearchButton();
     addFilterStretch();
