@@ -10,6 +10,7 @@
 #include "masterdata/frmcustomer.h"
 #include "masterdata/frmlinker.h"
 #include "masterdata/frmproduct.h"
+#include "reports/frmrptsale11.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const CommandRegistry &CommandRegistry::standard()
         r.m_commands = {
             // Home panel picture buttons (the menu 功能菜单 runs the same).
             {QStringLiteral("btnX2"), QStringLiteral("TfrmSaleBill"), 110210, OpenAs::BillEditor, kEnter, WindowOf<TfrmSaleBill>()},
-            {QStringLiteral("btnX5"), QStringLiteral("TfrmRptSale11"), 110510, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnX5"), QStringLiteral("TfrmRptSale11"), 110510, OpenAs::Child, kReport, WindowOf<TfrmRptSale11>()},
             {QStringLiteral("btnX10"), QStringLiteral("TfrmSaleBatch"), 110213, OpenAs::Child, kEnter, WindowOf<TfrmSaleBatch>()},
             {QStringLiteral("btnX11"), QStringLiteral("TfrmSaleBatchUpdateStatus"), 110219, OpenAs::Child, kEnter, WindowOf<TfrmSaleBatchUpdateStatus>()},
             {QStringLiteral("btnX4"), QStringLiteral("Tfrmsalebillmanagement"), None, OpenAs::Child, kEnter, WindowOf<Tfrmsalebillmanagement>()},

@@ -637,9 +637,14 @@ void BillSearch::mergeParts(BillListResult &result, const BillListPart &newer, c
 
 SheetData BillListSheet(const BillListResult &result, const QString &sheetName)
 {
+    return GridSheet(result.table, result.footer, result.numericColumns, sheetName);
+}
+
+SheetData GridSheet(const GridTable &table, const QStringList &footer, const QSet<int> &numericColumns, const QString &sheetName)
+{
     SheetData sheet;
     sheet.name = sheetName;
-    const QList<TCols> &columns = result.table.columns();
+    const QList<TCols> &columns = table.columns();
     QList<int> shown;
     QStringList header;
     for (int c = 0; c < columns.size(); ++c) {
@@ -648,10 +653,7 @@ SheetData BillListSheet(const BillListResult &result, const QString &sheetName)
         shown.append(c);
         header.append(columns[c].fshowname);
         sheet.columnWidths.append(columns[c].fwidth);
-        bool numeric = false;
-        for (const Format &f : kNumeric)
-            numeric = numeric || columns[c].ffieldname.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
-        sheet.numericColumns.append(numeric);
+        sheet.numericColumns.append(numericColumns.contains(c));
     }
     sheet.rows.append(header);
     auto pick = [&](const QStringList &cells) {
@@ -660,9 +662,9 @@ SheetData BillListSheet(const BillListResult &result, const QString &sheetName)
             out.append(cells.value(c));
         return out;
     };
-    for (int row = 0; row < result.table.rowCount(); ++row)
-        sheet.rows.append(pick(result.table.rowCells(row)));
-    if (!result.footer.isEmpty())
-        sheet.rows.append(pick(result.footer));
+    for (int row = 0; row < table.rowCount(); ++row)
+        sheet.rows.append(pick(table.rowCells(row)));
+    if (!footer.isEmpty())
+        sheet.rows.append(pick(footer));
     return sheet;
 }

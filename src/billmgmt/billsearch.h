@@ -65,6 +65,8 @@ QString BillFooterSum(const SystemParameters &params, double value);
 // The rows as a worksheet: captions, the rows, the footer; columns of width 0 left out and the
 // number columns marked, as the grid's export writes them.
 SheetData BillListSheet(const BillListResult &result, const QString &sheetName);
+// The same for any list of grid rows with its footer and number columns.
+SheetData GridSheet(const GridTable &table, const QStringList &footer, const QSet<int> &numericColumns, const QString &sheetName);
 
 // The searches of the bill list: the period, the user restriction (bills of all users need
 // 110218), and the keyword condition over the view's columns, every value bound.

@@ -66,10 +66,7 @@ void BatchListWindow::showEvent(QShowEvent *event)
 
 bool BatchListWindow::allowed(int permission)
 {
-    if (HasPermission(m_session.db, permission))
-        return true;
-    Msg::info(this, PermissionRefusal());
-    return false;
+    return PermissionGranted(m_session.db, permission, this);
 }
 
 void BatchListWindow::showBills(const QList<BatchBill> &bills, bool colourByStatus)

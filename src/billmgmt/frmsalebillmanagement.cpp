@@ -33,16 +33,7 @@ Tfrmsalebillmanagement::Tfrmsalebillmanagement(Session &session, QWidget *owner)
     setObjectName(QStringLiteral("frmsalebillmanagement"));
     m_caption = session.params.deliveryNoteCaption();
 
-    edsearchcontent = new QComboBox;
-    edsearchcontent->setObjectName(QStringLiteral("edsearchcontent"));
-    edsearchcontent->setEditable(true);
-    edsearchcontent->setInsertPolicy(QComboBox::NoInsert);
-    edsearchcontent->setMinimumWidth(220);
-    edsearchcontent->setToolTip(QStringLiteral("录入单据上的内容试试吧。可输入多个条件，以空格分隔"));
-    edsearchcontent->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    edsearchcontent->completer()->setFilterMode(Qt::MatchContains);
-    connect(edsearchcontent->lineEdit(), &QLineEdit::returnPressed, this, [this] { run([this] { search(); }); });
-    addFilter(QStringLiteral("检索内容:"), edsearchcontent);
+    edsearchcontent = addSearchWords(QStringLiteral("录入单据上的内容试试吧。可输入多个条件，以空格分隔"));
     addDateRange(QStringLiteral("从"), true);
     addSearchButton();
     cbshowxiaoji = new QCheckBox(QStringLiteral("显示小计"));
@@ -123,10 +114,7 @@ void Tfrmsalebillmanagement::showEvent(QShowEvent *event)
 
 bool Tfrmsalebillmanagement::allowed(int permission)
 {
-    if (HasPermission(m_session.db, permission))
-        return true;
-    Msg::info(this, PermissionRefusal());
-    return false;
+    return PermissionGranted(m_session.db, permission, this);
 }
 
 void Tfrmsalebillmanagement::search()

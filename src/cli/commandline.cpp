@@ -6,6 +6,7 @@
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
 #include "bills/billjson.h"
+#include "reports/customerstatement.h"
 #include "bills/billnumbering.h"
 #include "bills/billstore.h"
 #include "bills/billtotals.h"
@@ -34,6 +35,7 @@
 #include "core/systemparameters.h"
 #include "printing/billprinter.h"
 #include "printing/pdfprinttarget.h"
+#include "printing/printselection.h"
 #include "printing/templatestore.h"
 
 #include <QDir>
@@ -101,6 +103,10 @@ int CommandLine::usage(int code)
          "  bills search --from DATE --to DATE [--words \"…\"] [--view line|bill] [--subtotals]\n"
          "               [--format json|csv]   the bill list's rows, footer included\n"
          "  export bills --from DATE --to DATE [--words \"…\"] [--view line|bill] --out FILE.xls|.xlsx|.csv\n"
+         "  report statement --from DATE --to DATE [--words \"…\"] [--format json|csv]\n"
+         "                          the customer statement's rows, footer included\n"
+         "  report statement-pdf OUT.pdf --from DATE --to DATE [--words \"…\"] [--template NAME]\n"
+         "                          the statement printed on a statement template (default: the first)\n"
 
          "  import products FILE --class NAME [--sheet N]\n"
          "  import customers FILE --class NAME [--sheet N]\n"
@@ -176,6 +182,10 @@ int CommandLine::run(const QStringList &arguments)
                 return usage(2);
             return billsSearch(args.mid(1));
         }
+        if (command == QLatin1String("report") && !args.isEmpty() && args.first() == QLatin1String("statement"))
+            return reportStatement(args.mid(1), {});
+        if (command == QLatin1String("report") && args.size() > 1 && args.first() == QLatin1String("statement-pdf"))
+            return reportStatement(args.mid(2), args[1]);
         if (command == QLatin1String("template"))
             return templates(args);
         if (command == QLatin1String("import"))
@@ -801,13 +811,21 @@ int CommandLine::billsSearch(const QStringList &args)
     }
 
     if (format == QLatin1String("csv")) {
-        // The texts exactly as the grid shows them.
-        SheetData sheet = BillListSheet(r, QStringLiteral("单据列表"));
-        sheet.numericColumns.clear();
-        writeCsv(sheet);
+        writeCsv(GridSheet(r.table, r.footer, {}, QStringLiteral("单据列表")));
         return 0;
     }
-    const QList<TCols> &columns = r.table.columns();
+    writeJson(r.table, r.footer, [&](int row, QJsonObject &o) {
+        if (r.subtotal.value(row))
+            o.insert(QStringLiteral("subtotal"), true);
+        else if (!r.statuses.value(row).isEmpty())
+            o.insert(QStringLiteral("status"), r.statuses.value(row));
+    });
+    return 0;
+}
+
+void CommandLine::writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more)
+{
+    const QList<TCols> &columns = table.columns();
     auto object = [&](const QStringList &cells) {
         QJsonObject o;
         for (int c = 0; c < columns.size(); ++c)
@@ -816,14 +834,76 @@ int CommandLine::billsSearch(const QStringList &args)
         return o;
     };
     QJsonArray rows;
-    for (int row = 0; row < r.table.rowCount(); ++row) {
-        QJsonObject o = object(r.table.rowCells(row));
-        if (r.subtotal.value(row))
-            o.insert(QStringLiteral("subtotal"), true);
-        else if (!r.statuses.value(row).isEmpty())
-            o.insert(QStringLiteral("status"), r.statuses.value(row));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QJsonObject o = object(table.rowCells(row));
+        more(row, o);
         rows.append(o);
     }
-    m_out << QJsonDocument(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("footer"), object(r.footer)}}).toJson(QJsonDocument::Indented);
+    m_out << QJsonDocument(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("footer"), object(footer)}}).toJson(QJsonDocument::Indented);
+}
+
+int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
+{
+    QDate from, to;
+    QString words, format = QStringLiteral("json"), templateName;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--from") && hasValue)
+            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String("--to") && hasValue)
+            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String("--words") && hasValue)
+            words = args[++i];
+        else if (a == QLatin1String("--format") && hasValue && pdf.isEmpty())
+            format = args[++i];
+        else if (a == QLatin1String("--template") && hasValue && !pdf.isEmpty())
+            templateName = args[++i];
+        else
+            return usage(2);
+    }
+    if (!from.isValid() || !to.isValid())
+        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return usage(2);
+    if (const QString refusal = SearchWordsRefusal(words); !refusal.isEmpty())
+        throw Refusal{refusal};
+
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, 110510);
+    const QString module = QStringLiteral("对账单");
+    SystemParameters params = parameters(db);
+    CustomerStatement statement(db, params);
+    if (pdf.isEmpty()) {
+        const StatementResult r = statement.search({from, to, words});
+        LogOperation(db, module, QStringLiteral("查询"), QStringLiteral("生成对账单"));
+        if (format == QLatin1String("csv")) {
+            writeCsv(GridSheet(r.table, r.footer, {}, module));
+            return 0;
+        }
+        writeJson(r.table, r.footer, [&](int row, QJsonObject &o) {
+            if (r.kinds.value(row) == StatementKind::Return)
+                o.insert(QStringLiteral("return"), true);
+        });
+        return 0;
+    }
+
+    requirePermission(db, 110513);
+    if (templateName.isEmpty()) {
+        const QList<TemplateRow> templates = TemplateStore(db, m_appFolder).list(PrintSelection::kReport);
+        if (templates.isEmpty())
+            throw Refusal{QStringLiteral("打印模板不存在，请检查！")};
+        templateName = templates.first().name;
+    }
+    const ReportData rows = statement.printRows({from, to, words});
+    PdfPrintTarget target(pdf, module);
+    const PrintOutcome outcome = BillPrinter(db, params, m_appFolder).PrintReport(templateName, rows, target);
+    if (!outcome.done)
+        throw Refusal{outcome.message};
+    LogOperation(db, module, QStringLiteral("打印"), QStringLiteral("报表打印"));
+    QJsonObject out{{QStringLiteral("file"), pdf}, {QStringLiteral("template"), templateName},
+                    {QStringLiteral("lines"), rows.rowCount()}, {QStringLiteral("pages"), outcome.pages}};
+    m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
     return 0;
 }

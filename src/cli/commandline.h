@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <QJsonObject>
+#include <functional>
+
 class Database;
+class GridTable;
 struct SheetData;
 
 // vordex-cli: the core's rules for scripts and administrators. Prints plain UTF-8 text; exits 0
@@ -38,6 +42,10 @@ private:
     int templates(const QStringList &args);
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
+    // report statement (pdf empty) and report statement-pdf.
+    int reportStatement(const QStringList &args, const QString &pdf);
+    // A grid's rows as JSON (columns by field name; more adds to a row's object).
+    void writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more);
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);
 

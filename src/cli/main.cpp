@@ -10,9 +10,11 @@ namespace {
 // free of the platform plugin.
 bool printsPages(int argc, char *argv[])
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "bill") == 0 && qstrcmp(argv[i + 1], "pdf") == 0)
+    for (int i = 1; i + 1 < argc; ++i) {
+        if ((qstrcmp(argv[i], "bill") == 0 && qstrcmp(argv[i + 1], "pdf") == 0)
+            || (qstrcmp(argv[i], "report") == 0 && qstrcmp(argv[i + 1], "statement-pdf") == 0))
             return true;
+    }
     return false;
 }
 

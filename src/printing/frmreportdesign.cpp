@@ -1,5 +1,8 @@
 #include "frmreportdesign.h"
 
+#include "printselection.h"
+#include "reports/customerstatement.h"
+
 #include "billprinter.h"
 #include "frmprintpreview.h"
 #include "frmreportcanvas.h"
@@ -837,7 +840,10 @@ void TReportDesignForm::FormShow()
     }
     try {
         BillPrinter printer(m_session.db, m_session.params, m_session.appFolder);
-        m_fields = printer.fieldNames(l_GongnengID, l_PreviewData.columns());
+        // A statement template opened without rows to preview still offers the statement's fields.
+        m_fields = printer.fieldNames(l_GongnengID, l_PreviewData.columns().isEmpty() && l_GongnengID == PrintSelection::kReport
+                                                        ? CustomerStatement::printColumns()
+                                                        : l_PreviewData.columns());
         if (l_GongnengID == 103) {
             m_previewBill = l_PreviewInterID.trimmed();
             if (m_previewBill.isEmpty())

@@ -7,7 +7,10 @@
 #include "titlebar.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,6 +129,21 @@ void ListWindow::addDateRange(const QString &label, bool quickMenu, bool forRepo
         QToolButton *button = addFilterButton(QStringLiteral("spkuaijie"), QStringLiteral("快捷日期"));
         connect(button, &QToolButton::clicked, this, [menu] { menu->popup(QCursor::pos()); });
     }
+}
+
+QComboBox *ListWindow::addSearchWords(const QString &hint)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("edsearchcontent"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(220);
+    box->setToolTip(hint);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] { run([this] { search(); }); });
+    addFilter(QStringLiteral("检索内容:"), box);
+    return box;
 }
 
 void ListWindow::addFilter(const QString &label, QWidget *widget)

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
@@ -34,6 +35,8 @@ protected:
     // menu, labelled widgets, buttons; commands: buttons under the grid or in the caption bar.
     void addDateRange(const QString &label, bool quickMenu, bool forReports = false);
     void addFilter(const QString &label, QWidget *widget);
+    // "检索内容:" with an editable drop-down of words (edsearchcontent); Enter in it searches.
+    QComboBox *addSearchWords(const QString &hint);
     QToolButton *addFilterButton(const QString &name, const QString &caption, const QString &hint = {});
     QToolButton *addSearchButton();
     void addFilterStretch();

@@ -1,5 +1,7 @@
 #include "msg.h"
 
+#include "core/permissions.h"
+
 #include "core/databaseerror.h"
 
 #include <QAbstractButton>
@@ -125,4 +127,12 @@ bool RunShowingErrors(QWidget *parent, const std::function<void()> &command)
         Msg::error(parent, e.text());
         return false;
     }
+}
+
+bool PermissionGranted(Database &db, int permission, QWidget *owner)
+{
+    if (HasPermission(db, permission))
+        return true;
+    Msg::info(owner, PermissionRefusal());
+    return false;
 }

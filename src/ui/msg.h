@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class Database;
 class QWidget;
 
 // Every message box of the system: caption "岚舟科技"; notes and refusals with the information
@@ -43,6 +44,10 @@ public:
 private:
     static bool show(QWidget *parent, Kind kind, const QString &text, bool okCancel);
 };
+
+// The test of a guarded command: true when the current user has the permission, else the
+// refusal box (information icon) and false.
+bool PermissionGranted(Database &db, int permission, QWidget *owner);
 
 // Runs a window's command; a database failure it throws ends it and is shown with its text
 // (error icon). False when it failed.

@@ -1,6 +1,7 @@
 #include "core/queryhelpers.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "core/schemamigrator.h"
+#include "testkit/pdftext.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -626,5 +627,54 @@ TEST_F(CommandLineTest, AFullOrReadOnlyDiskIsReportedAndLeavesEarlierFilesAsThey
         } else {
             EXPECT_EQ(kept, before);
         }
+    }
+}
+
+TEST_F(CommandLineTest, StatementRowsAndItsPdf)
+{
+    for (const char *bill : {R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-03"}, "lines": [{"fxinghao": "角阀", "fqty": 2, "fprice": 12}]})",
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})",
+                             R"({"header": {"fcs": "远方贸易", "fdate": "2026-12-02"}, "lines": [{"fxinghao": "水管", "fqty": 1, "fprice": 5}]})"})
+        ASSERT_EQ(cli(at({"bill", "save", "-"}), QString(), bill).code, 0);
+
+    const CliRun rows = cli(at({"report", "statement", "--from", "2026-12-01", "--to", "2026-12-31", "--words", "恒达"}));
+    ASSERT_EQ(rows.code, 0) << rows.err.toStdString();
+    const QJsonObject list = QJsonDocument::fromJson(rows.out.toUtf8()).object();
+    const QJsonArray lines = list.value("rows").toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject().value("fxinghao").toString(), "铜球阀");
+    EXPECT_EQ(lines[0].toObject().value("fsalesyle").toString(), "送货");
+    EXPECT_EQ(lines[1].toObject().value("fdate").toString(), "2026-12-03");
+    EXPECT_EQ(list.value("footer").toObject().value("famount").toString(), "133.500");
+    EXPECT_EQ(list.value("footer").toObject().value("fcs").toString(), "合计");
+
+    const CliRun csv = cli(at({"report", "statement", "--from", "2026-12-01", "--to", "2026-12-31", "--format", "csv"}));
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.out.count('\n'), 5) << csv.out.toStdString();  // captions, three lines, footer
+    EXPECT_TRUE(csv.out.contains("远方贸易"));
+
+    const QString pdf = home.filePath("statement.pdf");
+    const CliRun printed = cli(at({"report", "statement-pdf", pdf, "--from", "2026-12-01", "--to", "2026-12-31", "--words", "恒达建筑"}));
+    ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(printed.out.toUtf8()).object().value("template").toString(), "对账单(A4)");
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString page = Squeezed(pages[0]);
+    for (const char *text : {"对账单", "客户名称：恒达建筑", "对账期间：2026-12-01至2026-12-31", "铜球阀", "角阀", "合计133.50", "壹佰叁拾叁元伍角"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
+    EXPECT_FALSE(page.contains("远方贸易"));
+
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } refused[] = {
+        {{"report", "statement", "--from", "2026-13-01", "--to", "2026-12-31"}, "--from and --to take dates as yyyy-MM-dd"},
+        {{"report", "statement-pdf", pdf, "--from", "2026-12-01", "--to", "2026-12-31", "--template", "没有的模板"}, "打印模板不存在，请重新下载此打印模板！"},
+    };
+    for (const auto &r : refused) {
+        const CliRun run = cli(at(r.args));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.trimmed(), QString::fromUtf8(r.message));
     }
 }

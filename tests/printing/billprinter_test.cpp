@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/systemparameters.h"
 #include "printing/billprinter.h"
+#include "reports/customerstatement.h"
 #include "printing/pdfprinttarget.h"
 #include "printing/printchoices.h"
 #include "printing/printerprinttarget.h"
@@ -407,10 +408,7 @@ TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParamet
     addBill("恒达建筑", {{"铜球阀", "DN15", "个", "2", "36"}});
     db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
     InsertRow(db(), "cqprintpara", {{"FItemID", 1}, {"FName", "对账说明"}, {"FValue", "以本单为准"}, {"FHide", 0}, {"FIndex", 1}});
-    QSqlQuery q = db().exec("select ? as FBegDate, ? as FEndDate, ? as FUserName, FBillNo, fdate, fcs, fxinghao, fguige, FUnit, FQty, "
-                            "fprice, famount from cqsalebill where fcs=? order by FInterID, FEntryID",
-                            {"2026-12-01", "2026-12-31", "系统管理员", "恒达建筑"});
-    ReportData rows = ReportData::fromQuery(q);
+    const ReportData rows = CustomerStatement(db(), params).printRows({{2026, 12, 1}, {2026, 12, 31}, "恒达建筑"});
     ReportTemplate statement = *TemplateStore(db(), folder().appFolder()).load("对账单(A4)");
     ReportControl note;
     note.text = "{对账说明}";

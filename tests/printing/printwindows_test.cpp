@@ -411,9 +411,9 @@ TEST_P(PrintWindowTest, ParameterCommandsAppearAfterSixDoubleClicksAndEditTheLis
 
 TEST_P(PrintWindowTest, AStatementPrintsTheRowsItsWindowHandsOver)
 {
-    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount"});
-    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5});
-    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88});
+    ReportData rows({"FBillNo", "fdate", "fcs", "FQty", "famount", "FNetQty", "FNetAmount"});
+    rows.addRow({"XS0000001", QDate(2026, 12, 1), "东莞市恒达建筑工程有限公司", 123, 211.5, 123, 211.5});
+    rows.addRow({"XS0000007", QDate(2026, 12, 9), "东莞市恒达建筑工程有限公司", 7, 88, 7, 88});
     dialog = std::make_unique<Tfrmbillprintselect>(*session);
     dialog->l_GongnengID = 1001;
     dialog->l_Data = rows;
@@ -532,4 +532,26 @@ TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->grid->columns[1].width, 51.5);
     EXPECT_EQ(t->reportFooter.controls.size(), footerControls + 1);
+}
+
+TEST_P(PrintWindowTest, AStatementTemplateOpenedWithoutRowsOffersTheStatementsFields)
+{
+    TemplateStore(db(), folder().appFolder()).refreshCache("对账单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "对账单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.l_GongnengID = 1001;
+    designer.show();
+    QCoreApplication::processEvents();
+    // A text control picked on the canvas offers the fields in its field box.
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toWidget(d.controlRect(DesignBand::PageHeader, 1).center()).toPoint());
+    auto *box = child<QComboBox>(&designer, "cbfield");
+    QStringList fields;
+    for (int i = 0; i < box->count(); ++i)
+        fields.append(box->itemText(i));
+    for (const char *field : {"FBegDate", "FEndDate", "FUserName", "FXinghaoguige", "fsalesyle", "FNetAmount", "公司名称"})
+        EXPECT_TRUE(fields.contains(field)) << field;
+    designer.reject();
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/gridtable.h"
+#include "printing/reportdata.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class SystemParameters;
+
+struct StatementRequest
+{
+    QDate from;
+    QDate to;
+    QString words;  // blank-separated; every word must occur in some searched column
+};
+
+// What a statement line is: the row colour follows it, and a return counts against the sums.
+enum class StatementKind { Delivery, Return, Other };
+
+// The statement as the grid shows it: cells in the number patterns (zero cells empty), the
+// kind per row, and the footer with returns subtracted.
+struct StatementResult
+{
+    GridTable table;
+    QList<StatementKind> kinds;  // per row
+    QStringList footer;         // per column
+    QSet<int> numericColumns;
+    QString refusal;            // the search was not run (too many words); for the user
+};
+
+// The customer statement: every line of the period's delivery and return notes that are not
+// void, by customer, deliveries before returns, then by date, bill number and line. Voided
+// bills are left out; every user's bills are in. Values are bound, search words match
+// literally.
+class CustomerStatement
+{
+public:
+    CustomerStatement(Database &db, const SystemParameters &params);
+
+    // The grid "销售对账单" filled. A failing statement throws DatabaseError.
+    StatementResult search(const StatementRequest &request);
+    // The same lines for a template (function 1001): FBegDate, FEndDate, FUserName, the line
+    // columns with FXinghaoguige and fsalesyle, and FNetQty/FNetAmount, the quantity and
+    // amount with a return's sign. Print parameters and company fields are the printer's.
+    ReportData printRows(const StatementRequest &request);
+
+    // The fields of printRows(), for the designer's field list.
+    static QStringList printColumns();
+    // The words offered in the search box: the customers of the saved bills.
+    QStringList customerNames();
+
+private:
+    QString statement(const StatementRequest &request, const QStringList &columns, QVariantList &values) const;
+
+    Database &m_db;
+    const SystemParameters &m_params;
+};
