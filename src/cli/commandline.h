@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 class Database;
+struct SheetData;
 
 // vordex-cli: the core's rules for scripts and administrators. Prints plain UTF-8 text; exits 0
 // on success, and with the system's message on stderr and a non-zero code otherwise.
@@ -34,6 +35,9 @@ private:
     int templates(const QStringList &args);
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
+    int salesReport(const QStringList &args);
+    // Writes the sheet's texts to stdout as CSV.
+    void writeCsv(SheetData sheet);
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);
 
