@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_FALSE(window->findChild<QStatusBar *>("SB")->isHidden());
     EXPECT_FALSE(homePanel()->isHidden());
     // Commands whose window is not built yet are disabled; nothing stands in for them.
-    EXPECT_FALSE(button("btnR01")->isEnabled());
+    EXPECT_FALSE(action("mmodifypwd")->isEnabled());
+    EXPECT_TRUE(button("btnR01")->isEnabled());
     EXPECT_TRUE(button("btnX2")->isEnabled());
     EXPECT_TRUE(action("N5")->isEnabled());
     EXPECT_FALSE(action("systemsetting")->isEnabled());
