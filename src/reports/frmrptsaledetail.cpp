@@ -34,17 +34,9 @@ TfrmRptSaleDetail::TfrmRptSaleDetail(Session &session, SalesReport report, const
     connect(advgrid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { openBill(); }); });
 }
 
-void TfrmRptSaleDetail::showEvent(QShowEvent *event)
+void TfrmRptSaleDetail::opening()
 {
-    SalesReportWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    run([this] {
-        fillKeyLists();
-        setKey(m_key, m_spec);
-        search();
-    });
+    setKey(m_key, m_spec);
 }
 
 void TfrmRptSaleDetail::search()

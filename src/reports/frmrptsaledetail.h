@@ -14,7 +14,7 @@ public:
     void search() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void opening() override;
 
 private:
     void openBill();
@@ -22,5 +22,4 @@ private:
 
     QString m_key;
     QString m_spec;
-    bool m_opened = false;
 };

@@ -27,6 +27,7 @@ TfrmRptSaleSummary::TfrmRptSaleSummary(Session &session, SalesReport report, QWi
     if (report == SalesReport::Profit) {
         setGridCaption(QStringLiteral("提示: 本报表取数自同一时间段内销售送货单的【销售单价】和【成本价】的差额"));
     } else {
+        setGridCaption(QStringLiteral("   利润 = 数量 × (单价 − 成本价)；成本价为空的行不计入利润"));
         auto *buttons = new GridCellDelegate(m_model, advgrid);
         advgrid->setItemDelegate(buttons);
         connect(buttons, &GridCellDelegate::buttonClicked, this, [this](int row, int) { run([this, row] { drillDown(row); }); });
@@ -34,19 +35,11 @@ TfrmRptSaleSummary::TfrmRptSaleSummary(Session &session, SalesReport report, QWi
     m_model->setSortable(report != SalesReport::Profit);
 }
 
-void TfrmRptSaleSummary::showEvent(QShowEvent *event)
+void TfrmRptSaleSummary::opening()
 {
-    SalesReportWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    run([this] {
-        fillKeyLists();
-        const QDate today = QDate::currentDate();
-        dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
-        dtpto->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
-        search();
-    });
+    const QDate today = QDate::currentDate();
+    dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
+    dtpto->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
 }
 
 void TfrmRptSaleSummary::search()

@@ -13,11 +13,9 @@ public:
     void search() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void opening() override;
 
 private:
     void drillDown(int row);
     void exportClick();
-
-    bool m_opened = false;
 };

@@ -51,6 +51,19 @@ SalesReportWindow::~SalesReportWindow()
     m_model->setTable(&m_table);  // the result goes first
 }
 
+void SalesReportWindow::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    run([this] {
+        fillKeyLists();
+        opening();
+        search();
+    });
+}
+
 void SalesReportWindow::addKeyFilters()
 {
     const SalesReportInfo &info = SalesReportOf(m_report);

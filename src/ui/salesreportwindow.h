@@ -21,6 +21,10 @@ public:
     const SalesReportTable &result() const { return m_result; }
 
 protected:
+    // On first showing: the lists filled, opening() sets the dates and boxes, then the search.
+    void showEvent(QShowEvent *event) override;
+    virtual void opening() = 0;
+
     // The key's box(es): edcs, edxinghao and edguige, edyewuyuan, edsiji or edchehao; the
     // profit table's box is a disabled spare.
     void addKeyFilters();
@@ -43,4 +47,5 @@ protected:
 private:
     QComboBox *m_key = nullptr;
     QComboBox *m_spec = nullptr;
+    bool m_opened = false;
 };

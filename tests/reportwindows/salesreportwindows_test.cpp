@@ -86,14 +86,6 @@ protected:
                 out.append(d);
         return out;
     }
-    void loginClerk(const QList<int> &grants)
-    {
-        InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
-        const QString id = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
-        for (int g : grants)
-            InsertRow(db(), "cq_UserPermission", {{"FUserID", id.toInt()}, {"FPermissionID", g}});
-        folder().loginAs(id);
-    }
     QString logCount(const char *module, const char *function)
     {
         return SelectValue(db(), "piOperation", "count(*)", Where("FModule=? and FFunction=?", {module, function}));
@@ -125,6 +117,7 @@ TEST_P(SalesReportWindowTest, CustomerSummaryFiltersAndDrillsDownToTheExactCusto
 
     window->findChild<QComboBox *>("edcs")->setEditText("甲");
     click(window.get(), "sbsearch");
+    SaveShot(window.get(), "customer-summary");
     for (int row : {0, 1})
         drillDown(row);
     const QList<TfrmRptSaleDetail *> open = details();
@@ -141,6 +134,7 @@ TEST_P(SalesReportWindowTest, CustomerSummaryFiltersAndDrillsDownToTheExactCusto
     }
     std::sort(customers.begin(), customers.end());
     EXPECT_EQ(customers, QStringList({"甲乙商行", "甲公司"}));
+    SaveShot(open.first(), "customer-detail");
     EXPECT_EQ(logCount("客户销售明细表", "查询"), "2");
 }
 
@@ -190,7 +184,7 @@ TEST_P(SalesReportWindowTest, DoubleClickOpensTheBillForThoseAllowed)
     EXPECT_EQ(opened, detail->result().table.cell(1, "FInterID"));
     EXPECT_FALSE(opened.isEmpty());
 
-    loginClerk({115110});
+    folder().loginClerk({115110});
     Q_EMIT grid->doubleClicked(grid->currentIndex());
     EXPECT_EQ(Msg::takeShown().last().text, "您没有权限进行此操作！请咨询系统管理员。");
 }
@@ -210,7 +204,7 @@ TEST_P(SalesReportWindowTest, ExportWritesTheSheetForThoseAllowed)
     EXPECT_EQ(rows[3][0], "合计");
     EXPECT_EQ(logCount("客户销售汇总表", "导出"), "1");
 
-    loginClerk({115010});
+    folder().loginClerk({115010});
     QFile::remove(file);
     FileDialog::startScript({file});
     click(window.get(), "sbexcel");
