@@ -422,3 +422,20 @@ TEST_F(MainWindowTest, AboutBoxShowsTitleAndVersion)
 }
 
 #include "frmmain2_test.moc"
+
+TEST_F(MainWindowTest, ReportButtonsOpenTheirSummaries)
+{
+    start();
+    QTest::mouseClick(button("btnR01"), Qt::LeftButton);
+    QTest::mouseClick(button("btnR10"), Qt::LeftButton);
+    const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_STREQ(subs[0]->widget()->metaObject()->className(), "TfrmRptSale01");
+    EXPECT_STREQ(subs[1]->widget()->metaObject()->className(), "TfrmRptSale10");
+    EXPECT_EQ(subs[1]->widget()->windowTitle(), "销售利润统计表");
+    QStringList functions;
+    for (const LogRow &row : log())
+        functions.append(row.function);
+    std::sort(functions.begin(), functions.end());
+    EXPECT_EQ(functions, QStringList({"查询", "查询", "进入报表", "进入报表"}));  // each window searches on opening
+}
