@@ -10,7 +10,13 @@
 #include "masterdata/frmcustomer.h"
 #include "masterdata/frmlinker.h"
 #include "masterdata/frmproduct.h"
+#include "reports/frmrptsale01.h"
+#include "reports/frmrptsale02.h"
+#include "reports/frmrptsale10.h"
 #include "reports/frmrptsale11.h"
+#include "reports/frmrptsale20.h"
+#include "reports/frmrptsale21.h"
+#include "reports/frmrptsale22.h"
 
 namespace {
 
@@ -38,12 +44,12 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("btnB3"), QStringLiteral("TfrmLinker"), 100510, OpenAs::Child, kEnter, WindowOf<TfrmLinker>()},
             {QStringLiteral("btnB6"), QStringLiteral("TfrmAssistant"), 100910, OpenAs::Child, kEnter, WindowOf<TfrmAssistant>()},
             // Reports.
-            {QStringLiteral("btnR01"), QStringLiteral("TfrmRptSale01"), 115010, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnR02"), QStringLiteral("TfrmRptSale02"), 115110, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnR03"), QStringLiteral("TfrmRptSale20"), 116110, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnR04"), QStringLiteral("TfrmRptSale21"), 116210, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnR09"), QStringLiteral("TfrmRptSale22"), 116310, OpenAs::Child, kReport, {}},
-            {QStringLiteral("btnR10"), QStringLiteral("TfrmRptSale10"), 116410, OpenAs::Child, kReport, {}},
+            {QStringLiteral("btnR01"), QStringLiteral("TfrmRptSale01"), 115010, OpenAs::Child, kReport, WindowOf<TfrmRptSale01>()},
+            {QStringLiteral("btnR02"), QStringLiteral("TfrmRptSale02"), 115110, OpenAs::Child, kReport, WindowOf<TfrmRptSale02>()},
+            {QStringLiteral("btnR03"), QStringLiteral("TfrmRptSale20"), 116110, OpenAs::Child, kReport, WindowOf<TfrmRptSale20>()},
+            {QStringLiteral("btnR04"), QStringLiteral("TfrmRptSale21"), 116210, OpenAs::Child, kReport, WindowOf<TfrmRptSale21>()},
+            {QStringLiteral("btnR09"), QStringLiteral("TfrmRptSale22"), 116310, OpenAs::Child, kReport, WindowOf<TfrmRptSale22>()},
+            {QStringLiteral("btnR10"), QStringLiteral("TfrmRptSale10"), 116410, OpenAs::Child, kReport, WindowOf<TfrmRptSale10>()},
             // 系统功能
             {QStringLiteral("systemsetting"), QStringLiteral("TFRMSYSSETTING"), 0, OpenAs::Modal, kEnter, WindowOf<TFRMSYSSETTING>()},
             {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, {}},

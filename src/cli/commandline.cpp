@@ -5,6 +5,7 @@
 #include "admin/operationlogsearch.h"
 #include "admin/userlogin.h"
 #include "bills/billdocument.h"
+#include "reports/salessummary.h"
 #include "bills/billjson.h"
 #include "reports/customerstatement.h"
 #include "bills/billnumbering.h"
@@ -108,6 +109,10 @@ int CommandLine::usage(int code)
          "  report statement-pdf OUT.pdf --from DATE --to DATE [--words \"…\"] [--template NAME]\n"
          "                          the statement printed on a statement template (default: the first)\n"
 
+         "  report summary customer|product|salesman|driver|vehicle|profit --from DATE --to DATE\n"
+         "               [--filter TEXT] [--spec TEXT] [--format json|csv]   a sales summary, footer included\n"
+         "  report detail customer|product|salesman|driver|vehicle --from DATE --to DATE --key VALUE\n"
+         "               [--spec TEXT] [--format json|csv]   the lines behind one summary row\n"
          "  import products FILE --class NAME [--sheet N]\n"
          "  import customers FILE --class NAME [--sheet N]\n"
          "                          import a sheet (.xls, .xlsx, .csv; the first by default) into a class with the\n"
@@ -186,6 +191,9 @@ int CommandLine::run(const QStringList &arguments)
             return reportStatement(args.mid(1), {});
         if (command == QLatin1String("report") && args.size() > 1 && args.first() == QLatin1String("statement-pdf"))
             return reportStatement(args.mid(2), args[1]);
+        if (command == QLatin1String("report") && !args.isEmpty()
+            && (args.first() == QLatin1String("summary") || args.first() == QLatin1String("detail")))
+            return salesReport(args);
         if (command == QLatin1String("template"))
             return templates(args);
         if (command == QLatin1String("import"))
@@ -905,5 +913,88 @@ int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
     QJsonObject out{{QStringLiteral("file"), pdf}, {QStringLiteral("template"), templateName},
                     {QStringLiteral("lines"), rows.rowCount()}, {QStringLiteral("pages"), outcome.pages}};
     m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int CommandLine::salesReport(const QStringList &args)
+{
+    const bool summary = args.value(0) == QLatin1String("summary");
+    const SalesReportInfo *info = SalesReportNamed(args.value(1));
+    if (!info || (!summary && !info->hasDetail()))
+        return usage(2);
+    QDate from, to;
+    QString filter, spec, format = QStringLiteral("json");
+    bool keyGiven = false;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--from") && hasValue)
+            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String("--to") && hasValue)
+            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+        else if (a == QLatin1String(summary ? "--filter" : "--key") && hasValue) {
+            filter = args[++i];
+            keyGiven = true;
+        } else if (a == QLatin1String("--spec") && hasValue && info->report == SalesReport::Product)
+            spec = args[++i];
+        else if (a == QLatin1String("--format") && hasValue)
+            format = args[++i];
+        else
+            return usage(2);
+    }
+    if (!from.isValid() || !to.isValid())
+        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return usage(2);
+    if (!summary && !keyGiven && spec.isEmpty())
+        return usage(2);
+
+    Database db;
+    openDatabase(db, true);
+    requirePermission(db, info->openPermission);
+    SystemParameters params = parameters(db);
+    SalesSummary reports(db, params);
+    QString refusal;
+    const SalesReportTable r = summary ? reports.summary(info->report, {from, to, filter, spec})
+                                       : reports.detail(info->report, {from, to, filter, spec}, &refusal);
+    LogOperation(db, summary ? info->title : info->detailCaption, QStringLiteral("查询"), QStringLiteral("报表查询"));
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+
+    // What the grid shows: hidden columns and the drill-down buttons left out.
+    const QList<TCols> &columns = r.table.columns();
+    QList<int> shown;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].fwidth > 0 && c != r.buttonColumn)
+            shown.append(c);
+    auto pick = [&](const QStringList &cells) {
+        QStringList out;
+        for (int c : shown)
+            out.append(cells.value(c));
+        return out;
+    };
+    if (format == QLatin1String("csv")) {
+        SheetData sheet;
+        sheet.name = summary ? info->title : info->detailCaption;
+        QStringList header;
+        for (int c : shown)
+            header.append(columns[c].fshowname);
+        sheet.rows.append(header);
+        for (int row = 0; row < r.table.rowCount(); ++row)
+            sheet.rows.append(pick(r.table.rowCells(row)));
+        sheet.rows.append(pick(r.footer));
+        writeCsv(sheet);
+        return 0;
+    }
+    auto object = [&](const QStringList &cells) {
+        QJsonObject o;
+        for (int c : shown)
+            o.insert(columns[c].ffieldname.toLower(), cells.value(c));
+        return o;
+    };
+    QJsonArray rows;
+    for (int row = 0; row < r.table.rowCount(); ++row)
+        rows.append(object(r.table.rowCells(row)));
+    m_out << QJsonDocument(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("footer"), object(r.footer)}}).toJson(QJsonDocument::Indented);
     return 0;
 }

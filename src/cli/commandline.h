@@ -46,6 +46,7 @@ private:
     int reportStatement(const QStringList &args, const QString &pdf);
     // A grid's rows as JSON (columns by field name; more adds to a row's object).
     void writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more);
+    int salesReport(const QStringList &args);
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);
 

@@ -184,8 +184,10 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
     };
     QByteArray headerBroken = image;
     headerBroken.replace(100, 3900, QByteArray(3900, '\x5a'));
-    QByteArray lastPageBroken = image;
-    lastPageBroken.replace(image.size() - 4000, 4000, QByteArray(4000, '\x01'));
+    // The second page is the root of the first table made: a broken one is always in use.
+    const int pageSize = (uchar(image[16]) << 8) | uchar(image[17]);
+    QByteArray pageBroken = image;
+    pageBroken.replace(pageSize, pageSize, QByteArray(pageSize, '\x01'));
     const QString newer = write("newer.vordex", image);
     {
         DatabaseConfig config;
@@ -227,7 +229,7 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
         {plainSqlite, true},
         {newer, true},
         {write("header.vordex", headerBroken), true},
-        {write("lastpage.vordex", lastPageBroken), true},
+        {write("page.vordex", pageBroken), true},
         {out.filePath("missing.vordex"), true},
         {doctored("nobills.vordex", {"drop view pntSaleBill", "drop view pntSaleBillNoPrice", "drop view pntSaleBillNoPriceNoAmount",
                                      "drop view piNullPntTable", "drop table cqsalebill"}), true},
@@ -350,13 +352,14 @@ TEST_P(DataBackupTest, AnOlderBackupIsBroughtUpToDateBeforeItReplacesTheData)
     const QString file = out.filePath("old.vordex");
     backup().backupToFile(file);
     {
-        // What an older program wrote: without the last step's index and its record.
+        // What an older program wrote: without the indexes of the last two steps and their records.
         DatabaseConfig config;
         config.sqlitePath = file;
         Database old;
         old.open(config);
         old.exec("drop index ix_salebill_headlists");
-        old.exec("delete from schema_version where version = 6");
+        old.exec("drop index ix_operation_time");
+        old.exec("delete from schema_version where version >= 6");
         old.exec("PRAGMA journal_mode=DELETE");
     }
     ASSERT_EQ(DataBackup::checkBackupFile(file), 5);

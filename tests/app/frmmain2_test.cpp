@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_FALSE(window->findChild<QStatusBar *>("SB")->isHidden());
     EXPECT_FALSE(homePanel()->isHidden());
     // Commands whose window is not built yet are disabled; nothing stands in for them.
-    EXPECT_FALSE(button("btnR01")->isEnabled());
+    EXPECT_FALSE(action("mmodifypwd")->isEnabled());
+    EXPECT_TRUE(button("btnR01")->isEnabled());
     EXPECT_TRUE(button("btnX2")->isEnabled());
     EXPECT_TRUE(action("N5")->isEnabled());
     EXPECT_FALSE(button("btnR10")->isEnabled());
@@ -423,3 +424,20 @@ TEST_F(MainWindowTest, AboutBoxShowsTitleAndVersion)
 }
 
 #include "frmmain2_test.moc"
+
+TEST_F(MainWindowTest, ReportButtonsOpenTheirSummaries)
+{
+    start();
+    QTest::mouseClick(button("btnR01"), Qt::LeftButton);
+    QTest::mouseClick(button("btnR10"), Qt::LeftButton);
+    const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_STREQ(subs[0]->widget()->metaObject()->className(), "TfrmRptSale01");
+    EXPECT_STREQ(subs[1]->widget()->metaObject()->className(), "TfrmRptSale10");
+    EXPECT_EQ(subs[1]->widget()->windowTitle(), "销售利润统计表");
+    QStringList functions;
+    for (const LogRow &row : log())
+        functions.append(row.function);
+    std::sort(functions.begin(), functions.end());
+    EXPECT_EQ(functions, QStringList({"查询", "查询", "进入报表", "进入报表"}));  // each window searches on opening
+}

@@ -70,14 +70,7 @@ protected:
         return id;
     }
     // Logs in as a clerk holding exactly these grants.
-    void loginClerk(const QList<int> &grants)
-    {
-        InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
-        const QString id = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
-        for (int g : grants)
-            InsertRow(db(), "cq_UserPermission", {{"FUserID", id.toInt()}, {"FPermissionID", g}});
-        folder().loginAs(id);
-    }
+    void loginClerk(const QList<int> &grants) { folder().loginClerk(grants); }
 
     // Opens the editor for a bill (or a new one) and makes it the active window.
     TfrmSaleBill *open(const QString &interId = "0")

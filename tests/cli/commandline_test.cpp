@@ -678,3 +678,64 @@ TEST_F(CommandLineTest, StatementRowsAndItsPdf)
         EXPECT_EQ(run.err.trimmed(), QString::fromUtf8(r.message));
     }
 }
+
+TEST_F(CommandLineTest, SalesReportsShowSummariesAndDetailsToThoseAllowed)
+{
+    const char *bills[] = {
+        R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "螺丝", "fguige": "M6", "fqty": 10, "fprice": 1.5}]})",
+        R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-02"}, "lines": [{"fxinghao": "螺母", "fqty": 2, "fprice": 3}]})",
+        R"({"header": {"fcs": "O'Neil 五金", "fdate": "2026-12-03"}, "lines": [{"fxinghao": "螺丝", "fguige": "M6", "fqty": 4, "fprice": 2}]})",
+        R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-04"}, "lines": [{"fxinghao": "螺丝", "fguige": "M6", "fqty": 100, "fprice": 1}]})",
+    };
+    QString last;
+    for (const char *b : bills) {
+        const CliRun saved = cli(at({"bill", "save", "-"}), QString(), QByteArray(b));
+        ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+        last = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    }
+    ASSERT_EQ(cli(at({"bill", "status", last, "void"})).code, 0);
+
+    const QStringList period{"--from", "2026-12-01", "--to", "2026-12-31"};
+    const CliRun customers = cli(at(QStringList{"report", "summary", "customer"} + period));
+    ASSERT_EQ(customers.code, 0) << customers.err.toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(customers.out.toUtf8()).object();
+    const QJsonArray rows = summary.value("rows").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    QMap<QString, QString> amounts;
+    for (const QJsonValue &row : rows)
+        amounts.insert(row.toObject().value("fcs").toString(), row.toObject().value("famount").toString());
+    EXPECT_EQ(amounts, (QMap<QString, QString>{{"恒达建筑", "21.00"}, {"O'Neil 五金", "8.00"}}));
+    EXPECT_EQ(summary.value("footer").toObject().value("fcs").toString(), "合计");
+    EXPECT_FALSE(rows[0].toObject().contains("fbutton"));
+
+    const CliRun filtered = cli(at(QStringList{"report", "summary", "customer", "--filter", "o'n", "--format", "csv"} + period));
+    ASSERT_EQ(filtered.code, 0) << filtered.err.toStdString();
+    EXPECT_TRUE(filtered.out.contains("O'Neil 五金,4.00,8.00")) << filtered.out.toStdString();
+    EXPECT_FALSE(filtered.out.contains("恒达建筑"));
+
+    const CliRun detail = cli(at(QStringList{"report", "detail", "product", "--key", "螺丝", "--spec", "M6"} + period));
+    ASSERT_EQ(detail.code, 0) << detail.err.toStdString();
+    const QJsonObject lines = QJsonDocument::fromJson(detail.out.toUtf8()).object();
+    ASSERT_EQ(lines.value("rows").toArray().size(), 2);  // the voided bill is left out
+    EXPECT_EQ(lines.value("footer").toObject().value("famount").toString(), "23.000");  // footer decimals: the longer pattern less two
+    EXPECT_FALSE(lines.value("rows").toArray()[0].toObject().contains("finterid"));
+
+    const CliRun empty = cli(at(QStringList{"report", "detail", "driver", "--key", " "} + period));
+    EXPECT_NE(empty.code, 0);
+    EXPECT_EQ(empty.err.trimmed(), "必须输入【司机姓名】！");
+    EXPECT_NE(cli(at(QStringList{"report", "detail", "profit", "--key", "x"} + period)).code, 0);
+    EXPECT_NE(cli(at({"report", "summary", "customer", "--from", "2026-13-01", "--to", "2026-12-31"})).code, 0);
+
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
+        const QString clerk = SelectValue(db, "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
+        InsertRow(db, "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", 116210}});
+    }
+    const QStringList asClerk{"--user", "张三"};
+    const CliRun refused = cli(at(asClerk + QStringList{"report", "summary", "customer"} + period));
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_EQ(cli(at(asClerk + QStringList{"report", "summary", "driver"} + period)).code, 0);
+}

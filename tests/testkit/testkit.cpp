@@ -1,5 +1,6 @@
 #include "testkit.h"
 
+#include "core/queryhelpers.h"
 #include "core/schemamigrator.h"
 
 #include <QAtomicInt>
@@ -95,4 +96,13 @@ void BackendTest::SetUp()
 std::string BackendName(const ::testing::TestParamInfo<SqlDialect::Backend> &info)
 {
     return info.param == SqlDialect::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+void TestDataFolder::loginClerk(const QList<int> &grants)
+{
+    InsertRow(m_db, QStringLiteral("cq_user"), {{QStringLiteral("FUserName"), QStringLiteral("张三")}, {QStringLiteral("FValid"), 1}, {QStringLiteral("FIfAdmin"), 0}});
+    const QString id = SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FUserID"), Where(QStringLiteral("FUserName=?"), {QStringLiteral("张三")}));
+    for (int g : grants)
+        InsertRow(m_db, QStringLiteral("cq_UserPermission"), {{QStringLiteral("FUserID"), id.toInt()}, {QStringLiteral("FPermissionID"), g}});
+    loginAs(id);
 }

@@ -31,6 +31,8 @@ public:
 
     // Logs in as a user row (by FUserID), as the login would.
     void loginAs(const QString &userId);
+    // Adds the ordinary user 张三 (empty password) with the given grants and logs in as him.
+    void loginClerk(const QList<int> &grants);
 
 private:
     TestDataFolder() = default;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/salesreportwindow.h"
+
+// The bill lines behind one row of a sales summary: its exact key over the summary's period.
+// A window of its own on top of the others, freed when closed; double-click opens the bill.
+class TfrmRptSaleDetail : public SalesReportWindow
+{
+    Q_OBJECT
+public:
+    TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &spec, const QDate &from,
+                      const QDate &to, QWidget *owner = nullptr);
+
+    void search() override;
+
+protected:
+    void opening() override;
+
+private:
+    void openBill();
+    void exportClick();
+
+    QString m_key;
+    QString m_spec;
+};

@@ -1,0 +1,160 @@
+#include "salesreportwindow.h"
+
+#include "core/permissions.h"
+#include "core/queryhelpers.h"
+#include "gridexport.h"
+#include "msg.h"
+#include "session.h"
+#include "textgridmodel.h"
+#include "textgridview.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QToolButton>
+
+namespace {
+
+QComboBox *filterBox(const QString &name)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(150);
+    return box;
+}
+
+QString boxName(SalesReport report)
+{
+    switch (report) {
+    case SalesReport::Salesman: return QStringLiteral("edyewuyuan");
+    case SalesReport::Driver: return QStringLiteral("edsiji");
+    case SalesReport::Vehicle: return QStringLiteral("edchehao");
+    case SalesReport::Product: return QStringLiteral("edxinghao");
+    default: return QStringLiteral("edcs");
+    }
+}
+
+}  // namespace
+
+SalesReportWindow::SalesReportWindow(Session &session, SalesReport report, const QString &title, QWidget *owner)
+    : ListWindow(title, owner), m_session(session), m_report(report)
+{
+    setWhatsThis(QStringLiteral("VNOTE"));
+    m_model->setTable(&m_result.table);
+}
+
+SalesReportWindow::~SalesReportWindow()
+{
+    m_model->setTable(&m_table);  // the result goes first
+}
+
+void SalesReportWindow::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    run([this] {
+        fillKeyLists();
+        opening();
+        search();
+    });
+}
+
+void SalesReportWindow::addKeyFilters()
+{
+    const SalesReportInfo &info = SalesReportOf(m_report);
+    m_key = filterBox(boxName(m_report));
+    if (m_report == SalesReport::Profit) {
+        addFilter(QStringLiteral("客户名称:"), m_key);
+        m_key->setEnabled(false);
+        m_key->setEditText(QStringLiteral("备用框(不可用)"));
+        return;
+    }
+    addFilter(info.filterLabel + QLatin1Char(':'), m_key);
+    if (m_report != SalesReport::Product)
+        return;
+    m_spec = filterBox(QStringLiteral("edguige"));
+    addFilter(QStringLiteral("规格:"), m_spec);
+    // A typed product name narrows the specifications offered.
+    connect(m_key->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString name = m_key->currentText().trimmed();
+        if (name.isEmpty())
+            return;
+        run([this, name] {
+            const QString typed = m_spec->currentText();
+            m_spec->clear();
+            m_spec->addItems(SalesSummary(m_session.db, m_session.params).specificationsOf(name));
+            m_spec->setEditText(typed);
+        });
+    });
+}
+
+void SalesReportWindow::fillKeyLists()
+{
+    if (m_report == SalesReport::Profit)
+        return;
+    SalesSummary reports(m_session.db, m_session.params);
+    const QString typed = m_key->currentText();
+    m_key->clear();
+    m_key->addItems(reports.filterValues(SalesReportOf(m_report).keyField));
+    m_key->setEditText(typed);
+    if (m_spec) {
+        const QString spec = m_spec->currentText();
+        m_spec->clear();
+        m_spec->addItems(reports.filterValues(QStringLiteral("fguige")));
+        m_spec->setEditText(spec);
+    }
+}
+
+QString SalesReportWindow::keyText() const
+{
+    return m_report == SalesReport::Profit ? QString() : m_key->currentText().trimmed();
+}
+
+QString SalesReportWindow::specText() const
+{
+    return m_spec ? m_spec->currentText().trimmed() : QString();
+}
+
+void SalesReportWindow::setKey(const QString &key, const QString &spec)
+{
+    m_key->setEditText(key);
+    if (m_spec)
+        m_spec->setEditText(spec);
+}
+
+void SalesReportWindow::showResult(SalesReportTable result)
+{
+    m_result = std::move(result);
+    m_model->setTable(&m_result.table);
+    m_model->setNumericColumns(m_result.numericColumns);
+    m_model->setFooter(m_result.footer);
+    advgrid->applyColumnSettings();
+    for (int c = 0; c < m_result.table.columnCount(); ++c)
+        if (!advgrid->isColumnHidden(c))
+            advgrid->resizeColumnToContents(c);
+}
+
+bool SalesReportWindow::allowed(int permission)
+{
+    if (HasPermission(m_session.db, permission))
+        return true;
+    Msg::info(this, PermissionRefusal());
+    return false;
+}
+
+void SalesReportWindow::exportGrid(const QString &sheetName, const QString &module)
+{
+    if (!allowed(SalesReportOf(m_report).exportPermission))
+        return;
+    auto *button = findChild<QToolButton *>(QStringLiteral("sbexcel"));
+    button->setEnabled(false);
+    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
+    TSAVEGRID record{QString(), sheetName};
+    if (ExportGridToSpreadsheet(advgrid, record, this))
+        LogOperation(m_session.db, module, QStringLiteral("导出"), QStringLiteral("报表数据导出"));
+}

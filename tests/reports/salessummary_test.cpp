@@ -1,0 +1,213 @@
+#include "reports/salessummary.h"
+#include "core/queryhelpers.h"
+#include "core/systemparameters.h"
+#include "testkit/clerkbill.h"
+#include "testkit/testkit.h"
+
+#include <QMap>
+#include <algorithm>
+
+// December's sales of a small shop: two customers whose names share a character, a voided bill,
+// a bill of another maker, a bill of November, a return note and lines without some keys.
+class SalesSummaryTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        LoadSystemParameters(db(), folder().appFolder(), params);
+        params.setValue("数量精度", "0.00");
+        params.setValue("单价精度", "0.00");
+        params.setValue("金额精度", "0.00");
+        bill("XS-A", "甲公司", {{"螺丝", "M6", "个", "10", "1.5"}, {"螺母", "", "个", "2", "3"}}, "2026-12-01", "",
+             {{"fyewuyuan", "王五"}, {"fsiji", "李四"}, {"fchepai", "粤B1"}});
+        bill("XS-B", "乙公司", {{"螺丝", "M6", "个", "4", "2"}, {"钢管", "DN25", "根", "1", "100"}}, "2026-12-05", "",
+             {{"fyewuyuan", "王五"}}, "张三");
+        bill("XS-C", "甲公司", {{"螺丝", "M6", "个", "5", "1"}}, "2026-12-06", "已作废", {{"fyewuyuan", "王五"}, {"fsiji", "李四"}});
+        bill("XS-D", "甲乙商行", {{"螺丝", "M6", "个", "1", "2"}}, "2026-12-08", "已签回", {{"fsiji", "李四"}});
+        bill("XS-E", "O'Neil_1%", {{"垫片", "M6", "个", "1", "10"}}, "2026-12-09", "", {{"fyewuyuan", "赵六"}});
+        bill("XS-F", "甲公司", {{"螺丝", "M6", "个", "3", "1"}}, "2026-11-30", "", {{"fyewuyuan", "王五"}});
+        // Costs: the nut has none (NULL), the pipe sells at cost.
+        db().exec("update cqsalebill set FGRCB=1 where fxinghao=?", {"螺丝"});
+        db().exec("update cqsalebill set FGRCB=NULL where fxinghao=?", {"螺母"});
+        db().exec("update cqsalebill set FGRCB=100 where fxinghao=?", {"钢管"});
+        db().exec("update cqsalebill set FGRCB=4 where fxinghao=?", {"垫片"});
+        // A return of two screws, its numbers positive like a delivery's.
+        InsertRow(db(), "cqsalebill", {{"FInterID", 900}, {"FEntryID", 1}, {"ftype", 2}, {"fbillno", "TH-1"}, {"FDate", QDate(2026, 12, 10)},
+                                       {"FBillStatus", "未打印"}, {"fcs", "甲公司"}, {"fxinghao", "螺丝"}, {"fguige", "M6"}, {"funit", "个"},
+                                       {"fqty", 2}, {"fprice", 1.5}, {"famount", 3}, {"FGRCB", 1}, {"fyewuyuan", "王五"}, {"fsiji", "李四"}});
+    }
+    void bill(const char *no, const char *customer, const QList<ClerkLine> &lines, const char *date, const char *status,
+              const QList<std::pair<QString, QString>> &header, const char *maker = "")
+    {
+        ClerkBill b{customer, lines, date, maker};
+        b.status = status;
+        b.billNo = no;
+        b.header = header;
+        ASSERT_FALSE(SaveClerkBill(db(), params, b).isEmpty());
+    }
+    // Key → "qty amount profit" of every row, plus the footer under "=".
+    QMap<QString, QString> sums(SalesReport report, const QString &filter = {}, const QString &spec = {},
+                                QDate from = {2026, 12, 1}, QDate to = {2026, 12, 31})
+    {
+        const SalesReportTable t = SalesSummary(db(), params).summary(report, {from, to, filter, spec});
+        const int keys = *std::min_element(t.numericColumns.begin(), t.numericColumns.end());
+        QMap<QString, QString> out;
+        auto line = [&](const QStringList &cells) {
+            return cells.mid(keys, 3).join(' ');
+        };
+        for (int r = 0; r < t.table.rowCount(); ++r)
+            out.insert(t.table.rowCells(r).mid(0, keys).join('/'), line(t.table.rowCells(r)));
+        out.insert("=", line(t.footer));
+        return out;
+    }
+    SystemParameters params;
+};
+VORDEX_INSTANTIATE_BACKENDS(SalesSummaryTest);
+
+using Sums = QMap<QString, QString>;
+
+TEST_P(SalesSummaryTest, SummariesOverPeriodsAndFilters)
+{
+    const struct
+    {
+        SalesReport report;
+        const char *filter;
+        const char *spec;
+        QDate from;
+        QDate to;
+        Sums expected;
+    } cases[] = {
+        // The void bill and November are out; the return nets against 甲公司; the nut's missing
+        // cost adds no profit; 张三's bill counts.
+        {SalesReport::Customer, "", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"甲公司", "10.00 18.00 4.00"}, {"乙公司", "5.00 108.00 4.00"}, {"甲乙商行", "1.00 2.00 1.00"},
+          {"O'Neil_1%", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
+        // A single character finds every name holding it.
+        {SalesReport::Customer, "乙", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"乙公司", "5.00 108.00 4.00"}, {"甲乙商行", "1.00 2.00 1.00"}, {"=", "6.00 110.00 5.00"}}},
+        {SalesReport::Customer, "'", "", {2026, 12, 1}, {2026, 12, 31}, {{"O'Neil_1%", "1.00 10.00 6.00"}, {"=", "1.00 10.00 6.00"}}},
+        {SalesReport::Customer, "%", "", {2026, 12, 1}, {2026, 12, 31}, {{"O'Neil_1%", "1.00 10.00 6.00"}, {"=", "1.00 10.00 6.00"}}},
+        {SalesReport::Customer, "l_1", "", {2026, 12, 1}, {2026, 12, 31}, {{"O'Neil_1%", "1.00 10.00 6.00"}, {"=", "1.00 10.00 6.00"}}},
+        {SalesReport::Customer, "e_l", "", {2026, 12, 1}, {2026, 12, 31}, {{"=", "0.00 0.00 0.00"}}},  // "_" is no wildcard
+        {SalesReport::Customer, "", "", {2026, 11, 30}, {2026, 12, 1},
+         {{"甲公司", "15.00 24.00 5.00"}, {"=", "15.00 24.00 5.00"}}},
+        // Lines without a salesman or driver form the empty key's row.
+        {SalesReport::Salesman, "", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"王五", "15.00 126.00 8.00"}, {"", "1.00 2.00 1.00"}, {"赵六", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
+        {SalesReport::Driver, "", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"李四", "11.00 20.00 5.00"}, {"", "6.00 118.00 10.00"}, {"=", "17.00 138.00 15.00"}}},
+        {SalesReport::Vehicle, "粤", "", {2026, 12, 1}, {2026, 12, 31}, {{"粤B1", "12.00 21.00 5.00"}, {"=", "12.00 21.00 5.00"}}},
+        // Empty boxes apply no condition: the nut without a specification is counted.
+        {SalesReport::Product, "", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"/螺丝/M6", "13.00 22.00 9.00"}, {"/螺母/", "2.00 6.00 0.00"}, {"/钢管/DN25", "1.00 100.00 0.00"},
+          {"/垫片/M6", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
+        {SalesReport::Product, "", "m6", {2026, 12, 1}, {2026, 12, 31},
+         {{"/螺丝/M6", "13.00 22.00 9.00"}, {"/垫片/M6", "1.00 10.00 6.00"}, {"=", "14.00 32.00 15.00"}}},
+        {SalesReport::Product, "螺", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"/螺丝/M6", "13.00 22.00 9.00"}, {"/螺母/", "2.00 6.00 0.00"}, {"=", "15.00 28.00 9.00"}}},
+        // The profit table ignores any filter and leaves a zero profit empty.
+        {SalesReport::Profit, "螺", "", {2026, 12, 1}, {2026, 12, 31},
+         {{"/螺丝/M6/个", "13.00 22.00 9.00"}, {"/螺母//个", "2.00 6.00 "}, {"/钢管/DN25/根", "1.00 100.00 "},
+          {"/垫片/M6/个", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sums(c.report, c.filter, c.spec, c.from, c.to), c.expected)
+            << SalesReportOf(c.report).cliName << " filter " << c.filter << " spec " << c.spec;
+    }
+}
+
+TEST_P(SalesSummaryTest, DetailsListTheExactKeyWithReturnsNegative)
+{
+    const struct
+    {
+        SalesReport report;
+        const char *key;
+        const char *spec;
+        QStringList bills;  // 单号 of the rows, in date order
+        QStringList amounts;
+        QString footer;     // 数量 金额 利润
+    } cases[] = {
+        // The drill-down from 甲公司 lists that customer alone, not 甲乙商行; the void bill is out.
+        {SalesReport::Customer, "甲公司", "", {"XS-A", "XS-A", "TH-1"}, {"15.00", "6.00", "-3.00"}, "10.00 18.00 4.00"},
+        {SalesReport::Customer, "O'Neil_1%", "", {"XS-E"}, {"10.00"}, "1.00 10.00 6.00"},
+        {SalesReport::Product, "螺丝", "M6", {"XS-A", "XS-B", "XS-D", "TH-1"}, {"15.00", "8.00", "2.00", "-3.00"}, "13.00 22.00 9.00"},
+        {SalesReport::Product, "螺母", "", {"XS-A"}, {"6.00"}, "2.00 6.00 0.00"},
+        {SalesReport::Product, "", "DN25", {}, {}, "0.00 0.00 0.00"},  // both values must match
+        {SalesReport::Salesman, "赵六", "", {"XS-E"}, {"10.00"}, "1.00 10.00 6.00"},
+        {SalesReport::Driver, "李四", "", {"XS-A", "XS-A", "XS-D", "TH-1"}, {"15.00", "6.00", "2.00", "-3.00"}, "11.00 20.00 5.00"},
+        {SalesReport::Vehicle, "粤B1", "", {"XS-A", "XS-A"}, {"15.00", "6.00"}, "12.00 21.00 5.00"},
+        {SalesReport::Vehicle, "粤", "", {}, {}, "0.00 0.00 0.00"},
+    };
+    for (const auto &c : cases) {
+        QString refusal;
+        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.spec}, &refusal);
+        EXPECT_TRUE(refusal.isEmpty());
+        QStringList bills, amounts;
+        for (int r = 0; r < t.table.rowCount(); ++r) {
+            bills.append(t.table.cell(r, "FBillNo"));
+            amounts.append(t.table.cell(r, "famount"));
+        }
+        EXPECT_EQ(bills, c.bills) << c.key;
+        EXPECT_EQ(amounts, c.amounts) << c.key;
+        const QString footer = t.footer[t.table.columnOf("fqty")] + ' ' + t.footer[t.table.columnOf("famount")] + ' '
+            + t.footer[t.table.columnOf("flirun")];
+        EXPECT_EQ(footer, c.footer) << c.key;
+        EXPECT_EQ(t.footer[t.table.columnOf("fcs")], "合计");
+    }
+}
+
+TEST_P(SalesSummaryTest, DetailRowShowsTheLine)
+{
+    const SalesReportTable t = SalesSummary(db(), params).detail(SalesReport::Vehicle, {{2026, 12, 1}, {2026, 12, 31}, "粤B1", {}});
+    ASSERT_EQ(t.table.columnCount(), 25);
+    ASSERT_EQ(t.table.rowCount(), 2);
+    EXPECT_EQ(t.table.rowCells(1).mid(1, 14),
+              QStringList({"2026-12-01", "XS-A", "", "甲公司", "螺母", "", "", "", "2.00", "", "个", "3.00", "6.00", "0.00"}));
+    EXPECT_EQ(t.table.columns()[0].fwidth, 0);  // the bill's ID travels hidden
+    EXPECT_FALSE(t.table.cellAt(1, 0).isEmpty());
+}
+
+TEST_P(SalesSummaryTest, EmptyDetailKeyIsRefused)
+{
+    const struct
+    {
+        SalesReport report;
+        const char *key;
+        const char *spec;
+        const char *refusal;
+    } cases[] = {
+        {SalesReport::Customer, "  ", "", "必须输入【客户名称】！"},
+        {SalesReport::Salesman, "", "x", "必须输入【业务员】！"},
+        {SalesReport::Driver, "", "", "必须输入【司机姓名】！"},
+        {SalesReport::Vehicle, "", "", "必须输入【车牌号码】！"},
+        {SalesReport::Product, " ", " ", "必须输入【产品名称】或者【规格】！"},
+    };
+    for (const auto &c : cases) {
+        QString refusal;
+        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.spec}, &refusal);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(t.table.rowCount(), 0);
+        EXPECT_EQ(t.footer[t.table.columnOf("famount")], "0.00");
+    }
+}
+
+TEST_P(SalesSummaryTest, FilterListsAndRowKeys)
+{
+    SalesSummary s(db(), params);
+    QStringList drivers = s.filterValues("fsiji");
+    EXPECT_EQ(drivers, QStringList({"李四"}));
+    QStringList specs = s.specificationsOf("螺");
+    EXPECT_EQ(specs, QStringList({"M6"}));
+    EXPECT_EQ(s.specificationsOf("%"), QStringList());
+
+    const SalesReportTable t = s.summary(SalesReport::Driver, {{2026, 12, 1}, {2026, 12, 31}, {}, {}});
+    QStringList keys;
+    for (int r = 0; r < t.table.rowCount(); ++r)
+        keys += SalesSummary::rowKey(SalesReport::Driver, t, r);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, QStringList({"", "李四"}));
+    EXPECT_EQ(t.table.cellAt(0, t.buttonColumn), "点击查看");
+}
