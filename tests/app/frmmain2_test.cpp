@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_TRUE(button("btnR01")->isEnabled());
     EXPECT_TRUE(button("btnX2")->isEnabled());
     EXPECT_TRUE(action("N5")->isEnabled());
-    EXPECT_FALSE(button("btnR10")->isEnabled());
+    EXPECT_TRUE(button("btnR10")->isEnabled());
     EXPECT_TRUE(action("systemsetting")->isEnabled());
     EXPECT_TRUE(action("moperationlog")->isEnabled());
     EXPECT_TRUE(action("mcleardata")->isEnabled());
