@@ -30,6 +30,11 @@ class PermissionGrants
 public:
     explicit PermissionGrants(Database &db) : m_db(db) {}
 
+    // Administrators hold every permission: they are neither granted any nor copied from.
+    static QString administratorNeedsNoGrants() { return QStringLiteral("系统管理员无须分配权限。"); }
+    static QString administratorNotCopied() { return QStringLiteral("系统管理员权限不允许复制！"); }
+    static QString copyTargetMissing() { return QStringLiteral("选择用户出错，请重新选择！"); }
+
     // The modules whose items a tree node shows: a child module itself, a root its children.
     QList<int> modulesOfNode(int moduleId, int parentId) const;
     // The items of the modules in module and FIndex order, ticked where the user holds them.

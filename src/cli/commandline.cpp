@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "clirefusal.h"
 
 #include "admin/databackup.h"
 #include "admin/dataclearing.h"
@@ -45,17 +46,6 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-namespace {
-
-// A refusal or failure: the message goes to stderr and the command exits non-zero.
-struct Refusal
-{
-    QString message;
-    int code = 1;
-};
-
-} // namespace
-
 CommandLine::CommandLine()
     : m_out(stdout), m_err(stderr)
 {
@@ -83,6 +73,16 @@ int CommandLine::usage(int code)
          "  param get NAME          a system parameter's value\n"
          "  param set NAME VALUE    change a system parameter (administrators)\n"
          "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
+         "  user list               the users: ID, code, name, valid, type, description\n"
+         "  user add NAME [--code C] [--type admin|clerk] [--disabled] [--description D]\n"
+         "                          a new user (administrator by default) with the password in VORDEX_NEW_PASSWORD\n"
+         "  user edit NAME [--new-name N] [--code C] [--type admin|clerk] [--description D]\n"
+         "  user enable|disable|clear-password|delete NAME\n"
+         "  user passwd             the own password: old in VORDEX_PASSWORD, new in VORDEX_NEW_PASSWORD\n"
+         "  perm list NAME          the permission numbers a user holds, with their names\n"
+         "  perm grant NAME NUMBER…  /  perm revoke NAME NUMBER…\n"
+         "  perm copy FROM TO       the grants of TO become those of FROM\n"
+         "                          (user and perm commands: administrators, but for user passwd)\n"
          "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …}\n"
          "  bill show ID            a stored bill as JSON\n"
          "  bill status ID signback|reverse|void\n"
@@ -164,6 +164,10 @@ int CommandLine::run(const QStringList &arguments)
             return logTail(args.mid(1));
         if (command == QLatin1String("bill"))
             return bill(args);
+        if (command == QLatin1String("user"))
+            return user(args);
+        if (command == QLatin1String("perm"))
+            return perm(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
         if (command == QLatin1String("export") && !args.isEmpty() && args.first() == QLatin1String("bills")) {
