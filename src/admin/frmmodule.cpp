@@ -1,5 +1,7 @@
 #include "frmmodule.h"
 
+#include "adminbar.h"
+
 #include "core/gridsettings.h"
 #include "core/permissions.h"
 #include "ui/classtreeview.h"
@@ -9,7 +11,6 @@
 #include "ui/session.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
-#include "ui/titlebar.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -47,24 +48,10 @@ TfrmModule::TfrmModule(Session &session, qint64 userId, const QString &userName,
     tvproduct->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(tvproduct, &QTreeWidget::currentItemChanged, this, [this] { RunShowingErrors(this, [this] { tvproductChange(); }); });
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pbar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(TitleBarStyle(QStringLiteral("pbar"), QStringLiteral("ltitle")));
-    ltitle = new QLabel(QStringLiteral("  用户权限设置"), bar);
-    ltitle->setObjectName(QStringLiteral("ltitle"));
+    auto *bar = new AdminBar(this, "ltitle", QStringLiteral("  用户权限设置"));
+    ltitle = bar->label;
     ltitle->installEventFilter(this);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(6, 4, 6, 4);
-    barLayout->addWidget(ltitle);
-    barLayout->addStretch(1);
-    const auto tool = [bar, barLayout](const char *name, const QString &text) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        barLayout->addWidget(b);
-        return b;
-    };
+    const auto tool = [bar](const char *name, const QString &text) { return bar->addTool(name, text); };
     connect(tool("sbexcel", QStringLiteral("导出")), &QToolButton::clicked, this, [this] { sbexcelClick(); });
     connect(tool("sbedit", QStringLiteral("授权")), &QToolButton::clicked, this, [this] { RunShowingErrors(this, [this] { sbeditClick(); }); });
     connect(tool("sbexit", QStringLiteral("关闭")), &QToolButton::clicked, this, &QDialog::reject);

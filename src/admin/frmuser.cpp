@@ -1,5 +1,6 @@
 #include "frmuser.h"
 
+#include "adminbar.h"
 #include "frmmodule.h"
 #include "frmpermissioncopy.h"
 #include "frmuseredit.h"
@@ -12,7 +13,6 @@
 #include "ui/session.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
-#include "ui/titlebar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,27 +55,12 @@ TfrmUser::TfrmUser(Session &session, QWidget *owner)
     addItem(permissions, "ncopyper", QStringLiteral("权限复制"), [this](const UserAccount &u) { ncopyperClick(u); });
     addItem(permissions, "nmodiusername", QStringLiteral("更改用户名称"), [this](const UserAccount &u) { nmodiusernameClick(u); });
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pbar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto *caption = new QLabel(QStringLiteral("  用户及权限管理"), bar);
-    caption->setObjectName(QStringLiteral("lcaption"));
+    auto *bar = new AdminBar(this, "lcaption", QStringLiteral("  用户及权限管理"));
     auto *note = new QLabel(QStringLiteral("(双击用户分配权限)"), bar);
     note->setObjectName(QStringLiteral("lnote"));
     note->setStyleSheet(QStringLiteral("color: #dfe8f3;"));
-    bar->setStyleSheet(TitleBarStyle(QStringLiteral("pbar"), QStringLiteral("lcaption")) + QStringLiteral(" #lcaption { font-size: 14px; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(6, 4, 6, 4);
-    barLayout->addWidget(caption);
-    barLayout->addWidget(note);
-    barLayout->addStretch(1);
-    const auto tool = [bar, barLayout](const char *name, const QString &text) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        barLayout->addWidget(b);
-        return b;
-    };
+    bar->addAfterCaption(note);
+    const auto tool = [bar](const char *name, const QString &text) { return bar->addTool(name, text); };
     connect(tool("snnew", QStringLiteral("新增用户")), &QToolButton::clicked, this, [this] { RunShowingErrors(this, [this] { snnewClick(); }); });
     connect(tool("sbdelete", QStringLiteral("删除用户")), &QToolButton::clicked, this,
             [this] { onSelected([this](const UserAccount &u) { sbdeleteClick(u); }); });
