@@ -1,8 +1,10 @@
 #include "commandregistry.h"
 
 #include "frmcleardata.h"
+#include "admin/frmmodpwd.h"
 #include "admin/frmoperationlog.h"
 #include "admin/frmsyssetting.h"
+#include "admin/frmuser.h"
 #include "billmgmt/frmsalebatch.h"
 #include "billmgmt/frmsalebillmanagement.h"
 #include "bills/frmsalebill.h"
@@ -52,8 +54,8 @@ const CommandRegistry &CommandRegistry::standard()
             {QStringLiteral("btnR10"), QStringLiteral("TfrmRptSale10"), 116410, OpenAs::Child, kReport, WindowOf<TfrmRptSale10>()},
             // 系统功能
             {QStringLiteral("systemsetting"), QStringLiteral("TFRMSYSSETTING"), 0, OpenAs::Modal, kEnter, WindowOf<TFRMSYSSETTING>()},
-            {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, {}},
-            {QStringLiteral("nuserpower"), QStringLiteral("TfrmUser"), 0, OpenAs::Modal, kEnter, {}},
+            {QStringLiteral("mmodifypwd"), QStringLiteral("TfrmModPWD"), None, OpenAs::Modal, kEnter, WindowOf<TfrmModPWD>()},
+            {QStringLiteral("nuserpower"), QStringLiteral("TfrmUser"), 0, OpenAs::Modal, kEnter, WindowOf<TfrmUser>()},
             {QStringLiteral("mcleardata"), QStringLiteral("TfrmClearData"), 0, OpenAs::Modal, kEnter, WindowOf<TfrmClearData>()},
             {QStringLiteral("moperationlog"), QStringLiteral("TfrmOperationLog"), 0, OpenAs::Child, kEnter, WindowOf<TfrmOperationLog>()},
         };

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "clirefusal.h"
 
 #include "admin/databackup.h"
 #include "admin/dataclearing.h"
@@ -49,17 +50,6 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-namespace {
-
-// A refusal or failure: the message goes to stderr and the command exits non-zero.
-struct Refusal
-{
-    QString message;
-    int code = 1;
-};
-
-} // namespace
-
 CommandLine::CommandLine()
     : m_out(stdout), m_err(stderr)
 {
@@ -89,6 +79,16 @@ int CommandLine::usage(int code)
          "  log tail [N]            the last N rows of the operation log (default 20; administrators)\n"
          "  log search --from DATE --to DATE [--user NAME] [--words \"…\"] [--format json|csv]\n"
          "                          the operation log of a period, newest first (administrators)\n"
+         "  user list               the users: ID, code, name, valid, type, description\n"
+         "  user add NAME [--code C] [--type admin|clerk] [--disabled] [--description D]\n"
+         "                          a new user (administrator by default) with the password in VORDEX_NEW_PASSWORD\n"
+         "  user edit NAME [--new-name N] [--code C] [--type admin|clerk] [--description D]\n"
+         "  user enable|disable|clear-password|delete NAME\n"
+         "  user passwd             the own password: old in VORDEX_PASSWORD, new in VORDEX_NEW_PASSWORD\n"
+         "  perm list NAME          the permission numbers a user holds, with their names\n"
+         "  perm grant NAME NUMBER…  /  perm revoke NAME NUMBER…\n"
+         "  perm copy FROM TO       the grants of TO become those of FROM\n"
+         "                          (user and perm commands: administrators, but for user passwd)\n"
          "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …}\n"
          "  bill show ID            a stored bill as JSON\n"
          "  bill status ID signback|reverse|void\n"
@@ -180,6 +180,10 @@ int CommandLine::run(const QStringList &arguments)
             return logSearch(args.mid(1));
         if (command == QLatin1String("bill"))
             return bill(args);
+        if (command == QLatin1String("user"))
+            return user(args);
+        if (command == QLatin1String("perm"))
+            return perm(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
         if (command == QLatin1String("export") && !args.isEmpty() && args.first() == QLatin1String("bills")) {

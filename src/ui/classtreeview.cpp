@@ -18,7 +18,8 @@ QTreeWidgetItem *ClassTreeView::addNode(const TBases &node, QTreeWidgetItem *par
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, node.FName);
     item->setData(0, Qt::UserRole, int(m_nodes.size()));
-    const bool page = node.image == 21;
+    // Product sub-classes and function modules are leaves: a page, not a folder.
+    const bool page = node.image == 21 || (node.FParentID != 0 && node.TableName.compare(QLatin1String("cq_Module"), Qt::CaseInsensitive) == 0);
     item->setIcon(0, style()->standardIcon(page ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
     m_nodes.append(node);
     return item;
@@ -26,19 +27,29 @@ QTreeWidgetItem *ClassTreeView::addNode(const TBases &node, QTreeWidgetItem *par
 
 void ClassTreeView::loadProductClasses(Database &db, bool subClasses)
 {
+    if (subClasses)
+        loadTwoLevels(ProductClassRoots(db), [&db](int rootId) { return ProductClassChildren(db, rootId); });
+    else
+        setRoots(ProductClassRoots(db));
+}
+
+void ClassTreeView::loadModules(Database &db)
+{
+    loadTwoLevels(ModuleRoots(db), [&db](int rootId) { return ModuleChildren(db, rootId); });
+}
+
+void ClassTreeView::loadTwoLevels(const QList<TBases> &roots, const std::function<QList<TBases>(int rootId)> &children)
+{
     clear();
     m_nodes.clear();
-    const QList<TBases> roots = ProductClassRoots(db);
     QList<QTreeWidgetItem *> items;
     for (const TBases &root : roots)
         items.append(addNode(root, nullptr));
-    if (!subClasses)
-        return;
     for (int i = 0; i < roots.size(); ++i) {
-        const QList<TBases> children = ProductClassChildren(db, roots[i].FClassID);
-        for (const TBases &child : children)
+        const QList<TBases> below = children(roots[i].FClassID);
+        for (const TBases &child : below)
             addNode(child, items[i]);
-        if (!children.isEmpty())
+        if (!below.isEmpty())
             items[i]->setExpanded(true);
     }
 }

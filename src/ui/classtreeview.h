@@ -3,6 +3,7 @@
 #include "core/classtree.h"
 
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -20,6 +21,8 @@ public:
     void loadProductClasses(Database &db, bool subClasses);
     void loadCustomerClasses(Database &db);
     void loadEmployeeGroups(Database &db);
+    // The function modules: groups with their modules under them, all expanded.
+    void loadModules(Database &db);
     // Top-level nodes of the program's own.
     void setRoots(const QList<TBases> &roots);
 
@@ -31,5 +34,6 @@ public:
 
 private:
     QTreeWidgetItem *addNode(const TBases &node, QTreeWidgetItem *parent);
+    void loadTwoLevels(const QList<TBases> &roots, const std::function<QList<TBases>(int rootId)> &children);
     QList<TBases> m_nodes;
 };

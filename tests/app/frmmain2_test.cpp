@@ -126,8 +126,9 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
     EXPECT_EQ(SelectValue(db, "pisysparameter", "fparameter", Where("fname=?", {"软件使用次数"})), "1");
     EXPECT_FALSE(window->findChild<QStatusBar *>("SB")->isHidden());
     EXPECT_FALSE(homePanel()->isHidden());
-    // Commands whose window is not built yet are disabled; nothing stands in for them.
-    EXPECT_FALSE(action("mmodifypwd")->isEnabled());
+    // Every command has its window: buttons and menu items are enabled.
+    EXPECT_TRUE(action("mmodifypwd")->isEnabled());
+    EXPECT_TRUE(action("nuserpower")->isEnabled());
     EXPECT_TRUE(button("btnR01")->isEnabled());
     EXPECT_TRUE(button("btnX2")->isEnabled());
     EXPECT_TRUE(action("N5")->isEnabled());

@@ -739,3 +739,70 @@ TEST_F(CommandLineTest, SalesReportsShowSummariesAndDetailsToThoseAllowed)
     EXPECT_EQ(refused.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
     EXPECT_EQ(cli(at(asClerk + QStringList{"report", "summary", "driver"} + period)).code, 0);
 }
+
+namespace {
+
+// VORDEX_NEW_PASSWORD for the runs inside one scope.
+struct NewPassword
+{
+    explicit NewPassword(const QString &password) { qputenv("VORDEX_NEW_PASSWORD", password.toUtf8()); }
+    ~NewPassword() { qunsetenv("VORDEX_NEW_PASSWORD"); }
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, UsersAndTheirPermissionsFollowTheWindowsRules)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        NewPassword pw("s3cret");
+        const CliRun added = cli(at({"user", "add", "Clerk", "--type", "clerk", "--code", "C1", "--description", "门店"}));
+        ASSERT_EQ(added.code, 0) << added.err.toStdString();
+        EXPECT_EQ(cli(at({"user", "add", "Boss"})).code, 0);  // an administrator by default
+    }
+    const CliRun list = cli(at({"user", "list"}));
+    EXPECT_EQ(list.out, "1\t001\t系统管理员\t1\t系统管理员\t内置管理员\n2\tC1\tClerk\t1\t普通用户\t门店\n3\t\tBoss\t1\t系统管理员\t\n");
+    EXPECT_FALSE(list.out.contains("$argon2"));
+
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } refusals[] = {
+        {{"user", "add", "CLERK"}, "【用户名称】已经使用，请重新输入！"},
+        {{"user", "add", "王五", "--type", "boss"}, "必须输入用户类型！"},
+        {{"user", "delete", "系统管理员"}, "当前登录用户不能删除！"},
+        {{"user", "edit", "系统管理员", "--code", "X"}, "不能修改当前登录用户的用户信息！"},
+        {{"user", "disable", "Boss"}, "<ok>"},
+        {{"user", "disable", "系统管理员"}, "系统管理员不允许进行此设置！"},
+        {{"user", "delete", "没有"}, "用户【没有】不存在。"},
+        {{"perm", "grant", "Boss", "110210"}, "系统管理员无须分配权限。"},
+        {{"perm", "grant", "Clerk", "110210", "99999910"}, "权限编号【99999910】不存在。"},
+        {{"perm", "grant", "Clerk", "110210", "110211", "100010"}, "<ok>"},
+        {{"perm", "revoke", "Clerk", "110211"}, "<ok>"},
+        {{"perm", "copy", "Boss", "Clerk"}, "系统管理员权限不允许复制！"},
+        {{"perm", "copy", "Clerk", "Boss"}, "选择用户出错，请重新选择！"},
+        {{"user", "edit", "clerk", "--new-name", "店员", "--type", "clerk"}, "<ok>"},
+    };
+    for (const auto &r : refusals) {
+        const CliRun run = cli(at(r.args));
+        const QString what = run.code == 0 ? "<ok>" : run.err.trimmed();
+        EXPECT_EQ(what, r.message) << r.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(cli(at({"perm", "list", "店员"})).out, "100010\t产品资料-查看\n110210\t送货单-查看\n");
+    EXPECT_NE(cli(at({"--user", "Boss", "info"}), "").code, 0);  // disabled
+
+    // A clerk may change only the own password, and only knowing the old one.
+    const QStringList asClerk{"--user", "店员"};
+    EXPECT_EQ(cli(at(asClerk + QStringList{"user", "list"}), "s3cret").err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。");
+    {
+        NewPassword pw("new");
+        EXPECT_EQ(cli(at(asClerk + QStringList{"user", "passwd"}), "wrong").code, 3);
+        EXPECT_EQ(cli(at(asClerk + QStringList{"user", "passwd"}), "s3cret").code, 0);
+    }
+    EXPECT_EQ(cli(at(asClerk + QStringList{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01"}), "new").code, 0);
+    EXPECT_EQ(cli(at({"user", "clear-password", "店员"})).code, 0);
+    EXPECT_EQ(cli(at(asClerk + QStringList{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01"}), "").code, 0);
+    EXPECT_EQ(cli(at({"user", "delete", "店员"})).code, 0);
+    EXPECT_EQ(cli(at({"user", "list"})).out, "1\t001\t系统管理员\t1\t系统管理员\t内置管理员\n3\t\tBoss\t0\t系统管理员\t\n");
+}

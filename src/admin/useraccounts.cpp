@@ -1,0 +1,198 @@
+#include "useraccounts.h"
+
+#include "core/database.h"
+#include "core/passwordhash.h"
+#include "core/queryhelpers.h"
+
+namespace {
+
+const QString kLogModule = QStringLiteral("用户权限管理");
+const QString kColumns = QStringLiteral("FUserID,FUsreCode,FUserName,FValid,FIfAdmin,FDescription");
+
+UserAccount accountOf(const QSqlQuery &q)
+{
+    UserAccount a;
+    a.id = q.value(0).toLongLong();
+    a.code = q.value(1).toString().trimmed();
+    a.name = q.value(2).toString().trimmed();
+    a.valid = q.value(3).toInt() == 1;
+    a.admin = q.value(4).toInt() == 1;
+    a.description = q.value(5).toString().trimmed();
+    return a;
+}
+
+AccountRefusal refuse(AccountRefusal::Kind kind, const QString &message, const QString &field = {})
+{
+    return AccountRefusal{kind, message, field};
+}
+
+QString passwordsDiffer() { return QStringLiteral("两次输入的密码不相同，请重新输入。"); }
+
+} // namespace
+
+QString UserAccounts::userTypeText(bool admin)
+{
+    return admin ? QStringLiteral("系统管理员") : QStringLiteral("普通用户");
+}
+
+QString UserAccount::typeText() const
+{
+    return UserAccounts::userTypeText(admin);
+}
+
+QList<UserAccount> UserAccounts::list() const
+{
+    QList<UserAccount> users;
+    QSqlQuery q = m_db.exec(QStringLiteral("select ") + kColumns + QStringLiteral(" from cq_user order by FUserID"));
+    while (q.next())
+        users.append(accountOf(q));
+    return users;
+}
+
+std::optional<UserAccount> UserAccounts::find(qint64 id) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select ") + kColumns + QStringLiteral(" from cq_user where FUserID=?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    return accountOf(q);
+}
+
+std::optional<UserAccount> UserAccounts::findByName(const QString &name) const
+{
+    std::optional<UserAccount> folded;
+    for (const UserAccount &a : list()) {
+        if (a.name == name.trimmed())
+            return a;
+        if (!folded && SameUserName(a.name, name))
+            folded = a;
+    }
+    return folded;
+}
+
+AccountCheck UserAccounts::save(qint64 id, const UserDraft &draft, qint64 *savedId) const
+{
+    const QString name = draft.name.trimmed();
+    if (name.isEmpty())
+        return refuse(AccountRefusal::Validation, QStringLiteral("必须输入用户名称！"), QStringLiteral("name"));
+    if (draft.type != 0 && draft.type != 1)
+        return refuse(AccountRefusal::Validation, QStringLiteral("必须输入用户类型！"), QStringLiteral("type"));
+    if (id == 0 && draft.password1.trimmed() != draft.password2.trimmed())
+        return refuse(AccountRefusal::Failure, passwordsDiffer(), QStringLiteral("password"));
+
+    AccountCheck refusal;
+    m_db.transaction([&] {
+        for (const UserAccount &other : list()) {
+            if (other.id != id && SameUserName(other.name, name)) {
+                refusal = refuse(AccountRefusal::Validation, QStringLiteral("【用户名称】已经使用，请重新输入！"), QStringLiteral("name"));
+                return;
+            }
+        }
+        const QVariantList values = {draft.code.trimmed(), name, draft.valid ? 1 : 0, draft.type, draft.description.trimmed()};
+        if (id == 0) {
+            QSqlQuery q = m_db.exec(QStringLiteral("insert into cq_user(FUsreCode,FUserName,FValid,FIfAdmin,FDescription,FPassword) "
+                                                   "values(?,?,?,?,?,?)"),
+                                    values + QVariantList{HashPassword(draft.password1.trimmed())});
+            id = q.lastInsertId().toLongLong();
+            q.finish();
+            LogOperation(m_db, kLogModule, QStringLiteral("新增用户"), name);
+        } else {
+            m_db.exec(QStringLiteral("update cq_user set FUsreCode=?,FUserName=?,FValid=?,FIfAdmin=?,FDescription=? where FUserID=?"),
+                      values + QVariantList{id});
+            LogOperation(m_db, kLogModule, QStringLiteral("编辑用户"), name);
+        }
+    });
+    if (!refusal && savedId)
+        *savedId = id;
+    return refusal;
+}
+
+bool UserAccounts::isCurrentUser(const UserAccount &user) const
+{
+    const CurrentUser &current = m_db.currentUser();
+    return QString::number(user.id) == current.userId || SameUserName(user.name, current.name);
+}
+
+AccountCheck UserAccounts::lastAdministratorRefusal(const UserAccount &user) const
+{
+    const bool admin = SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FIfAdmin"), Where(QStringLiteral("FUserID=?"), {user.id})) == QLatin1String("1");
+    if (admin && CountRows(m_db, QStringLiteral("cq_user"), QStringLiteral("FUserID"), Where(QStringLiteral("FIfAdmin=?"), {1})) < 2)
+        return refuse(AccountRefusal::Refusal, QStringLiteral("系统管理员不能删除！"));
+    return std::nullopt;
+}
+
+AccountCheck UserAccounts::deleteRefusal(const UserAccount &user) const
+{
+    if (isCurrentUser(user))
+        return refuse(AccountRefusal::Refusal, QStringLiteral("当前登录用户不能删除！"));
+    return lastAdministratorRefusal(user);
+}
+
+AccountCheck UserAccounts::remove(const UserAccount &user) const
+{
+    AccountCheck refusal = deleteRefusal(user);
+    if (refusal)
+        return refusal;
+    m_db.transaction([&] {
+        // Again under the write lock: another administrator may have deleted one meanwhile.
+        refusal = lastAdministratorRefusal(user);
+        if (refusal)
+            return;
+        m_db.exec(QStringLiteral("delete from cq_UserPermission where FUserID=?"), {user.id});
+        m_db.exec(QStringLiteral("delete from cq_user where FUserID=?"), {user.id});
+        LogOperation(m_db, kLogModule, QStringLiteral("删除用户"), user.name);
+    });
+    return refusal;
+}
+
+AccountCheck UserAccounts::validityRefusal(const UserAccount &user) const
+{
+    if (SameUserName(user.name, builtInAdministrator()))
+        return refuse(AccountRefusal::Refusal, QStringLiteral("系统管理员不允许进行此设置！"));
+    return std::nullopt;
+}
+
+AccountCheck UserAccounts::setValid(const UserAccount &user, bool valid) const
+{
+    if (AccountCheck refusal = validityRefusal(user))
+        return refusal;
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("update cq_user set FValid=? where FUserID=?"), {valid ? 1 : 0, user.id});
+        LogOperation(m_db, kLogModule, valid ? QStringLiteral("设置用户生效") : QStringLiteral("设置用户失效"), user.name);
+    });
+    return std::nullopt;
+}
+
+void UserAccounts::clearPassword(const UserAccount &user) const
+{
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {HashPassword(QString()), user.id});
+        LogOperation(m_db, kLogModule, QStringLiteral("清除用户密码"), user.name);
+    });
+}
+
+AccountCheck UserAccounts::changeOwnPassword(const QString &oldPassword, const QString &newPassword, const QString &confirmation) const
+{
+    CurrentUser current = m_db.currentUser();
+    // Checked against the stored hash, not the one read at login: an administrator may have
+    // cleared the password since.
+    const QString stored = SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FPassword"), Where(QStringLiteral("FUserID=?"), {current.userId}));
+    if (!current.isLoggedIn() || !VerifyPassword(stored, oldPassword.trimmed()))
+        return refuse(AccountRefusal::Failure, QStringLiteral("原密码有误，请正确输入原来的密码。"), QStringLiteral("old"));
+    if (newPassword.trimmed() != confirmation.trimmed())
+        return refuse(AccountRefusal::Failure, passwordsDiffer(), QStringLiteral("password"));
+    const QString hash = HashPassword(newPassword.trimmed());
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {hash, current.userId});
+        LogOperation(m_db, QStringLiteral("更改密码"), QStringLiteral("修改密码"));
+    });
+    current.passwordHash = hash;
+    m_db.setCurrentUser(current);
+    return std::nullopt;
+}
+
+AccountCheck UserAccounts::editRefusal(const UserAccount &user) const
+{
+    if (isCurrentUser(user))
+        return refuse(AccountRefusal::Refusal, QStringLiteral("不能修改当前登录用户的用户信息！"));
+    return std::nullopt;
+}
