@@ -43,12 +43,8 @@ TfrmOperationLog::TfrmOperationLog(Session &session, QWidget *owner)
     setGridCaption(QStringLiteral("   操作日志"));
 }
 
-void TfrmOperationLog::showEvent(QShowEvent *event)
+void TfrmOperationLog::firstShow()
 {
-    ListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
     run([this] {
         cbuser->addItem(QString());
         cbuser->addItems(OperationLogSearch(m_session.db).users());

@@ -16,7 +16,7 @@ public:
     void search() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
 
 private:
     void exportClick();
@@ -24,5 +24,4 @@ private:
     Session &m_session;
     QComboBox *cbuser = nullptr;
     QLineEdit *edsearchcontent = nullptr;
-    bool m_opened = false;
 };

@@ -49,12 +49,8 @@ BatchListWindow::BatchListWindow(Session &session, const QString &title, bool wi
     m_filterBox->setMinimumWidth(200);
 }
 
-void BatchListWindow::showEvent(QShowEvent *event)
+void BatchListWindow::firstShow()
 {
-    ListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
     run([this] {
         dtpfrom->setDate(firstDefaultDay(m_session.params[QStringLiteral("自动查单天数")]));
         dtpto->setDate(QDate::currentDate());

@@ -19,7 +19,7 @@ public:
 
 protected:
     // On first showing: the default period, the customer names in the filter box, the search.
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     // The text the filter box starts with.
     virtual QString presetFilter() const { return {}; }
     bool allowed(int permission);
@@ -36,5 +36,4 @@ protected:
 
 private:
     QList<QColor> m_rowColours;
-    bool m_opened = false;
 };

@@ -96,12 +96,8 @@ Tfrmsalebillmanagement::~Tfrmsalebillmanagement()
     m_model->setTable(&m_table);  // the result goes first
 }
 
-void Tfrmsalebillmanagement::showEvent(QShowEvent *event)
+void Tfrmsalebillmanagement::firstShow()
 {
-    ListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
     dtpfrom->setFocus();
     run([this] {
         edsearchcontent->addItems(BillSearch(m_session.db, m_session.params).customerNames());

@@ -23,7 +23,7 @@ public:
     const BillListResult &result() const { return m_result; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
 
 private:
     bool allowed(int permission);
@@ -49,5 +49,4 @@ private:
     QComboBox *edsearchcontent = nullptr;
     QCheckBox *cbshowxiaoji = nullptr;
     QMenu *pmmore = nullptr;
-    bool m_opened = false;
 };

@@ -84,12 +84,8 @@ QString TfrmRptSale11::module() const
     return ptitle->text().trimmed();
 }
 
-void TfrmRptSale11::showEvent(QShowEvent *event)
+void TfrmRptSale11::firstShow()
 {
-    ListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
     dtpfrom->setFocus();
     run([this] {
         edsearchcontent->addItems(CustomerStatement(m_session.db, m_session.params).customerNames());

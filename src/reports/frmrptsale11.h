@@ -20,7 +20,7 @@ public:
     ~TfrmRptSale11() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void search() override;
 
 private:
@@ -32,7 +32,6 @@ private:
     QString module() const;
 
     Session &m_session;
-    bool m_opened = false;
     // The last search as it was asked for: printing uses it unchanged, whatever the pickers
     // and words say now.
     std::optional<StatementRequest> l_QuerySQL;

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 ListWindow::ListWindow(const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -226,4 +227,12 @@ bool ListWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_shown, true))
+        return;
+    firstShow();
 }

@@ -30,6 +30,8 @@ protected:
     // The search the window runs on opening, from "查找(刷新)", a quick date range and Enter in
     // the last date.
     virtual void search() = 0;
+    // The window's first showing: its lists, default period and first search.
+    virtual void firstShow() {}
 
     // Filter row: "从"/"到" date pickers (with the label before the first one), a quick date
     // menu, labelled widgets, buttons; commands: buttons under the grid or in the caption bar.
@@ -49,6 +51,7 @@ protected:
     static QDate firstDefaultDay(const QString &days);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     QLabel *ptitle = nullptr;
     QDateEdit *dtpfrom = nullptr;
@@ -63,4 +66,5 @@ private:
     QLabel *m_gridCaption = nullptr;
     QHBoxLayout *m_captionButtons = nullptr;
     QHBoxLayout *m_commands = nullptr;
+    bool m_shown = false;
 };

@@ -51,12 +51,8 @@ SalesReportWindow::~SalesReportWindow()
     m_model->setTable(&m_table);  // the result goes first
 }
 
-void SalesReportWindow::showEvent(QShowEvent *event)
+void SalesReportWindow::firstShow()
 {
-    ListWindow::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
     run([this] {
         fillKeyLists();
         opening();

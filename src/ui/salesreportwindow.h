@@ -22,7 +22,7 @@ public:
 
 protected:
     // On first showing: the lists filled, opening() sets the dates and boxes, then the search.
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     virtual void opening() = 0;
 
     // The key's box(es): edcs, edxinghao and edguige, edyewuyuan, edsiji or edchehao; the
@@ -47,5 +47,4 @@ protected:
 private:
     QComboBox *m_key = nullptr;
     QComboBox *m_spec = nullptr;
-    bool m_opened = false;
 };
