@@ -57,6 +57,23 @@ CommandLine::CommandLine()
     m_err.setEncoding(QStringConverter::Utf8);
 }
 
+namespace {
+
+// The period of the list and report commands: both ends real dates.
+void requirePeriod(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
+}
+
+// The output formats of the list and report commands.
+bool knownFormat(const QString &format)
+{
+    return format == QLatin1String("json") || format == QLatin1String("csv");
+}
+
+} // namespace
+
 int CommandLine::usage(int code)
 {
     QTextStream &s = code == 0 ? m_out : m_err;
@@ -472,7 +489,7 @@ int CommandLine::logSearch(const QStringList &args)
             return usage(2);
         }
     }
-    if (!fromGiven || !toGiven || (format != QLatin1String("json") && format != QLatin1String("csv")))
+    if (!fromGiven || !toGiven || !knownFormat(format))
         return usage(2);
     const QString refusal = OperationLogSearch::refusal(query);
     if (!refusal.isEmpty())
@@ -795,9 +812,8 @@ int CommandLine::billsSearch(const QStringList &args)
         else
             return usage(2);
     }
-    if (!from.isValid() || !to.isValid())
-        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
-    if ((view != QLatin1String("line") && view != QLatin1String("bill")) || (format != QLatin1String("json") && format != QLatin1String("csv")))
+    requirePeriod(from, to);
+    if ((view != QLatin1String("line") && view != QLatin1String("bill")) || !knownFormat(format))
         return usage(2);
 
     Database db;
@@ -874,9 +890,8 @@ int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
         else
             return usage(2);
     }
-    if (!from.isValid() || !to.isValid())
-        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
-    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+    requirePeriod(from, to);
+    if (!knownFormat(format))
         return usage(2);
     if (const QString refusal = SearchWordsRefusal(words); !refusal.isEmpty())
         throw Refusal{refusal};
@@ -927,7 +942,7 @@ int CommandLine::salesReport(const QStringList &args)
     if (!info || (!summary && !info->hasDetail()))
         return usage(2);
     QDate from, to;
-    QString filter, spec, format = QStringLiteral("json");
+    QString filter, guige, format = QStringLiteral("json");
     bool keyGiven = false;
     for (int i = 2; i < args.size(); ++i) {
         const QString a = args[i];
@@ -940,17 +955,16 @@ int CommandLine::salesReport(const QStringList &args)
             filter = args[++i];
             keyGiven = true;
         } else if (a == QLatin1String("--spec") && hasValue && info->report == SalesReport::Product)
-            spec = args[++i];
+            guige = args[++i];
         else if (a == QLatin1String("--format") && hasValue)
             format = args[++i];
         else
             return usage(2);
     }
-    if (!from.isValid() || !to.isValid())
-        throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
-    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+    requirePeriod(from, to);
+    if (!knownFormat(format))
         return usage(2);
-    if (!summary && !keyGiven && spec.isEmpty())
+    if (!summary && !keyGiven && guige.isEmpty())
         return usage(2);
 
     Database db;
@@ -959,8 +973,8 @@ int CommandLine::salesReport(const QStringList &args)
     SystemParameters params = parameters(db);
     SalesSummary reports(db, params);
     QString refusal;
-    const SalesReportTable r = summary ? reports.summary(info->report, {from, to, filter, spec})
-                                       : reports.detail(info->report, {from, to, filter, spec}, &refusal);
+    const SalesReportTable r = summary ? reports.summary(info->report, {from, to, filter, guige})
+                                       : reports.detail(info->report, {from, to, filter, guige}, &refusal);
     LogOperation(db, summary ? info->title : info->detailCaption, QStringLiteral("查询"), QStringLiteral("报表查询"));
     if (!refusal.isEmpty())
         throw Refusal{refusal};

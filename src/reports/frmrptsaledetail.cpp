@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-TfrmRptSaleDetail::TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &spec,
+TfrmRptSaleDetail::TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &guige,
                                      const QDate &from, const QDate &to, QWidget *owner)
-    : SalesReportWindow(session, report, SalesReportOf(report).detailCaption, owner), m_key(key), m_spec(spec)
+    : SalesReportWindow(session, report, SalesReportOf(report).detailCaption, owner), m_key(key), m_guige(guige)
 {
     setObjectName(QStringLiteral("frmRptSaleDetail"));
     setWindowFlag(Qt::Window);
@@ -36,13 +36,13 @@ TfrmRptSaleDetail::TfrmRptSaleDetail(Session &session, SalesReport report, const
 
 void TfrmRptSaleDetail::opening()
 {
-    setKey(m_key, m_spec);
+    setKey(m_key, m_guige);
 }
 
 void TfrmRptSaleDetail::search()
 {
     QString refusal;
-    showResult(SalesSummary(m_session.db, m_session.params).detail(m_report, {dtpfrom->date(), dtpto->date(), keyText(), specText()}, &refusal));
+    showResult(SalesSummary(m_session.db, m_session.params).detail(m_report, {dtpfrom->date(), dtpto->date(), keyText(), guigeText()}, &refusal));
     LogOperation(m_session.db, windowTitle(), QStringLiteral("查询"), QStringLiteral("报表查询"));
     if (!refusal.isEmpty()) {
         Msg::info(this, refusal);
@@ -67,6 +67,6 @@ void TfrmRptSaleDetail::exportClick()
 {
     const QString period = QLatin1Char('(') + dtpfrom->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("至")
         + dtpto->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
-    const QString key = m_report == SalesReport::Product ? keyText() + QLatin1Char('-') + specText() : keyText();
+    const QString key = m_report == SalesReport::Product ? keyText() + QLatin1Char('-') + guigeText() : keyText();
     exportGrid(key + period, windowTitle());
 }

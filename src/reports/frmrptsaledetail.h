@@ -8,7 +8,7 @@ class TfrmRptSaleDetail : public SalesReportWindow
 {
     Q_OBJECT
 public:
-    TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &spec, const QDate &from,
+    TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &guige, const QDate &from,
                       const QDate &to, QWidget *owner = nullptr);
 
     void search() override;
@@ -21,5 +21,5 @@ private:
     void exportClick();
 
     QString m_key;
-    QString m_spec;
+    QString m_guige;
 };

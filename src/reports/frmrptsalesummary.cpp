@@ -47,7 +47,7 @@ void TfrmRptSaleSummary::search()
     auto *button = findChild<QToolButton *>(QStringLiteral("sbsearch"));
     button->setEnabled(false);
     const auto enable = qScopeGuard([button] { button->setEnabled(true); });
-    showResult(SalesSummary(m_session.db, m_session.params).summary(m_report, {dtpfrom->date(), dtpto->date(), keyText(), specText()}));
+    showResult(SalesSummary(m_session.db, m_session.params).summary(m_report, {dtpfrom->date(), dtpto->date(), keyText(), guigeText()}));
     m_model->setButtonColumn(m_result.buttonColumn, m_result.buttonColumn >= 0);
     LogOperation(m_session.db, ptitle->text(), QStringLiteral("查询"), QStringLiteral("报表查询"));
 }

@@ -140,7 +140,7 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
     };
     if (byProduct) {
         filterOn(QStringLiteral("fxinghao"), request.filter);
-        filterOn(QStringLiteral("fguige"), request.spec);
+        filterOn(QStringLiteral("fguige"), request.guige);
     } else {
         filterOn(info.keyField, request.filter);
     }
@@ -203,8 +203,8 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
 
     const bool byProduct = report == SalesReport::Product;
     const QString key = request.key.trimmed();
-    const QString spec = request.spec.trimmed();
-    if (report == SalesReport::Profit || key.isEmpty() && (!byProduct || spec.isEmpty())) {
+    const QString guige = request.guige.trimmed();
+    if (report == SalesReport::Profit || key.isEmpty() && (!byProduct || guige.isEmpty())) {
         if (refusal)
             *refusal = info.emptyKeyMessage;
         setFooter();
@@ -221,7 +221,7 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
     values << request.from << request.to;
     if (byProduct) {
         sql += QStringLiteral(" and ") + text(QStringLiteral("fxinghao")) + QStringLiteral("=? and ") + text(QStringLiteral("fguige")) + QStringLiteral("=?");
-        values << key << spec;
+        values << key << guige;
     } else {
         sql += QStringLiteral(" and ") + info.keyField + QStringLiteral("=?");
         values << key;
@@ -284,7 +284,7 @@ QStringList SalesSummary::filterValues(const QString &field)
     return out;
 }
 
-QStringList SalesSummary::specificationsOf(const QString &name)
+QStringList SalesSummary::guigesOf(const QString &name)
 {
     QStringList out;
     QSqlQuery q = m_db.exec(QStringLiteral("select distinct fguige from cqsalebill where fguige<>'' and fxinghao ")

@@ -23,7 +23,7 @@ struct SalesReportInfo
     QString detailCaption;   // empty for the profit table
     int openPermission;
     int exportPermission;
-    QString keyField;        // the summary's key (the product's is the name and specification)
+    QString keyField;        // the summary's key (the product's is the name and guige)
     QString filterLabel;     // the label of the first filter box
     QString emptyKeyMessage; // the detail's refusal of an empty filter
 
@@ -53,7 +53,7 @@ struct SalesSummaryRequest
     QDate from;
     QDate to;
     QString filter;  // the key's filter; for products the product name
-    QString spec;    // products only: the specification's filter
+    QString guige;    // products only: the guige's filter
 };
 
 struct SalesDetailRequest
@@ -61,7 +61,7 @@ struct SalesDetailRequest
     QDate from;
     QDate to;
     QString key;   // the exact key; for products the product name
-    QString spec;  // products only: the exact specification
+    QString guige;  // products only: the exact guige
 };
 
 // The sales summaries and their details over cqsalebill. Voided bills are left out; a return
@@ -75,16 +75,16 @@ public:
     SalesSummary(Database &db, const SystemParameters &params);
 
     SalesReportTable summary(SalesReport report, const SalesSummaryRequest &request);
-    // Empty key (for products: empty name and specification): the refusal's text in *refusal
+    // Empty key (for products: empty name and guige): the refusal's text in *refusal
     // and an empty table with its footer.
     SalesReportTable detail(SalesReport report, const SalesDetailRequest &request, QString *refusal = nullptr);
 
     // The values offered in a filter box: the distinct non-empty values of the field, sorted.
     QStringList filterValues(const QString &field);
-    // The specifications offered for a product name typed in the name box.
-    QStringList specificationsOf(const QString &name);
+    // The guiges offered for a product name typed in the name box.
+    QStringList guigesOf(const QString &name);
 
-    // The summary's key of a row: one value, or the product's name and specification.
+    // The summary's key of a row: one value, or the product's name and guige.
     static QStringList rowKey(SalesReport report, const SalesReportTable &table, int row);
 
 private:

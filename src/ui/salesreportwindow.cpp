@@ -73,18 +73,18 @@ void SalesReportWindow::addKeyFilters()
     addFilter(info.filterLabel + QLatin1Char(':'), m_key);
     if (m_report != SalesReport::Product)
         return;
-    m_spec = filterBox(QStringLiteral("edguige"));
-    addFilter(QStringLiteral("规格:"), m_spec);
-    // A typed product name narrows the specifications offered.
+    m_guige = filterBox(QStringLiteral("edguige"));
+    addFilter(QStringLiteral("规格:"), m_guige);
+    // A typed product name narrows the guiges offered.
     connect(m_key->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QString name = m_key->currentText().trimmed();
         if (name.isEmpty())
             return;
         run([this, name] {
-            const QString typed = m_spec->currentText();
-            m_spec->clear();
-            m_spec->addItems(SalesSummary(m_session.db, m_session.params).specificationsOf(name));
-            m_spec->setEditText(typed);
+            const QString typed = m_guige->currentText();
+            m_guige->clear();
+            m_guige->addItems(SalesSummary(m_session.db, m_session.params).guigesOf(name));
+            m_guige->setEditText(typed);
         });
     });
 }
@@ -98,11 +98,11 @@ void SalesReportWindow::fillKeyLists()
     m_key->clear();
     m_key->addItems(reports.filterValues(SalesReportOf(m_report).keyField));
     m_key->setEditText(typed);
-    if (m_spec) {
-        const QString spec = m_spec->currentText();
-        m_spec->clear();
-        m_spec->addItems(reports.filterValues(QStringLiteral("fguige")));
-        m_spec->setEditText(spec);
+    if (m_guige) {
+        const QString guige = m_guige->currentText();
+        m_guige->clear();
+        m_guige->addItems(reports.filterValues(QStringLiteral("fguige")));
+        m_guige->setEditText(guige);
     }
 }
 
@@ -111,16 +111,16 @@ QString SalesReportWindow::keyText() const
     return m_report == SalesReport::Profit ? QString() : m_key->currentText().trimmed();
 }
 
-QString SalesReportWindow::specText() const
+QString SalesReportWindow::guigeText() const
 {
-    return m_spec ? m_spec->currentText().trimmed() : QString();
+    return m_guige ? m_guige->currentText().trimmed() : QString();
 }
 
-void SalesReportWindow::setKey(const QString &key, const QString &spec)
+void SalesReportWindow::setKey(const QString &key, const QString &guige)
 {
     m_key->setEditText(key);
-    if (m_spec)
-        m_spec->setEditText(spec);
+    if (m_guige)
+        m_guige->setEditText(guige);
 }
 
 void SalesReportWindow::showResult(SalesReportTable result)

@@ -30,8 +30,8 @@ protected:
     void addKeyFilters();
     void fillKeyLists();
     QString keyText() const;
-    QString specText() const;
-    void setKey(const QString &key, const QString &spec);
+    QString guigeText() const;
+    void setKey(const QString &key, const QString &guige);
     QComboBox *keyBox() const { return m_key; }
 
     // Shows a result: its rows, number columns and footer, columns fitted to their contents.
@@ -46,5 +46,5 @@ protected:
 
 private:
     QComboBox *m_key = nullptr;
-    QComboBox *m_spec = nullptr;
+    QComboBox *m_guige = nullptr;
 };

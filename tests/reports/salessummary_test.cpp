@@ -49,10 +49,10 @@ protected:
         ASSERT_FALSE(SaveClerkBill(db(), params, b).isEmpty());
     }
     // Key → "qty amount profit" of every row, plus the footer under "=".
-    QMap<QString, QString> sums(SalesReport report, const QString &filter = {}, const QString &spec = {},
+    QMap<QString, QString> sums(SalesReport report, const QString &filter = {}, const QString &guige = {},
                                 QDate from = {2026, 12, 1}, QDate to = {2026, 12, 31})
     {
-        const SalesReportTable t = SalesSummary(db(), params).summary(report, {from, to, filter, spec});
+        const SalesReportTable t = SalesSummary(db(), params).summary(report, {from, to, filter, guige});
         const int keys = *std::min_element(t.numericColumns.begin(), t.numericColumns.end());
         QMap<QString, QString> out;
         auto line = [&](const QStringList &cells) {
@@ -75,7 +75,7 @@ TEST_P(SalesSummaryTest, SummariesOverPeriodsAndFilters)
     {
         SalesReport report;
         const char *filter;
-        const char *spec;
+        const char *guige;
         QDate from;
         QDate to;
         Sums expected;
@@ -100,7 +100,7 @@ TEST_P(SalesSummaryTest, SummariesOverPeriodsAndFilters)
         {SalesReport::Driver, "", "", {2026, 12, 1}, {2026, 12, 31},
          {{"李四", "11.00 20.00 5.00"}, {"", "6.00 118.00 10.00"}, {"=", "17.00 138.00 15.00"}}},
         {SalesReport::Vehicle, "粤", "", {2026, 12, 1}, {2026, 12, 31}, {{"粤B1", "12.00 21.00 5.00"}, {"=", "12.00 21.00 5.00"}}},
-        // Empty boxes apply no condition: the nut without a specification is counted.
+        // Empty boxes apply no condition: the nut without a guige is counted.
         {SalesReport::Product, "", "", {2026, 12, 1}, {2026, 12, 31},
          {{"/螺丝/M6", "13.00 22.00 9.00"}, {"/螺母/", "2.00 6.00 0.00"}, {"/钢管/DN25", "1.00 100.00 0.00"},
           {"/垫片/M6", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
@@ -114,8 +114,8 @@ TEST_P(SalesSummaryTest, SummariesOverPeriodsAndFilters)
           {"/垫片/M6/个", "1.00 10.00 6.00"}, {"=", "17.00 138.00 15.00"}}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(sums(c.report, c.filter, c.spec, c.from, c.to), c.expected)
-            << SalesReportOf(c.report).cliName << " filter " << c.filter << " spec " << c.spec;
+        EXPECT_EQ(sums(c.report, c.filter, c.guige, c.from, c.to), c.expected)
+            << SalesReportOf(c.report).cliName << " filter " << c.filter << " guige " << c.guige;
     }
 }
 
@@ -125,7 +125,7 @@ TEST_P(SalesSummaryTest, DetailsListTheExactKeyWithReturnsNegative)
     {
         SalesReport report;
         const char *key;
-        const char *spec;
+        const char *guige;
         QStringList bills;  // 单号 of the rows, in date order
         QStringList amounts;
         QString footer;     // 数量 金额 利润
@@ -143,7 +143,7 @@ TEST_P(SalesSummaryTest, DetailsListTheExactKeyWithReturnsNegative)
     };
     for (const auto &c : cases) {
         QString refusal;
-        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.spec}, &refusal);
+        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.guige}, &refusal);
         EXPECT_TRUE(refusal.isEmpty());
         QStringList bills, amounts;
         for (int r = 0; r < t.table.rowCount(); ++r) {
@@ -176,7 +176,7 @@ TEST_P(SalesSummaryTest, EmptyDetailKeyIsRefused)
     {
         SalesReport report;
         const char *key;
-        const char *spec;
+        const char *guige;
         const char *refusal;
     } cases[] = {
         {SalesReport::Customer, "  ", "", "必须输入【客户名称】！"},
@@ -187,7 +187,7 @@ TEST_P(SalesSummaryTest, EmptyDetailKeyIsRefused)
     };
     for (const auto &c : cases) {
         QString refusal;
-        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.spec}, &refusal);
+        const SalesReportTable t = SalesSummary(db(), params).detail(c.report, {{2026, 12, 1}, {2026, 12, 31}, c.key, c.guige}, &refusal);
         EXPECT_EQ(refusal, c.refusal);
         EXPECT_EQ(t.table.rowCount(), 0);
         EXPECT_EQ(t.footer[t.table.columnOf("famount")], "0.00");
@@ -199,9 +199,9 @@ TEST_P(SalesSummaryTest, FilterListsAndRowKeys)
     SalesSummary s(db(), params);
     QStringList drivers = s.filterValues("fsiji");
     EXPECT_EQ(drivers, QStringList({"李四"}));
-    QStringList specs = s.specificationsOf("螺");
-    EXPECT_EQ(specs, QStringList({"M6"}));
-    EXPECT_EQ(s.specificationsOf("%"), QStringList());
+    QStringList guiges = s.guigesOf("螺");
+    EXPECT_EQ(guiges, QStringList({"M6"}));
+    EXPECT_EQ(s.guigesOf("%"), QStringList());
 
     const SalesReportTable t = s.summary(SalesReport::Driver, {{2026, 12, 1}, {2026, 12, 31}, {}, {}});
     QStringList keys;
