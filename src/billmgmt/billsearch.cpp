@@ -1,5 +1,6 @@
 #include "billsearch.h"
 
+#include "bills/lineprofit.h"
 #include "core/colourtext.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -525,7 +526,7 @@ void fillLines(BillListPart &part, QSqlQuery &q, bool subtotals, const SystemPar
             closeBill();
         writer.write(cells, q);
         if (profit) {
-            const double value = (q.value(priceAt).toDouble() - q.value(costAt).toDouble()) * q.value(qtyAt).toDouble();
+            const double value = LineProfit(q.value(qtyAt).toDouble(), q.value(priceAt).toDouble(), q.value(costAt).toDouble());
             const QString text = value == 0 ? QString() : writer.amount.format(value);
             auto at = std::lower_bound(cells.begin(), cells.end(), profitColumn, [](const auto &c, int column) { return c.first < column; });
             if (at != cells.end() && at->first == profitColumn)

@@ -22,6 +22,8 @@ inline constexpr SettingKey ShowStatusBar{"FORMSHOW", "SHOWSTATUSBAR", "1"};
 inline constexpr SettingKey SaleBillPanel{"FORMSHOW", "SALEBILLPANEL", "1"};
 inline constexpr SettingKey SaleBillPanel2{"FORMSHOW", "SALEBILLPANEL2", "1"};
 inline constexpr SettingKey ProductExpand{"FORMSHOW", "PRODUCTEXPAND", "1"};
+// The chart beside the sales summaries: "1" shown, "0" hidden.
+inline constexpr SettingKey SalesChart{"FORMSHOW", "SALESCHART", "1"};
 inline constexpr SettingKey PrintAutoClose{"PRINT", "AUTOCLOSE", "1"};
 inline constexpr SettingKey PrintShowDialog{"PRINT", "SHOWDIALOG", "1"};
 inline constexpr SettingKey PrintOptionPrice{"PRINT", "OPTIONPRICE", ""};

@@ -1,5 +1,11 @@
 #include "frmrptsaledetail.h"
 
+#include "frmrptsale01_det.h"
+#include "frmrptsale02_det.h"
+#include "frmrptsale20_det.h"
+#include "frmrptsale21_det.h"
+#include "frmrptsale22_det.h"
+
 #include "bills/frmsalebill.h"
 #include "core/queryhelpers.h"
 #include "ui/msg.h"
@@ -32,6 +38,20 @@ TfrmRptSaleDetail::TfrmRptSaleDetail(Session &session, SalesReport report, const
     addFilterStretch();
     setGridCaption(QStringLiteral("   双击打开单据"));
     connect(advgrid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { openBill(); }); });
+}
+
+TfrmRptSaleDetail *TfrmRptSaleDetail::create(Session &session, SalesReport report, const QString &key, const QString &guige,
+                                             const QDate &from, const QDate &to, QWidget *owner)
+{
+    switch (report) {
+    case SalesReport::Customer: return new TfrmRptSale01_Det(session, key, guige, from, to, owner);
+    case SalesReport::Product: return new TfrmRptSale02_Det(session, key, guige, from, to, owner);
+    case SalesReport::Salesman: return new TfrmRptSale20_Det(session, key, guige, from, to, owner);
+    case SalesReport::Driver: return new TfrmRptSale21_Det(session, key, guige, from, to, owner);
+    case SalesReport::Vehicle: return new TfrmRptSale22_Det(session, key, guige, from, to, owner);
+    case SalesReport::Profit: break;
+    }
+    return nullptr;
 }
 
 void TfrmRptSaleDetail::opening()

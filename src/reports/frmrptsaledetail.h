@@ -8,12 +8,16 @@ class TfrmRptSaleDetail : public SalesReportWindow
 {
     Q_OBJECT
 public:
-    TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &guige, const QDate &from,
-                      const QDate &to, QWidget *owner = nullptr);
+    // The detail window of a summary (TfrmRptSale01_Det …) for one key; nullptr for the profit
+    // table, which has none.
+    static TfrmRptSaleDetail *create(Session &session, SalesReport report, const QString &key, const QString &guige,
+                                     const QDate &from, const QDate &to, QWidget *owner);
 
     void search() override;
 
 protected:
+    TfrmRptSaleDetail(Session &session, SalesReport report, const QString &key, const QString &guige, const QDate &from,
+                      const QDate &to, QWidget *owner = nullptr);
     void opening() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "reports/salessummary.h"
 
 #include "billmgmt/billsearch.h"
+#include "bills/lineprofit.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
@@ -128,7 +129,7 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
     const QString groups = select.join(QLatin1Char(','));
     QVariantList values;
     QString sql = QStringLiteral("select ") + groups + QStringLiteral(",sum(") + kSign + QStringLiteral("*fqty),sum(") + kSign
-        + QStringLiteral("*famount),sum(") + kSign + QStringLiteral("*fqty*(fprice-FGRCB)) from cqsalebill") + periodCondition(values);
+        + QStringLiteral("*famount),sum(") + kSign + QLatin1Char('*') + LineProfitSql() + QStringLiteral(") from cqsalebill") + periodCondition(values);
     values << request.from << request.to;
     const QString like = QLatin1Char(' ') + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     auto filterOn = [&](const QString &field, const QString &typed) {
@@ -204,7 +205,7 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
     const bool byProduct = report == SalesReport::Product;
     const QString key = request.key.trimmed();
     const QString guige = request.guige.trimmed();
-    if (report == SalesReport::Profit || key.isEmpty() && (!byProduct || guige.isEmpty())) {
+    if (report == SalesReport::Profit || (key.isEmpty() && (!byProduct || guige.isEmpty()))) {
         if (refusal)
             *refusal = info.emptyKeyMessage;
         setFooter();
@@ -216,7 +217,7 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
         if (c.stored && qstrcmp(c.field, "flirun") != 0)
             select.append(QString::fromLatin1(c.field));
     QVariantList values;
-    QString sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(",fqty*(fprice-FGRCB),ftype from cqsalebill")
+    QString sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QLatin1Char(',') + LineProfitSql() + QStringLiteral(",ftype from cqsalebill")
         + periodCondition(values);
     values << request.from << request.to;
     if (byProduct) {

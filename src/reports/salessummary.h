@@ -67,8 +67,8 @@ struct SalesDetailRequest
 // The sales summaries and their details over cqsalebill. Voided bills are left out; a return
 // note (ftype 2) counts with the opposite sign in every quantity, amount and profit. A missing
 // key value counts as empty text; a filter matches its text literally anywhere in the key, and
-// an empty filter applies no condition. Profit is quantity × (price − cost); a line without a
-// cost price adds nothing to it.
+// an empty filter applies no condition. Profit is LineProfit's: a line without a cost price adds
+// nothing to it.
 class SalesSummary
 {
 public:

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -205,6 +206,21 @@ void ListWindow::setGridCaption(const QString &caption)
 {
     m_gridCaption->setText(caption);
     m_gridCaption->parentWidget()->show();
+}
+
+void ListWindow::placeBesideGrid(QWidget *side)
+{
+    auto *frame = static_cast<QVBoxLayout *>(layout());
+    const int at = frame->indexOf(advgrid);
+    frame->removeWidget(advgrid);
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("gridsplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(advgrid);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    frame->insertWidget(at, splitter, 1);
 }
 
 QString ListWindow::gridCaption() const

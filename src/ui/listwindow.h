@@ -45,6 +45,8 @@ protected:
     QToolButton *addCaptionButton(const QString &name, const QString &caption);
     QToolButton *addCommand(const QString &name, const QString &caption);
     void setGridCaption(const QString &caption);
+    // A panel at the grid's right, the two parted by a splitter (named gridsplitter).
+    void placeBesideGrid(QWidget *side);
     QString gridCaption() const;
 
     // The start of the default period: today less the whole days of "自动查单天数".

@@ -44,6 +44,7 @@ SalesReportWindow::SalesReportWindow(Session &session, SalesReport report, const
 {
     setWhatsThis(QStringLiteral("VNOTE"));
     m_model->setTable(&m_result.table);
+    m_model->setFooterCaptionsCentred(true);
 }
 
 SalesReportWindow::~SalesReportWindow()

@@ -208,6 +208,8 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
             ReadNumber(m_footer.value(column), &number);
             if (number || m_numericColumns.contains(column))
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            if (m_footerCaptionsCentred)
+                return QVariant::fromValue(Qt::AlignCenter);
             const Qt::Alignment h = setting.falign == 0 ? Qt::AlignHCenter : setting.falign == 1 ? Qt::AlignRight : Qt::AlignLeft;
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }

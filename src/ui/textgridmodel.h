@@ -53,6 +53,8 @@ public:
     // The footer row under the data rows; an empty list removes it.
     void setFooter(const QStringList &cells);
     bool isFooterRow(int row) const { return !m_footer.isEmpty() && row == m_table->rowCount(); }
+    // Centres the footer's captions ("合计"); by default they sit as their column's cells do.
+    void setFooterCaptionsCentred(bool centred) { m_footerCaptionsCentred = centred; }
 
     // Row changes made through the model, so that the views keep their current cell.
     void insertTableRows(int at, int count);
@@ -91,6 +93,7 @@ private:
     QHash<int, QColor> m_rowColours;
     QHash<int, QIcon> m_columnIcons;
     QStringList m_footer;
+    bool m_footerCaptionsCentred = false;
     std::function<QString(int)> m_rowLabel;
     QSet<int> m_numericColumns;
     bool m_sortable = false;

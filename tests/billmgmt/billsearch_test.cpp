@@ -52,11 +52,16 @@ TEST_P(BillSearchTest, LineViewWithSubtotals)
 {
     params.setValue("金额精度", "#0.00");
     db().exec("delete from cqsalebill where FInterID=3");
+    // Only the pipe has a cost price; the lines without one earn nothing. The profit column is
+    // shown (a shop widens it in the grid settings).
+    db().exec("update cqsalebill set FGRCB=90 where fxinghao=?", {"钢管"});
+    db().exec("update picxGridsetting set fwidth=80 where ftablename=? and ffieldname=?", {"销售查单-送货单", "flirun"});
     const BillListResult r = search("0", {}, true);
     EXPECT_EQ(column(r, "fbillno"), QStringList({"XS-B", "", "", "XS-A", "", "", ""}));
     EXPECT_EQ(column(r, "fcs"), QStringList({"乙公司", "", "本单小计", "甲公司", "", "", "本单小计"}));
     EXPECT_EQ(column(r, "famount"), QStringList({"8.00", "100.00", "108.00", "15.00", "", "6.00", "21.00"}));
     EXPECT_EQ(column(r, "fxinghao")[1], "钢管");
+    EXPECT_EQ(column(r, "flirun"), QStringList({"", "10.00", "10.00", "", "", "", ""}));
     EXPECT_EQ(r.rowNumbers, QList<int>({1, 2, 0, 4, 5, 6, 0}));
     EXPECT_EQ(r.subtotal, QList<bool>({false, false, true, false, false, false, true}));
     EXPECT_EQ(r.statuses[0], "已打印");

@@ -29,9 +29,8 @@ protected:
         bill("XS-D", "甲乙商行", {{"螺丝", "M6", "个", "1", "2"}}, "2026-12-08", "已签回", {{"fsiji", "李四"}});
         bill("XS-E", "O'Neil_1%", {{"垫片", "M6", "个", "1", "10"}}, "2026-12-09", "", {{"fyewuyuan", "赵六"}});
         bill("XS-F", "甲公司", {{"螺丝", "M6", "个", "3", "1"}}, "2026-11-30", "", {{"fyewuyuan", "王五"}});
-        // Costs: the nut has none (NULL), the pipe sells at cost.
+        // Costs: nobody typed one for the nut (saved as 0), the pipe sells at cost.
         db().exec("update cqsalebill set FGRCB=1 where fxinghao=?", {"螺丝"});
-        db().exec("update cqsalebill set FGRCB=NULL where fxinghao=?", {"螺母"});
         db().exec("update cqsalebill set FGRCB=100 where fxinghao=?", {"钢管"});
         db().exec("update cqsalebill set FGRCB=4 where fxinghao=?", {"垫片"});
         // A return of two screws, its numbers positive like a delivery's.

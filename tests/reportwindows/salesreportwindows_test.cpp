@@ -1,6 +1,6 @@
 #include "bills/frmsalebill.h"
 #include "core/queryhelpers.h"
-#include "reports/frmrptsaledetail.h"
+#include "reports/frmrptsale02_det.h"
 #include "reports/frmrptsalesummary.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "testkit/answermodal.h"
@@ -8,10 +8,12 @@
 #include "testkit/sessionkit.h"
 #include "ui/filedialog.h"
 #include "ui/msg.h"
+#include "ui/saleschart.h"
 #include "ui/textgridmodel.h"
 #include "ui/textgridview.h"
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,6 +172,7 @@ TEST_P(SalesReportWindowTest, DoubleClickOpensTheBillForThoseAllowed)
     drillDown(screws);
     ASSERT_EQ(details().size(), 1);
     TfrmRptSaleDetail *detail = details().first();
+    EXPECT_TRUE(qobject_cast<TfrmRptSale02_Det *>(detail));
     EXPECT_EQ(detail->findChild<QComboBox *>("edxinghao")->currentText(), "螺丝");
     EXPECT_EQ(detail->findChild<QComboBox *>("edguige")->currentText(), "M6");
     ASSERT_EQ(detail->result().table.rowCount(), 2);
@@ -236,4 +239,46 @@ TEST_P(SalesReportWindowTest, ProfitTableLeavesZeroEmptyAndLastYearIsTheSameMont
     EXPECT_EQ(window->findChild<QDateEdit *>("dtpfrom")->date(), first);
     EXPECT_EQ(window->findChild<QDateEdit *>("dtpend")->date(), QDate(first.year(), first.month(), first.daysInMonth()));
     EXPECT_EQ(columnOf(window.get(), 0), QStringList({"合计"}));
+}
+
+TEST_P(SalesReportWindowTest, ChartShowsTheSearchAndItsSwitchIsRemembered)
+{
+    open(SalesReport::Customer);
+    auto *chart = window->findChild<SalesChart *>("saleschart");
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->isVisible());
+    ASSERT_EQ(chart->bars().size(), 2);
+    EXPECT_EQ(chart->bars()[0].label, "甲公司");  // 21.00 before 甲乙商行's 8.00
+    EXPECT_DOUBLE_EQ(chart->bars()[0].value, 21.0);
+    // "合计" sits in the middle of its cell like the captions above it.
+    auto *footer = model(window.get());
+    EXPECT_EQ(footer->data(footer->index(2, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+
+    window->findChild<QComboBox *>("edcs")->setEditText("乙");
+    click(window.get(), "sbsearch");
+    ASSERT_EQ(chart->bars().size(), 1);
+    EXPECT_EQ(chart->bars()[0].label, "甲乙商行");
+
+    // The picture, under the export permission.
+    const QString file = folder().appFolder() + "chart.png";
+    FileDialog::startScript({file});
+    click(window.get(), "sbchartpng");
+    const QImage png(file);
+    EXPECT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), chart->size());
+    EXPECT_EQ(logCount("客户销售汇总表", "导出"), "1");
+    folder().loginClerk({115010});
+    QFile::remove(file);
+    FileDialog::startScript({file});
+    click(window.get(), "sbchartpng");
+    EXPECT_EQ(Msg::takeShown().last().text, "您没有权限进行此操作！请咨询系统管理员。");
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Hidden, and still hidden in the next summary opened.
+    window->findChild<QToolButton *>("sbchart")->click();
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_FALSE(window->findChild<QToolButton *>("sbchartpng")->isEnabled());
+    open(SalesReport::Product);
+    EXPECT_FALSE(window->findChild<SalesChart *>("saleschart")->isVisible());
+    EXPECT_FALSE(window->findChild<QToolButton *>("sbchart")->isChecked());
 }
