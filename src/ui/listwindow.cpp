@@ -36,6 +36,7 @@ ListWindow::ListWindow(const QString &title, QWidget *parent)
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e9f0); }"
         "#filterrow QToolButton:hover, #commandrow QToolButton:hover { border-color: #2f5d94; }"
         "#filterrow QToolButton:pressed, #commandrow QToolButton:pressed { background: #d3dbe6; }"
+        "#filterrow QToolButton:checked { background: #d3dbe6; border-color: #2f5d94; }"
         "#gridcaptionbar { background: #dfe6ef; border-top: 1px solid #b8c4d2; }"
         "#gridcaption { color: #1e3a5f; font-weight: bold; }"
         "#gridcaptionbar QToolButton { padding: 2px 10px; border: 1px solid transparent; border-radius: 3px; color: #1e3a5f; }"

@@ -3,7 +3,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
-#include <QHorizontalStackedBarSeries>
+#include <QHorizontalBarSeries>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -34,16 +35,27 @@ SalesChart::SalesChart(QWidget *parent) : QChartView(parent)
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
 
-    m_series = new QHorizontalStackedBarSeries;
+    m_series = new QHorizontalBarSeries;
     m_series->setBarWidth(0.7);
-    m_top = new QBarSet(QString());
-    m_top->setColor(QColor(0x2f, 0x5d, 0x94));
-    m_top->setBorderColor(QColor(0x2f, 0x5d, 0x94));
-    m_rest = new QBarSet(QString());
-    m_rest->setColor(QColor(0xa8, 0xb4, 0xc4));
-    m_rest->setBorderColor(QColor(0xa8, 0xb4, 0xc4));
-    m_series->append(m_top);
-    m_series->append(m_rest);
+    m_series->setLabelsVisible(true);
+    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    m_series->setLabelsPrecision(12);
+    m_set = new QBarSet(QString());
+    m_set->setColor(QColor(0x2f, 0x5d, 0x94));
+    m_set->setBorderColor(QColor(0x2f, 0x5d, 0x94));
+    m_set->setLabelColor(QColor(0x1e, 0x3a, 0x5f));
+    // "其他" is the one bar marked as selected, and so drawn in the lighter colour.
+    m_set->setSelectedColor(QColor(0xa8, 0xb4, 0xc4));
+    m_series->append(m_set);
+    // A cut name shows whole, with its value, under the mouse.
+    connect(m_series, &QHorizontalBarSeries::hovered, this, [this](bool over, int index, QBarSet *) {
+        const int bar = static_cast<int>(m_bars.size()) - 1 - index;
+        if (!over || bar < 0 || bar >= m_bars.size()) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), m_bars[bar].label + QStringLiteral("：") + QString::number(m_bars[bar].value, 'f', 2), this);
+    });
     chart->addSeries(m_series);
 
     m_keys = new QBarCategoryAxis;
@@ -62,8 +74,7 @@ void SalesChart::setBars(const QList<RankedSale> &bars, const QString &title)
     m_bars = bars;
     // The axis lists its first category at the bottom: the largest goes last, to the top.
     QStringList labels;
-    QList<qreal> top;
-    QList<qreal> rest;
+    QList<qreal> values;
     double low = 0;
     double high = 0;
     for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
@@ -73,19 +84,22 @@ void SalesChart::setBars(const QList<RankedSale> &bars, const QString &title)
         while (labels.contains(label))
             label += QChar(0x200B);
         labels.append(label);
-        top.append(bar->rest ? 0 : bar->value);
-        rest.append(bar->rest ? bar->value : 0);
+        values.append(std::round(bar->value * 100) / 100);  // the labels show fen at most
         low = std::min(low, bar->value);
         high = std::max(high, bar->value);
     }
-    m_top->remove(0, m_top->count());
-    m_rest->remove(0, m_rest->count());
+    m_set->deselectAllBars();
+    m_set->remove(0, m_set->count());
     m_keys->clear();
-    m_top->append(top);
-    m_rest->append(rest);
+    m_set->append(values);
     m_keys->append(labels);
-    if (high == low)
-        high = low + 1;
+    if (!bars.isEmpty() && bars.last().rest)
+        m_set->selectBar(0);
+    // Room at the ends for the value labels.
+    const double span = std::max(high - low, 1.0);
+    high += span * 0.2;
+    if (low < 0)
+        low -= span * 0.2;
     m_values->setRange(low, high);
     m_values->applyNiceNumbers();
     chart()->setTitle(bars.isEmpty() ? title + QStringLiteral("（无数据）") : title);

@@ -6,11 +6,11 @@
 
 class QBarCategoryAxis;
 class QBarSet;
-class QHorizontalStackedBarSeries;
+class QHorizontalBarSeries;
 class QValueAxis;
 
-// The bars beside a sales summary: its first keys, largest on top, and "其他" in a colour of
-// its own.
+// The bars beside a sales summary: its first keys, largest on top, each with its value at its
+// end, and "其他" in a colour of its own.
 class SalesChart : public QChartView
 {
     Q_OBJECT
@@ -26,9 +26,8 @@ public:
 
 private:
     QList<RankedSale> m_bars;
-    QHorizontalStackedBarSeries *m_series = nullptr;
-    QBarSet *m_top = nullptr;
-    QBarSet *m_rest = nullptr;
+    QHorizontalBarSeries *m_series = nullptr;
+    QBarSet *m_set = nullptr;
     QBarCategoryAxis *m_keys = nullptr;
     QValueAxis *m_values = nullptr;
 };
