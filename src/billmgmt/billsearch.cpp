@@ -135,10 +135,13 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
     const QString like = QLatin1Char(' ') + db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     QString condition;
     for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // A word without letters that have a case (a Chinese name, a number) matches the same
+        // with or without case folding, so the exact test does, at a fraction of LIKE's cost.
+        const bool caseless = word.toLower() == word && word.toUpper() == word;
         QStringList tests;
         for (const QString &c : columns) {
-            tests.append(c + like);
-            values.append(ContainsPattern(word));
+            tests.append(caseless ? db.dialect().holdsText(c) : c + like);
+            values.append(caseless ? word : ContainsPattern(word));
         }
         condition += QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }

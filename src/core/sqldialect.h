@@ -33,6 +33,12 @@ public:
     QString binaryCollation() const { return isPostgres() ? QStringLiteral(" COLLATE \"C\"") : QString(); }
     // LIKE that ignores the case of ASCII letters, as the searches expect.
     QString caseInsensitiveLike() const { return isPostgres() ? QStringLiteral("ilike") : QStringLiteral("like"); }
+    // "column holds the bound text" compared exactly, position by position: no pattern, no case
+    // folding, and much cheaper than LIKE over many columns.
+    QString holdsText(const QString &column) const
+    {
+        return (isPostgres() ? QStringLiteral("strpos(") : QStringLiteral("instr(")) + column + QStringLiteral(",?)>0");
+    }
     // Default expression for a "yyyy-MM-dd HH:mm:ss" text filled with the current local time.
     QString nowText() const;
 

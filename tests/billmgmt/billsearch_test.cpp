@@ -99,6 +99,10 @@ TEST_P(BillSearchTest, WordsMustAllOccur)
         {"%", {"XS-A"}},   // a literal percent sign, found where one is written
         {"1_0", {}},       // "_" is no wildcard: "100" does not match
         {"螺%丝", {}},
+        // Words without cased letters are compared exactly: the same rules hold.
+        {"100", {"XS-A"}},
+        {"%_", {"XS-A"}},
+        {"\\", {}},
         {"xs-b 南山", {"XS-B", "XS-B"}},
     };
     for (const auto &c : cases) {
