@@ -16,7 +16,8 @@ namespace {
 
 constexpr double kGutter = 142;  // px left of the paper, for the band names and the ruler
 constexpr double kTop = 24;     // px above the paper, for the ruler
-constexpr double kRuler = 18;   // px, the breadth of a ruler
+constexpr double kRuler = 18;   // px, the breadth of the ruler along the top
+constexpr double kRulerDown = 26;  // px, of the one down the left: three digits across
 constexpr double kUnits = 100;  // the text layout works in hundredths of a millimetre
 
 const QColor kBandTint[] = {QColor(0xF3, 0xF7, 0xFC), QColor(0xFB, 0xF8, 0xF0)};
@@ -124,7 +125,7 @@ void TReportDesignCanvas::paintEvent(QPaintEvent *)
         const bool room = (b.height * m_scale) >= 2 * lineHeight;
         const QString text = room ? QStringLiteral("%1\n%2mm").arg(b.title).arg(b.height, 0, 'f', 1)
                                   : QStringLiteral("%1 %2mm").arg(b.title).arg(b.height, 0, 'f', 1);
-        const QRectF label(2, top, kGutter - kRuler - 10, room ? 2 * lineHeight : lineHeight);
+        const QRectF label(2, top, kGutter - kRulerDown - 10, room ? 2 * lineHeight : lineHeight);
         painter.drawText(label, Qt::AlignRight | Qt::AlignTop, text);
         free = label.bottom();
     }
@@ -167,17 +168,17 @@ void TReportDesignCanvas::paintRulers(QPainter &painter) const
     const ReportTemplate &t = m_design.report();
     const double height = m_design.viewHeight();
     const QRectF across(kGutter, kTop - kRuler - 2, t.page.width * m_scale, kRuler);
-    const QRectF down(kGutter - kRuler - 2, kTop, kRuler, height * m_scale);
+    const QRectF down(kGutter - kRulerDown - 2, kTop, kRulerDown, height * m_scale);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(across, QColor(0xF7, 0xF8, 0xFA));
     painter.fillRect(down, QColor(0xF7, 0xF8, 0xFA));
     // Where the selection stands, shaded on both rulers.
-    const QRectF area = m_design.selectedArea();
-    if (!area.isNull() || area.width() > 0 || area.height() > 0) {
+    if (!m_design.selectedControls().isEmpty()) {
+        const QRectF area = m_design.selectedArea();
         const QColor shade(0x1E, 0x6F, 0xD9, 60);
         painter.fillRect(QRectF(toWidget({area.left(), 0}).x(), across.top(), area.width() * m_scale, kRuler), shade);
-        painter.fillRect(QRectF(down.left(), toWidget({0, area.top()}).y(), kRuler, area.height() * m_scale), shade);
+        painter.fillRect(QRectF(down.left(), toWidget({0, area.top()}).y(), kRulerDown, area.height() * m_scale), shade);
     }
     QFont small = font();
     small.setPixelSize(9);
@@ -197,7 +198,7 @@ void TReportDesignCanvas::paintRulers(QPainter &painter) const
         const double tick = mm % 10 == 0 ? kRuler * 0.6 : mm % 5 == 0 ? kRuler * 0.4 : kRuler * 0.2;
         painter.drawLine(QPointF(down.right(), y), QPointF(down.right() - tick, y));
         if (mm % 10 == 0 && mm > 0)
-            painter.drawText(QRectF(down.left(), y + 1, kRuler - 2, 12), Qt::AlignLeft | Qt::AlignTop, QString::number(mm));
+            painter.drawText(QRectF(down.left() + 1, y + 1, kRulerDown - 2, 12), Qt::AlignLeft | Qt::AlignTop, QString::number(mm));
     }
     painter.restore();
 }
@@ -208,7 +209,7 @@ void TReportDesignCanvas::paintBand(QPainter &painter, const ReportDesign::Band 
     // The band's name in the gutter and its lower edge across the paper.
     const QPointF bottomLeft = toWidget({0, b.top + b.height});
     painter.setPen(hairline(QColor(0x5B, 0x7A, 0x99), Qt::DashLine));
-    painter.drawLine(QPointF(kGutter - kRuler - 90, bottomLeft.y()), toWidget({t.page.width, b.top + b.height}));
+    painter.drawLine(QPointF(kGutter - kRulerDown - 90, bottomLeft.y()), toWidget({t.page.width, b.top + b.height}));
     if (b.band == DesignBand::Detail) {
         paintGrid(painter, b);
         return;

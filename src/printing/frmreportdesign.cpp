@@ -919,8 +919,9 @@ QWidget *TReportDesignForm::buildPreview()
     m_previewNote->setObjectName(QStringLiteral("lpreviewnote"));
     m_previewNote->setWordWrap(true);
     m_previewNote->setStyleSheet(QStringLiteral("color: #5a6573;"));
-    row->addWidget(m_previewNote, 1);
+    row->addStretch(1);
     layout->addLayout(row);
+    layout->addWidget(m_previewNote);
     auto *scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #8a939e; }"));

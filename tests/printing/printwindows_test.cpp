@@ -663,3 +663,93 @@ TEST_P(PrintWindowTest, TheDesignerEditsSeveralControlsAtOnceAndPastesIntoAnothe
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->reportFooter.controls.size(), 10);
 }
+
+TEST_P(PrintWindowTest, TheDesignerSetsPropertiesOfSeveralControlsAndPreviewsAnyBill)
+{
+    addBill("佛山市南海区利达五金店", {{"铜球阀", "", "个", "10", "36.5"}}, {}, "XS0000002");
+    const QString path = TemplateStore(db(), folder().appFolder()).refreshCache("送货单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "送货单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.show();
+    QCoreApplication::processEvents();
+    child<QComboBox>(&designer, "cbzoom")->setCurrentText("100%");
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+    const auto click = [&](DesignBand band, int control, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(canvas, Qt::LeftButton, modifiers, canvas->toWidget(d.controlRect(band, control).center()).toPoint());
+    };
+    const auto control = [&](DesignBand band, int i) -> const ReportControl & { return d.section(band)->controls[i]; };
+
+    // 客户名称 and 送货日期: colour and size go to both, the text to the current one only.
+    click(DesignBand::PageHeader, 8);
+    click(DesignBand::PageHeader, 9, Qt::ControlModifier);
+    child<QComboBox>(&designer, "cbcolor")->setCurrentText("红色");
+    child<QDoubleSpinBox>(&designer, "edfontsize")->setValue(12);
+    child<QPlainTextEdit>(&designer, "edtext")->setPlainText("日期：{送货日期}");
+    for (const int i : {8, 9}) {
+        EXPECT_EQ(control(DesignBand::PageHeader, i).color, QColor("#c00000")) << i;
+        EXPECT_EQ(control(DesignBand::PageHeader, i).font.size, 12) << i;
+    }
+    EXPECT_EQ(control(DesignBand::PageHeader, 8).text, "客户名称：{客户名称}");
+    EXPECT_EQ(control(DesignBand::PageHeader, 9).text, "日期：{送货日期}");
+
+    // The capitals of the bill's total instead of the amount column's sum.
+    click(DesignBand::DetailFooter, 0);
+    child<QComboBox>(&designer, "cbfield")->setCurrentText("本单总金额");
+    EXPECT_EQ(control(DesignBand::DetailFooter, 0).parameter, "本单总金额");
+    EXPECT_TRUE(control(DesignBand::DetailFooter, 0).field.isEmpty());
+
+    // The bill number's barcode becomes a QR code of the number and the total.
+    click(DesignBand::PageHeader, 7);
+    child<QComboBox>(&designer, "cbbarcode")->setCurrentIndex(2);
+    child<QPlainTextEdit>(&designer, "edtext")->setPlainText("{单据编号} {本单总金额}");
+    EXPECT_EQ(control(DesignBand::PageHeader, 7).barcode, BarcodeType::QrCode);
+    EXPECT_TRUE(control(DesignBand::PageHeader, 7).field.isEmpty());
+
+    // The grid's font, lines and total labels.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(1);
+    child<QComboBox>(&designer, "cbgridfontname")->setCurrentText("SimHei");
+    child<QCheckBox>(&designer, "cbgridtitlebold")->setChecked(false);
+    child<QDoubleSpinBox>(&designer, "edgridlinewidth")->setValue(0.35);
+    auto *total = child<QLineEdit>(&designer, "edtotaltext");
+    total->setText("总　计");
+    Q_EMIT total->editingFinished();
+    auto *subtotal = child<QLineEdit>(&designer, "edsubtotaltext");
+    subtotal->setText("本页合计");
+    Q_EMIT subtotal->editingFinished();
+
+    // The preview of another bill, without its prices; a number without a bill says so.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(3);
+    auto *bill = child<QLineEdit>(&designer, "edpreviewbill");
+    bill->setText("XS9999999");
+    Q_EMIT bill->editingFinished();
+    EXPECT_EQ(child<QLabel>(&designer, "lpreviewnote")->text(), "没有单号为 XS9999999 的单据");
+    bill->setText("XS0000002");
+    Q_EMIT bill->editingFinished();
+    child<QComboBox>(&designer, "cbpreviewprice")->setCurrentIndex(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().startsWith("单据 XS0000002（不打印单价）"))
+        << child<QLabel>(&designer, "lpreviewnote")->text().toStdString();
+
+    // Saved and read again, every property as set, and written back to the same bytes.
+    ASSERT_TRUE(designer.btnSaveClick());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const std::optional<ReportTemplate> t = ReportTemplate::fromJson(bytes);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->toJson(), bytes);
+    EXPECT_EQ(t->pageHeader.controls[8].color, QColor("#c00000"));
+    EXPECT_EQ(t->pageHeader.controls[9].font.size, 12);
+    EXPECT_EQ(t->detailFooter.controls[0].parameter, "本单总金额");
+    EXPECT_EQ(t->pageHeader.controls[7].barcode, BarcodeType::QrCode);
+    EXPECT_EQ(t->pageHeader.controls[7].text, "{单据编号} {本单总金额}");
+    EXPECT_EQ(t->grid->font.family, "SimHei");
+    EXPECT_EQ(t->grid->titleFont.family, "SimHei");
+    EXPECT_FALSE(t->grid->titleFont.bold);
+    EXPECT_EQ(t->grid->lineWidth, 0.35);
+    EXPECT_EQ(t->grid->totalText, "总　计");
+    EXPECT_EQ(t->grid->subtotalText, "本页合计");
+    designer.reject();
+}
