@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -642,6 +643,16 @@ TEST_P(PrintWindowTest, TheDesignerEditsSeveralControlsAtOnceAndPastesIntoAnothe
     EXPECT_EQ(steps, 0);
     press(designer.get(), "btnSave");
     EXPECT_EQ(contents(a4), edited);
+    // Ctrl+wheel zooms in; the status line tells the new scale.
+    const double scale = canvas->pixelsPerMm();
+    const QPoint middle = canvas->rect().center();
+    QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(canvas, &wheel);
+    EXPECT_DOUBLE_EQ(canvas->pixelsPerMm(), scale * 1.15);
+    EXPECT_TRUE(child<QLabel>(designer.get(), "lstatus")->text().endsWith("显示比例 115%"))
+        << child<QLabel>(designer.get(), "lstatus")->text().toStdString();
+
     designer->reject();
     designer.reset();
 

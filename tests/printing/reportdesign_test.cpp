@@ -348,3 +348,16 @@ TEST_F(ReportDesignTest, AControlMovedIntoAnotherBandKeepsItsPlaceOnThePageAsFar
     EXPECT_EQ(design.selectedControls().size(), 2);
     EXPECT_FALSE(design.moveSelectedToBand(DesignBand::Detail));
 }
+
+TEST_F(ReportDesignTest, PositionsSnapToWholeMillimetresOrToTenthsWhenSnappingIsOff)
+{
+    const struct
+    {
+        bool on;
+        double in, out;
+    } cases[] = {{true, 103.64, 104}, {true, 103.49, 103}, {true, -0.4, 0}, {false, 103.64, 103.6}, {false, 103.65, 103.7}, {false, 7, 7}};
+    for (const auto &c : cases) {
+        design.setSnapToGrid(c.on);
+        EXPECT_DOUBLE_EQ(design.snap(c.in), c.out) << c.on << " " << c.in;
+    }
+}
