@@ -641,6 +641,25 @@ QWidget *TReportDesignForm::buildColumns()
     form->addWidget(edgridfont, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("每页行数:")), 2, 0);
     form->addWidget(edlinesperpage, 2, 1);
+    // The grid's fonts, lines and the labels of its total rows.
+    cbgridfontname = combo(m_gridProperties, "cbgridfontname", fontFamilies(), true);
+    cbgridbold = check(m_gridProperties, "cbgridbold", QStringLiteral("明细粗体"));
+    cbgridtitlebold = check(m_gridProperties, "cbgridtitlebold", QStringLiteral("标题粗体"));
+    edgridlinewidth = spin(m_gridProperties, "edgridlinewidth", 0, 3, 0.05, 2);
+    edsubtotaltext = new QLineEdit(m_gridProperties);
+    edsubtotaltext->setObjectName(QStringLiteral("edsubtotaltext"));
+    edtotaltext = new QLineEdit(m_gridProperties);
+    edtotaltext->setObjectName(QStringLiteral("edtotaltext"));
+    form->addWidget(new QLabel(QStringLiteral("线宽(mm):")), 2, 2);
+    form->addWidget(edgridlinewidth, 2, 3);
+    form->addWidget(new QLabel(QStringLiteral("字体:")), 3, 0);
+    form->addWidget(cbgridfontname, 3, 1);
+    form->addWidget(cbgridbold, 3, 2);
+    form->addWidget(cbgridtitlebold, 3, 3);
+    form->addWidget(new QLabel(QStringLiteral("小计文字:")), 4, 0);
+    form->addWidget(edsubtotaltext, 4, 1);
+    form->addWidget(new QLabel(QStringLiteral("合计文字:")), 4, 2);
+    form->addWidget(edtotaltext, 4, 3);
     gridLayout->addLayout(form);
     auto *flags = new QHBoxLayout;
     cbautoheight = check(m_gridProperties, "cbautoheight", QStringLiteral("行高随内容"));
@@ -651,27 +670,6 @@ QWidget *TReportDesignForm::buildColumns()
     flags->addWidget(cbgrandtotal);
     flags->addStretch(1);
     gridLayout->addLayout(flags);
-    // The grid's fonts, lines and the labels of its total rows.
-    auto *look = new QGridLayout;
-    cbgridfontname = combo(m_gridProperties, "cbgridfontname", fontFamilies(), true);
-    cbgridbold = check(m_gridProperties, "cbgridbold", QStringLiteral("明细粗体"));
-    cbgridtitlebold = check(m_gridProperties, "cbgridtitlebold", QStringLiteral("标题粗体"));
-    edgridlinewidth = spin(m_gridProperties, "edgridlinewidth", 0, 3, 0.05, 2);
-    edsubtotaltext = new QLineEdit(m_gridProperties);
-    edsubtotaltext->setObjectName(QStringLiteral("edsubtotaltext"));
-    edtotaltext = new QLineEdit(m_gridProperties);
-    edtotaltext->setObjectName(QStringLiteral("edtotaltext"));
-    look->addWidget(new QLabel(QStringLiteral("字体:")), 0, 0);
-    look->addWidget(cbgridfontname, 0, 1);
-    look->addWidget(cbgridbold, 0, 2);
-    look->addWidget(cbgridtitlebold, 0, 3);
-    look->addWidget(new QLabel(QStringLiteral("线宽(mm):")), 1, 0);
-    look->addWidget(edgridlinewidth, 1, 1);
-    look->addWidget(new QLabel(QStringLiteral("小计文字:")), 2, 0);
-    look->addWidget(edsubtotaltext, 2, 1);
-    look->addWidget(new QLabel(QStringLiteral("合计文字:")), 2, 2);
-    look->addWidget(edtotaltext, 2, 3);
-    gridLayout->addLayout(look);
 
     m_columnTable = GridTable({FixedColumn(QStringLiteral("FTITLE"), QStringLiteral("标题"), 62, -1, true),
                                FixedColumn(QStringLiteral("FFIELD"), QStringLiteral("字段"), 66, -1, true),

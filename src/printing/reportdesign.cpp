@@ -7,6 +7,7 @@
 #include <QVector2D>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -434,6 +435,13 @@ void ReportDesign::removeSelected()
     if (m_selected.isEmpty())
         return;
     push();
+    takeSelected();
+    touched();
+    m_selection.control = -1;
+}
+
+void ReportDesign::takeSelected()
+{
     QList<Selection> doomed = m_selected;
     // From the back, so the indices of those still to go hold.
     std::sort(doomed.begin(), doomed.end(), [](const Selection &a, const Selection &b) {
@@ -441,9 +449,7 @@ void ReportDesign::removeSelected()
     });
     for (const Selection &sel : doomed)
         sectionOf(sel.band)->controls.removeAt(sel.control);
-    touched();
     m_selected.clear();
-    m_selection.control = -1;
 }
 
 QPointF ReportDesign::moveSelected(const QPointF &delta)
@@ -485,13 +491,7 @@ bool ReportDesign::moveSelectedToBand(DesignBand target)
         moving.append(c);
     }
     push();
-    QList<Selection> doomed = m_selected;
-    std::sort(doomed.begin(), doomed.end(), [](const Selection &a, const Selection &b) {
-        return a.band != b.band ? a.band < b.band : a.control > b.control;
-    });
-    for (const Selection &sel : doomed)
-        sectionOf(sel.band)->controls.removeAt(sel.control);
-    m_selected.clear();
+    takeSelected();
     insertControls(target, moving);
     touched();
     if (current >= 0)
@@ -521,40 +521,23 @@ void ReportDesign::resizeSelected(int sides, const QPointF &delta)
     QList<QPair<Selection, QRectF>> changed;
     for (const Selection &sel : m_selected) {
         const ReportControl &c = section(sel.band)->controls[sel.control];
-        QRectF r = c.rect;
-        const bool line = c.kind == ReportControl::Line;
-        if (sides & Left) {
-            r.setLeft(r.left() + delta.x());
-            if (!line && r.width() < kMinSize)
-                r.setLeft(r.right() - kMinSize);
-        }
-        if (sides & Right) {
-            r.setRight(r.right() + delta.x());
-            if (!line && r.width() < kMinSize)
-                r.setRight(r.left() + kMinSize);
-        }
-        if (sides & Top) {
-            r.setTop(r.top() + delta.y());
-            if (!line && r.height() < kMinSize)
-                r.setTop(r.bottom() - kMinSize);
-        }
-        if (sides & Bottom) {
-            r.setBottom(r.bottom() + delta.y());
-            if (!line && r.height() < kMinSize)
-                r.setBottom(r.top() + kMinSize);
-        }
+        // A line may be pulled across itself; a box keeps the smallest size.
+        const double least = c.kind == ReportControl::Line ? -std::numeric_limits<double>::infinity() : kMinSize;
+        double left = c.rect.left(), top = c.rect.top(), right = c.rect.right(), bottom = c.rect.bottom();
+        if (sides & Left)
+            left = std::min(left + delta.x(), right - least);
+        if (sides & Right)
+            right = std::max(right + delta.x(), left + least);
+        if (sides & Top)
+            top = std::min(top + delta.y(), bottom - least);
+        if (sides & Bottom)
+            bottom = std::max(bottom + delta.y(), top + least);
         // A resize stays within the band: the sides moved stop at its edges.
         const double maxX = contentWidth(), maxY = section(sel.band)->height;
         const auto clampX = [&](double v) { return tidy(std::clamp(v, 0.0, maxX)); };
         const auto clampY = [&](double v) { return tidy(std::clamp(v, 0.0, std::max(maxY, 0.0))); };
-        if (sides & Left)
-            r.setLeft(clampX(r.left()));
-        if (sides & Right)
-            r.setRight(clampX(r.right()));
-        if (sides & Top)
-            r.setTop(clampY(r.top()));
-        if (sides & Bottom)
-            r.setBottom(clampY(r.bottom()));
+        const QRectF r(QPointF(sides & Left ? clampX(left) : left, sides & Top ? clampY(top) : top),
+                       QPointF(sides & Right ? clampX(right) : right, sides & Bottom ? clampY(bottom) : bottom));
         if (r != c.rect)
             changed.append({sel, r});
     }

@@ -161,6 +161,8 @@ private:
     ReportSection *sectionOf(DesignBand band);
     Snapshot snapshot() const;
     void restore(const Snapshot &s);
+    // Takes the selected controls out of their bands (no undo step of its own).
+    void takeSelected();
     // Inserts controls into a band and selects them.
     void insertControls(DesignBand band, const QList<ReportControl> &controls);
     // A parameter a control prints is one the template declares.
