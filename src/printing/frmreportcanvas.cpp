@@ -1,10 +1,11 @@
 #include "frmreportcanvas.h"
 
-#include "code128.h"
+#include "barcode.h"
 #include "reportrenderer.h"
 #include "reporttextbox.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QFontMetricsF>
@@ -13,17 +14,14 @@
 
 namespace {
 
-constexpr double kGutter = 122;  // px left of the paper, for the band names
-constexpr double kTop = 16;     // px above the paper
+constexpr double kGutter = 142;  // px left of the paper, for the band names and the ruler
+constexpr double kTop = 24;     // px above the paper, for the ruler
+constexpr double kRuler = 18;   // px, the breadth of the ruler along the top
+constexpr double kRulerDown = 26;  // px, of the one down the left: three digits across
 constexpr double kUnits = 100;  // the text layout works in hundredths of a millimetre
 
 const QColor kBandTint[] = {QColor(0xF3, 0xF7, 0xFC), QColor(0xFB, 0xF8, 0xF0)};
 const QColor kSelection(0x1E, 0x6F, 0xD9);
-
-double snapped(double v)
-{
-    return std::round(v / ReportDesign::kGrid) * ReportDesign::kGrid;
-}
 
 // What a control shows in the design: its text with the fields it prints in brackets.
 QString designText(const ReportControl &c)
@@ -127,21 +125,24 @@ void TReportDesignCanvas::paintEvent(QPaintEvent *)
         const bool room = (b.height * m_scale) >= 2 * lineHeight;
         const QString text = room ? QStringLiteral("%1\n%2mm").arg(b.title).arg(b.height, 0, 'f', 1)
                                   : QStringLiteral("%1 %2mm").arg(b.title).arg(b.height, 0, 'f', 1);
-        const QRectF label(2, top, kGutter - 8, room ? 2 * lineHeight : lineHeight);
+        const QRectF label(2, top, kGutter - kRulerDown - 10, room ? 2 * lineHeight : lineHeight);
         painter.drawText(label, Qt::AlignRight | Qt::AlignTop, text);
         free = label.bottom();
     }
 
-    // The selection on top of everything.
+    // The selection on top of everything: each selected control outlined, the handles on the
+    // current one.
     const ReportDesign::Selection sel = m_design.selection();
-    if (const ReportControl *c = m_design.selectedControl()) {
-        const QRectF mm = m_design.controlRect(sel.band, sel.control);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(hairline(kSelection, Qt::DashLine));
-        if (c->kind == ReportControl::Line)
+    painter.setBrush(Qt::NoBrush);
+    for (const ReportDesign::Selection &one : m_design.selectedControls()) {
+        const QRectF mm = m_design.controlRect(one.band, one.control);
+        painter.setPen(one == sel ? hairline(kSelection, Qt::DashLine) : QPen(kSelection, 1.5));
+        if (m_design.section(one.band)->controls[one.control].kind == ReportControl::Line)
             painter.drawLine(toWidget(mm.topLeft()), toWidget(mm.bottomRight()));
         else
             painter.drawRect(QRectF(toWidget(mm.normalized().topLeft()), toWidget(mm.normalized().bottomRight())));
+    }
+    if (m_design.selectedControl()) {
         painter.setPen(hairline(Qt::white));
         painter.setBrush(kSelection);
         for (const auto &h : m_design.handles(sel.band, sel.control))
@@ -154,6 +155,52 @@ void TReportDesignCanvas::paintEvent(QPaintEvent *)
                 painter.drawRect(QRectF(toWidget({t.page.left, b.top}), toWidget({t.page.width - t.page.right, b.top + b.height})));
             }
     }
+    if (m_drag == Drag::Rubber) {
+        painter.setPen(hairline(kSelection, Qt::DashLine));
+        painter.setBrush(QColor(0x1E, 0x6F, 0xD9, 30));
+        painter.drawRect(QRectF(toWidget(m_pressMm), toWidget(m_lastMm)).normalized());
+    }
+    paintRulers(painter);
+}
+
+void TReportDesignCanvas::paintRulers(QPainter &painter) const
+{
+    const ReportTemplate &t = m_design.report();
+    const double height = m_design.viewHeight();
+    const QRectF across(kGutter, kTop - kRuler - 2, t.page.width * m_scale, kRuler);
+    const QRectF down(kGutter - kRulerDown - 2, kTop, kRulerDown, height * m_scale);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(across, QColor(0xF7, 0xF8, 0xFA));
+    painter.fillRect(down, QColor(0xF7, 0xF8, 0xFA));
+    // Where the selection stands, shaded on both rulers.
+    if (!m_design.selectedControls().isEmpty()) {
+        const QRectF area = m_design.selectedArea();
+        const QColor shade(0x1E, 0x6F, 0xD9, 60);
+        painter.fillRect(QRectF(toWidget({area.left(), 0}).x(), across.top(), area.width() * m_scale, kRuler), shade);
+        painter.fillRect(QRectF(down.left(), toWidget({0, area.top()}).y(), kRulerDown, area.height() * m_scale), shade);
+    }
+    QFont small = font();
+    small.setPixelSize(9);
+    painter.setFont(small);
+    painter.setPen(hairline(QColor(0x50, 0x5A, 0x66)));
+    // Ticks each millimetre when there is room for them, longer each 5 and 10, numbered each 10.
+    const int every = m_scale >= 2.5 ? 1 : 5;
+    for (int mm = 0; mm <= static_cast<int>(t.page.width); mm += every) {
+        const double x = toWidget({static_cast<double>(mm), 0}).x();
+        const double tick = mm % 10 == 0 ? kRuler * 0.6 : mm % 5 == 0 ? kRuler * 0.4 : kRuler * 0.2;
+        painter.drawLine(QPointF(x, across.bottom()), QPointF(x, across.bottom() - tick));
+        if (mm % 10 == 0)
+            painter.drawText(QRectF(x + 2, across.top(), 30, kRuler * 0.6), Qt::AlignLeft | Qt::AlignTop, QString::number(mm));
+    }
+    for (int mm = 0; mm <= static_cast<int>(height); mm += every) {
+        const double y = toWidget({0, static_cast<double>(mm)}).y();
+        const double tick = mm % 10 == 0 ? kRuler * 0.6 : mm % 5 == 0 ? kRuler * 0.4 : kRuler * 0.2;
+        painter.drawLine(QPointF(down.right(), y), QPointF(down.right() - tick, y));
+        if (mm % 10 == 0 && mm > 0)
+            painter.drawText(QRectF(down.left() + 1, y + 1, kRulerDown - 2, 12), Qt::AlignLeft | Qt::AlignTop, QString::number(mm));
+    }
+    painter.restore();
 }
 
 void TReportDesignCanvas::paintBand(QPainter &painter, const ReportDesign::Band &b) const
@@ -162,7 +209,7 @@ void TReportDesignCanvas::paintBand(QPainter &painter, const ReportDesign::Band 
     // The band's name in the gutter and its lower edge across the paper.
     const QPointF bottomLeft = toWidget({0, b.top + b.height});
     painter.setPen(hairline(QColor(0x5B, 0x7A, 0x99), Qt::DashLine));
-    painter.drawLine(QPointF(kGutter - 90, bottomLeft.y()), toWidget({t.page.width, b.top + b.height}));
+    painter.drawLine(QPointF(kGutter - kRulerDown - 90, bottomLeft.y()), toWidget({t.page.width, b.top + b.height}));
     if (b.band == DesignBand::Detail) {
         paintGrid(painter, b);
         return;
@@ -204,7 +251,11 @@ void TReportDesignCanvas::paintControl(QPainter &painter, const ReportControl &c
         break;
     }
     case ReportControl::Barcode: {
-        Code128::draw(painter, box, QStringLiteral("XS0000001"), c.color);
+        // A sample of the kind, as it will stand on the paper.
+        const QString sample = c.barcode == BarcodeType::Ean13 ? QStringLiteral("6901234567892")
+            : c.barcode == BarcodeType::QrCode                 ? QStringLiteral("XS0000001 1234.50")
+                                                               : QStringLiteral("XS0000001");
+        Barcode::draw(painter, box, c.barcode, sample, c.color);
         break;
     }
     default: {
@@ -298,16 +349,28 @@ void TReportDesignCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressMm = m_lastMm = at;
+    const bool adding = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     const ReportDesign::Hit hit = m_design.hitTest(at, tolerance());
     switch (hit.kind) {
     case ReportDesign::Hit::Handle:
+        if (adding)
+            break;
         m_drag = Drag::Resize;
         m_sides = hit.sides;
         m_design.beginGesture();
         break;
     case ReportDesign::Hit::Control:
-        m_design.select(hit.band, hit.control);
-        m_startRect = m_design.selectedControl()->rect;
+        if (adding) {
+            m_design.toggleSelected(hit.band, hit.control);
+            Q_EMIT selectionChanged();
+            break;
+        }
+        // A control of the selection takes the others along; another one is picked alone.
+        if (m_design.isSelected(hit.band, hit.control))
+            m_design.setCurrent(hit.band, hit.control);
+        else
+            m_design.select(hit.band, hit.control);
+        m_startRect = m_design.controlRect(hit.band, hit.control);
         m_drag = Drag::Move;
         m_design.beginGesture();
         Q_EMIT selectionChanged();
@@ -319,10 +382,12 @@ void TReportDesignCanvas::mousePressEvent(QMouseEvent *event)
         m_design.beginGesture();
         break;
     case ReportDesign::Hit::BandArea:
-        m_design.select(hit.band, -1);
-        Q_EMIT selectionChanged();
-        break;
     case ReportDesign::Hit::None:
+        if (hit.kind == ReportDesign::Hit::BandArea && !adding)
+            m_design.select(hit.band, -1);
+        m_drag = Drag::Rubber;
+        m_rubberAdds = adding;
+        Q_EMIT selectionChanged();
         break;
     }
     update();
@@ -335,13 +400,22 @@ void TReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
         updateCursor(at);
         return;
     }
-    const QPointF total(snapped(at.x() - m_pressMm.x()), snapped(at.y() - m_pressMm.y()));
     switch (m_drag) {
-    case Drag::Move:
-        m_design.setSelectedRect(m_startRect.translated(total));
+    case Drag::Move: {
+        // Into the band under the pointer, keeping the place on the page; then where the pointer
+        // says, the current control's corner on the grid.
+        const ReportDesign::Selection current = m_design.selection();
+        const std::optional<DesignBand> under = m_design.bandAt(at);
+        if (under && *under != current.band && *under != DesignBand::Detail)
+            m_design.moveSelectedToBand(*under);
+        const ReportDesign::Selection now = m_design.selection();
+        const QPointF target = m_startRect.topLeft() + (at - m_pressMm);
+        const QPointF corner = m_design.controlRect(now.band, now.control).topLeft();
+        m_design.moveSelected(QPointF(m_design.snap(target.x()) - corner.x(), m_design.snap(target.y()) - corner.y()));
         break;
+    }
     case Drag::Resize: {
-        const QPointF step(snapped(at.x() - m_lastMm.x()), snapped(at.y() - m_lastMm.y()));
+        const QPointF step(m_design.snap(at.x() - m_lastMm.x()), m_design.snap(at.y() - m_lastMm.y()));
         if (step.isNull())
             return;
         m_design.resizeSelected(m_sides, step);
@@ -349,8 +423,12 @@ void TReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
         break;
     }
     case Drag::Band:
-        m_design.setBandHeight(m_dragBand, m_startHeight + total.y());
+        m_design.setBandHeight(m_dragBand, m_startHeight + at.y() - m_pressMm.y());
         break;
+    case Drag::Rubber:
+        m_lastMm = at;
+        update();
+        return;
     case Drag::None:
         break;
     }
@@ -358,8 +436,18 @@ void TReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
     update();
 }
 
-void TReportDesignCanvas::mouseReleaseEvent(QMouseEvent *)
+void TReportDesignCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_drag == Drag::Rubber) {
+        m_lastMm = toDesign(event->position());
+        m_drag = Drag::None;
+        // A click without a drag only picks the band.
+        if ((m_lastMm - m_pressMm).manhattanLength() * m_scale > 3)
+            m_design.selectInside(QRectF(m_pressMm, m_lastMm), m_rubberAdds);
+        Q_EMIT selectionChanged();
+        update();
+        return;
+    }
     if (m_drag != Drag::None) {
         m_design.endGesture();
         m_drag = Drag::None;
@@ -394,7 +482,8 @@ void TReportDesignCanvas::updateCursor(const QPointF &mm)
 
 void TReportDesignCanvas::keyPressEvent(QKeyEvent *event)
 {
-    const double step = event->modifiers() & Qt::ControlModifier ? 0.1 : ReportDesign::kGrid;
+    // Arrows move by a tenth of a millimetre, with Shift by one; with Ctrl they resize.
+    const double step = event->modifiers() & Qt::ShiftModifier ? 1.0 : 0.1;
     QPointF delta;
     switch (event->key()) {
     case Qt::Key_Left: delta = {-step, 0}; break;
@@ -402,7 +491,7 @@ void TReportDesignCanvas::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up: delta = {0, -step}; break;
     case Qt::Key_Down: delta = {0, step}; break;
     case Qt::Key_Delete:
-        if (m_design.selectedControl()) {
+        if (!m_design.selectedControls().isEmpty()) {
             m_design.removeSelected();
             Q_EMIT edited();
             Q_EMIT selectionChanged();
@@ -421,12 +510,26 @@ void TReportDesignCanvas::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (!m_design.selectedControl())
+    if (m_design.selectedControls().isEmpty())
         return;
-    if (event->modifiers() & Qt::ShiftModifier)
+    if (event->modifiers() & Qt::ControlModifier)
         m_design.resizeSelected(ReportDesign::Right | ReportDesign::Bottom, delta);
     else
         m_design.moveSelected(delta);
     Q_EMIT edited();
     update();
+}
+
+void TReportDesignCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0)
+        return;
+    setPixelsPerMm(m_scale * std::pow(1.15, steps));
+    Q_EMIT zoomed();
+    event->accept();
 }

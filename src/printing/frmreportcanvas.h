@@ -5,11 +5,14 @@
 #include <QWidget>
 #include <optional>
 
-// The designer's drawing of a template: the paper with its margins, the bands one under the
-// other with their names in the gutter, the controls as they are placed and the detail grid's
-// columns. Controls are picked, moved and resized with the mouse (handles on the selected
-// one) and the arrow keys (Shift resizes); a band's lower edge is dragged to change its
-// height; with a palette tool armed, a click in a band places a new control there.
+// The designer's drawing of a template: rulers in millimetres along the top and the left, the
+// paper with its margins, the bands one under the other with their names in the gutter, the
+// controls as they are placed and the detail grid's columns. Controls are picked (Ctrl- or
+// Shift-click adds or takes away, a rubber band picks all inside it), moved together with the
+// mouse, also into another band, and with the arrow keys (0.1 mm, Shift 1 mm; Ctrl resizes),
+// resized with the handles of the current one; a band's lower edge is dragged to change its
+// height; with a palette tool armed, a click in a band places a new control there; Ctrl+wheel
+// zooms.
 class TReportDesignCanvas : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A tool was used; the palette lets go of its button.
     void toolUsed();
+    // Ctrl+wheel changed the scale.
+    void zoomed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,13 +47,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
-    enum class Drag { None, Move, Resize, Band };
+    enum class Drag { None, Move, Resize, Band, Rubber };
 
     void paintBand(QPainter &painter, const ReportDesign::Band &band) const;
     void paintControl(QPainter &painter, const ReportControl &control, const QRectF &mm) const;
     void paintGrid(QPainter &painter, const ReportDesign::Band &band) const;
+    void paintRulers(QPainter &painter) const;
     void updateCursor(const QPointF &mm);
     double tolerance() const { return 4 / m_scale; }
 
@@ -58,7 +65,8 @@ private:
     Drag m_drag = Drag::None;
     QPointF m_pressMm;
     QPointF m_lastMm;
-    QRectF m_startRect;
+    QRectF m_startRect;  // Move: the current control on the page when the drag began
+    bool m_rubberAdds = false;
     double m_startHeight = 0;
     DesignBand m_dragBand = DesignBand::PageHeader;
     int m_sides = 0;

@@ -6,6 +6,8 @@
 #include "billprinter.h"
 #include "frmprintpreview.h"
 #include "frmreportcanvas.h"
+#include "frmreportdesignbar.h"
+#include "printchoices.h"
 #include "printdocument.h"
 #include "reportrenderer.h"
 #include "ui/session.h"
@@ -80,6 +82,25 @@ const QStringList &fontFamilies()
     static const QStringList list = {QStringLiteral("SimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
                                      QStringLiteral("FangSong"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei")};
     return list;
+}
+
+// Colours offered for a control; any other as #rrggbb.
+const QList<QPair<QString, QColor>> &colours()
+{
+    static const QList<QPair<QString, QColor>> list = {{QStringLiteral("黑色"), QColor(0, 0, 0)},
+                                                       {QStringLiteral("红色"), QColor(0xC0, 0, 0)},
+                                                       {QStringLiteral("蓝色"), QColor(0, 0x40, 0xC0)},
+                                                       {QStringLiteral("深灰"), QColor(0x55, 0x55, 0x55)},
+                                                       {QStringLiteral("绿色"), QColor(0, 0x80, 0x30)}};
+    return list;
+}
+
+QString colourText(const QColor &colour)
+{
+    for (const auto &c : colours())
+        if (c.second == colour)
+            return c.first;
+    return colour.name();
 }
 
 QString kindName(ReportControl::Kind kind)
@@ -179,18 +200,13 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     resize(1320, 860);  // the size it takes when the user restores it
     setWindowState(Qt::WindowMaximized);
 
-    // Tool bar: save, undo, delete, zoom.
+    // Tool bar: save, zoom, preview; the editing commands in a strip under it.
     PrintToolBar toolbar(this);
     QWidget *bar = toolbar.widget;
     QHBoxLayout *barRow = toolbar.row;
     const auto barButton = [&toolbar](const char *name, const QString &text) { return toolbar.add(name, text); };
     QToolButton *btnSave = barButton("btnSave", QStringLiteral("保存模板"));
     QToolButton *btnSaveClose = barButton("btnSaveClose", QStringLiteral("保存并关闭"));
-    barRow->addSpacing(12);
-    btnundo = barButton("btnundo", QStringLiteral("撤销"));
-    btnundo->setToolTip(QStringLiteral("撤销上一步修改 (Ctrl+Z)"));
-    QToolButton *btndelete = barButton("btndelete", QStringLiteral("删除控件"));
-    btndelete->setToolTip(QStringLiteral("删除选中的控件 (Delete)"));
     barRow->addSpacing(12);
     barRow->addWidget(new QLabel(QStringLiteral("显示比例:"), bar));
     QComboBox *cbzoom = combo(bar, "cbzoom", {QStringLiteral("适合宽度"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
@@ -200,11 +216,14 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     barRow->addSpacing(12);
     QToolButton *btnpreview = barButton("btnpreview", QStringLiteral("打印预览"));
     barRow->addStretch(1);
-    auto *hint = new QLabel(QStringLiteral("拖动控件移动，拖动控点改变大小，拖动区域下边线改变区域高度；方向键移动，Shift+方向键改变大小"), bar);
+    auto *hint = new QLabel(QStringLiteral("Ctrl/Shift+点击或框选多个控件；拖动控件移动（可拖入其他区域），拖动控点改变大小；"
+                                           "方向键移动0.1mm，Shift+方向键1mm，Ctrl+方向键改变大小；Ctrl+滚轮缩放"),
+                            bar);
     hint->setStyleSheet(QStringLiteral("color: #5a6573;"));
     barRow->addWidget(hint);
 
     m_canvas = new TReportDesignCanvas(m_design, this);
+    m_editBar = new TReportDesignEditBar(m_design, m_canvas, this);
     m_canvasScroll = new QScrollArea(this);
     m_canvasScroll->setObjectName(QStringLiteral("sbcanvas"));
     m_canvasScroll->setWidget(m_canvas);
@@ -231,7 +250,9 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    layout->addWidget(m_editBar);
     layout->addWidget(splitter, 1);
+    layout->addWidget(m_editBar->statusLine());
 
     m_previewTimer = new QTimer(this);
     m_previewTimer->setSingleShot(true);
@@ -249,19 +270,15 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
         if (btnSaveClick())
             accept();
     });
-    const auto undo = [this] {
-        if (m_design.undo()) {
-            edited();
-            selectionChanged();
-        }
-    };
-    connect(btnundo, &QToolButton::clicked, this, undo);
-    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, undo);
+    connect(m_editBar, &TReportDesignEditBar::edited, this, &TReportDesignForm::edited);
+    connect(m_editBar, &TReportDesignEditBar::selectionChanged, this, &TReportDesignForm::selectionChanged);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { btnSaveClick(); });
-    connect(btndelete, &QToolButton::clicked, this, [this] {
-        m_design.removeSelected();
-        edited();
-        selectionChanged();
+    connect(m_canvas, &TReportDesignCanvas::zoomed, this, [this, cbzoom] {
+        // Zoomed by hand: no longer fitted to the width, no listed scale.
+        m_fitWidth = false;
+        const QSignalBlocker quiet(cbzoom);
+        cbzoom->setCurrentIndex(-1);
+        m_editBar->refresh();
     });
     connect(cbzoom, &QComboBox::currentIndexChanged, this, [this, cbzoom](int i) {
         m_fitWidth = i == 0;
@@ -269,6 +286,7 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
             fitCanvas();
         else
             m_canvas->setPixelsPerMm(cbzoom->currentText().remove(QLatin1Char('%')).toDouble() / 100 * logicalDpiX() / 25.4);
+        m_editBar->refresh();
     });
     m_canvasScroll->viewport()->installEventFilter(this);
     connect(btnpreview, &QToolButton::clicked, this, &TReportDesignForm::openPreview);
@@ -433,6 +451,15 @@ QWidget *TReportDesignForm::buildProperties()
     borderRow->addWidget(edlinewidth);
     borderRow->addStretch(1);
     form->addRow(QStringLiteral("边框:"), borderRow);
+    QStringList colourNames;
+    for (const auto &c : colours())
+        colourNames.append(c.first);
+    cbcolor = combo(page, "cbcolor", colourNames, true);
+    cbcolor->setToolTip(QStringLiteral("文字、线条和条码的颜色；也可输入 #RRGGBB"));
+    form->addRow(QStringLiteral("颜色:"), cbcolor);
+    cbbarcode = combo(page, "cbbarcode", {QStringLiteral("Code 128"), QStringLiteral("EAN-13"), QStringLiteral("QR 二维码")}, false);
+    cbbarcode->setToolTip(QStringLiteral("二维码可装任意文字：字段留空，在“文字”中写 {单据编号} {本单总金额} 等"));
+    form->addRow(QStringLiteral("条码类型:"), cbbarcode);
     auto *geometry = new QGridLayout;
     edx = spin(page, "edx", -300, 300);
     edy = spin(page, "edy", -300, 300);
@@ -454,18 +481,42 @@ QWidget *TReportDesignForm::buildProperties()
     m_propertyPages->addWidget(page);
 
     // Every field writes into the chosen control.
-    connect(edname, &QLineEdit::editingFinished, this, [this] { editControl([this](ReportControl &c) { c.name = edname->text().trimmed(); }); });
-    connect(edtext, &QPlainTextEdit::textChanged, this, [this] { editControl([this](ReportControl &c) { c.text = edtext->toPlainText(); }); });
+    connect(edname, &QLineEdit::editingFinished, this, [this] {
+        editControl([this](ReportControl &c) { c.name = edname->text().trimmed(); }, false);
+    });
+    connect(edtext, &QPlainTextEdit::textChanged, this, [this] {
+        editControl(
+            [this](ReportControl &c) {
+                c.text = edtext->toPlainText();
+                // A barcode prints its field or else its text: a text typed in replaces the field.
+                if (c.kind == ReportControl::Barcode && !c.text.trimmed().isEmpty())
+                    c.field.clear();
+            },
+            false);
+    });
     connect(cbfield, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         // A text control takes a field into its text instead (textActivated below).
         if (m_design.selectedControl() && m_design.selectedControl()->kind == ReportControl::Text)
             return;
-        editControl([text](ReportControl &c) {
-            if (c.kind == ReportControl::Parameter || (c.kind == ReportControl::Capitals && !c.parameter.isEmpty()))
-                c.parameter = text.trimmed();
-            else
-                c.field = text.trimmed();
-        });
+        editControl(
+            [this, text](ReportControl &c) {
+                const QString name = text.trimmed();
+                const bool parameter = BillPrinter::headerParameters().contains(name) || m_design.report().declaresParameter(name);
+                if (c.kind == ReportControl::Parameter) {
+                    c.parameter = name;
+                } else if (c.kind == ReportControl::Capitals) {
+                    // Capitals of a column's sum or of a total the template is given.
+                    c.parameter = parameter ? name : QString();
+                    c.field = parameter ? QString() : name;
+                } else {
+                    c.field = name;
+                    if (c.kind == ReportControl::Barcode && !name.isEmpty())
+                        c.text.clear();
+                }
+            },
+            false);
+        if (!m_loading)
+            QTimer::singleShot(0, this, &TReportDesignForm::loadProperties);
     });
     connect(cbfield, &QComboBox::textActivated, this, [this](const QString &text) {
         if (m_loading || !m_design.selectedControl() || m_design.selectedControl()->kind != ReportControl::Text || text.trimmed().isEmpty())
@@ -504,6 +555,22 @@ QWidget *TReportDesignForm::buildProperties()
             editControl([border](ReportControl &c) { c.border = border; });
         });
     connect(edlinewidth, &QDoubleSpinBox::valueChanged, this, [this](double v) { editControl([v](ReportControl &c) { c.lineWidth = v; }); });
+    connect(cbcolor, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        QColor colour = QColor::fromString(text.trimmed());
+        for (const auto &c : colours())
+            if (c.first == text)
+                colour = c.second;
+        if (colour.isValid())
+            editControl([colour](ReportControl &c) { c.color = colour; });
+    });
+    connect(cbbarcode, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const BarcodeType type = i == 1 ? BarcodeType::Ean13 : i == 2 ? BarcodeType::QrCode : BarcodeType::Code128;
+        editControl([type](ReportControl &c) {
+            if (c.kind != ReportControl::Barcode)
+                return;
+            c.barcode = type;
+        });
+    });
     for (QDoubleSpinBox *s : {edx, edy, edwidth, edheight})
         connect(s, &QDoubleSpinBox::valueChanged, this, [this] {
             if (m_loading || !m_design.selectedControl())
@@ -524,12 +591,14 @@ QWidget *TReportDesignForm::buildProperties()
         }
         in.seek(0);
         const QByteArray bytes = in.readAll();
-        editControl([bytes](ReportControl &c) {
-            c.imageData = bytes;
-            // A picture of its own is no longer the company logo.
-            if (c.isLogo())
-                c.name = QStringLiteral("IMAGE");
-        });
+        editControl(
+            [bytes](ReportControl &c) {
+                c.imageData = bytes;
+                // A picture of its own is no longer the company logo.
+                if (c.isLogo())
+                    c.name = QStringLiteral("IMAGE");
+            },
+            false);
         loadProperties();
     });
 
@@ -572,6 +641,25 @@ QWidget *TReportDesignForm::buildColumns()
     form->addWidget(edgridfont, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("每页行数:")), 2, 0);
     form->addWidget(edlinesperpage, 2, 1);
+    // The grid's fonts, lines and the labels of its total rows.
+    cbgridfontname = combo(m_gridProperties, "cbgridfontname", fontFamilies(), true);
+    cbgridbold = check(m_gridProperties, "cbgridbold", QStringLiteral("明细粗体"));
+    cbgridtitlebold = check(m_gridProperties, "cbgridtitlebold", QStringLiteral("标题粗体"));
+    edgridlinewidth = spin(m_gridProperties, "edgridlinewidth", 0, 3, 0.05, 2);
+    edsubtotaltext = new QLineEdit(m_gridProperties);
+    edsubtotaltext->setObjectName(QStringLiteral("edsubtotaltext"));
+    edtotaltext = new QLineEdit(m_gridProperties);
+    edtotaltext->setObjectName(QStringLiteral("edtotaltext"));
+    form->addWidget(new QLabel(QStringLiteral("线宽(mm):")), 2, 2);
+    form->addWidget(edgridlinewidth, 2, 3);
+    form->addWidget(new QLabel(QStringLiteral("字体:")), 3, 0);
+    form->addWidget(cbgridfontname, 3, 1);
+    form->addWidget(cbgridbold, 3, 2);
+    form->addWidget(cbgridtitlebold, 3, 3);
+    form->addWidget(new QLabel(QStringLiteral("小计文字:")), 4, 0);
+    form->addWidget(edsubtotaltext, 4, 1);
+    form->addWidget(new QLabel(QStringLiteral("合计文字:")), 4, 2);
+    form->addWidget(edtotaltext, 4, 3);
     gridLayout->addLayout(form);
     auto *flags = new QHBoxLayout;
     cbautoheight = check(m_gridProperties, "cbautoheight", QStringLiteral("行高随内容"));
@@ -707,6 +795,21 @@ QWidget *TReportDesignForm::buildColumns()
     connect(cbautoheight, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.autoHeight = on; }); });
     connect(cbpagesubtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.pageSubtotal = on; }); });
     connect(cbgrandtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.grandTotal = on; }); });
+    connect(cbgridfontname, &QComboBox::currentTextChanged, this, [gridEdit](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            gridEdit([text](ReportGrid &g) { g.font.family = g.titleFont.family = text.trimmed(); });
+    });
+    connect(cbgridbold, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.font.bold = on; }); });
+    connect(cbgridtitlebold, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.titleFont.bold = on; }); });
+    connect(edgridlinewidth, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.lineWidth = v; }); });
+    connect(edsubtotaltext, &QLineEdit::editingFinished, this, [this, gridEdit] {
+        if (m_design.report().grid && edsubtotaltext->text() != m_design.report().grid->subtotalText)
+            gridEdit([this](ReportGrid &g) { g.subtotalText = edsubtotaltext->text(); });
+    });
+    connect(edtotaltext, &QLineEdit::editingFinished, this, [this, gridEdit] {
+        if (m_design.report().grid && edtotaltext->text() != m_design.report().grid->totalText)
+            gridEdit([this](ReportGrid &g) { g.totalText = edtotaltext->text(); });
+    });
     return page;
 }
 
@@ -801,12 +904,22 @@ QWidget *TReportDesignForm::buildPreview()
     edpreviewpage->setObjectName(QStringLiteral("edpreviewpage"));
     edpreviewpage->setRange(1, 1);
     row->addWidget(edpreviewpage);
+    row->addWidget(new QLabel(QStringLiteral("单号:"), page));
+    edpreviewbill = new QLineEdit(page);
+    edpreviewbill->setObjectName(QStringLiteral("edpreviewbill"));
+    edpreviewbill->setPlaceholderText(QStringLiteral("最近一张"));
+    edpreviewbill->setToolTip(QStringLiteral("输入已保存单据的单号，预览这张单据"));
+    edpreviewbill->setMaximumWidth(120);
+    row->addWidget(edpreviewbill);
+    cbpreviewprice = combo(page, "cbpreviewprice", PrintChoices::priceOptionTexts(), false);
+    row->addWidget(cbpreviewprice);
     m_previewNote = new QLabel(page);
     m_previewNote->setObjectName(QStringLiteral("lpreviewnote"));
     m_previewNote->setWordWrap(true);
     m_previewNote->setStyleSheet(QStringLiteral("color: #5a6573;"));
-    row->addWidget(m_previewNote, 1);
+    row->addStretch(1);
     layout->addLayout(row);
+    layout->addWidget(m_previewNote);
     auto *scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #8a939e; }"));
@@ -817,6 +930,14 @@ QWidget *TReportDesignForm::buildPreview()
     scroll->setWidget(m_previewImage);
     layout->addWidget(scroll, 1);
     connect(edpreviewpage, &QSpinBox::valueChanged, this, [this] { m_previewTimer->start(0); });
+    connect(edpreviewbill, &QLineEdit::editingFinished, this, [this] {
+        if (!edpreviewbill->text().trimmed().isEmpty())
+            previewBill(edpreviewbill->text());
+    });
+    connect(cbpreviewprice, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_previewOption = std::max(i, 0);
+        m_previewTimer->start(0);
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { m_previewTimer->start(0); });
     return page;
 }
@@ -871,7 +992,7 @@ void TReportDesignForm::edited()
     m_canvas->updateGeometry();
     m_canvas->resize(m_canvas->sizeHint());
     m_canvas->update();
-    btnundo->setEnabled(m_design.canUndo());
+    m_editBar->refresh();
     loadColumns();
     loadPage();
     if (!m_loading && m_design.selectedControl())
@@ -889,6 +1010,7 @@ void TReportDesignForm::selectionChanged()
     else if (m_tabs->currentIndex() == 1 || m_tabs->currentIndex() == 2)
         m_tabs->setCurrentIndex(0);
     m_canvas->update();
+    m_editBar->refresh();
 }
 
 void TReportDesignForm::updateTitle()
@@ -896,13 +1018,16 @@ void TReportDesignForm::updateTitle()
     setWindowTitle(QStringLiteral("模板设计 - %1%2").arg(l_FileName, m_design.isDirty() ? QStringLiteral(" *") : QString()));
 }
 
-void TReportDesignForm::editControl(const std::function<void(ReportControl &)> &edit)
+void TReportDesignForm::editControl(const std::function<void(ReportControl &)> &edit, bool everySelected)
 {
     if (m_loading || !m_design.selectedControl())
         return;
-    m_design.changeSelected(edit);
+    if (everySelected)
+        m_design.changeSelected(edit);
+    else
+        m_design.changeCurrent(edit);
     m_canvas->update();
-    btnundo->setEnabled(m_design.canUndo());
+    m_editBar->refresh();
     updateTitle();
     m_previewTimer->start();
 }
@@ -920,7 +1045,9 @@ void TReportDesignForm::loadProperties()
         return;
     }
     m_propertyPages->setCurrentIndex(1);
-    lkind->setText(QStringLiteral("%1 — %2").arg(kindName(c->kind), ReportDesign::bandTitle(m_design.selection().band)));
+    const int selected = m_design.selectedControls().size();
+    lkind->setText(QStringLiteral("%1 — %2").arg(kindName(c->kind), ReportDesign::bandTitle(m_design.selection().band))
+                   + (selected > 1 ? QStringLiteral("（共选中 %1 个：字体、颜色、对齐、边框等改动作用于全部）").arg(selected) : QString()));
     edname->setText(c->name);
     if (edtext->toPlainText() != c->text) {
         edtext->setPlainText(c->text);
@@ -930,7 +1057,12 @@ void TReportDesignForm::loadProperties()
     const bool hasField = parameter || c->kind == ReportControl::Field || c->kind == ReportControl::Sum || c->kind == ReportControl::Capitals
         || c->kind == ReportControl::Barcode;
     cbfield->clear();
-    cbfield->addItems(parameter ? QStringList{QStringLiteral("本单总金额"), QStringLiteral("上单总金额")} : m_fields);
+    if (c->kind == ReportControl::Capitals)
+        cbfield->addItems(BillPrinter::headerParameters() + m_fields);
+    else if (c->kind == ReportControl::Barcode)
+        cbfield->addItems(QStringList{QString()} + m_fields);
+    else
+        cbfield->addItems(parameter ? BillPrinter::headerParameters() : m_fields);
     cbfield->setCurrentText(parameter ? c->parameter : c->field);
     // For a text control the list inserts a field's placeholder into the text.
     if (c->kind == ReportControl::Text)
@@ -942,7 +1074,7 @@ void TReportDesignForm::loadProperties()
                        static_cast<QWidget *>(cbbold), static_cast<QWidget *>(cbitalic), static_cast<QWidget *>(cbunderline),
                        static_cast<QWidget *>(cbalign), static_cast<QWidget *>(cbvalign), static_cast<QWidget *>(cbwrap),
                        static_cast<QWidget *>(cbskipempty)})
-        w->setEnabled(text && c->kind != ReportControl::Barcode);
+        w->setEnabled(text && (c->kind != ReportControl::Barcode || w == edtext));
     cbfontname->setCurrentText(c->font.family);
     edfontsize->setValue(c->font.size);
     cbbold->setChecked(c->font.bold);
@@ -968,6 +1100,9 @@ void TReportDesignForm::loadProperties()
     edwidth->setValue(c->rect.width());
     edheight->setValue(c->rect.height());
     btnimage->setEnabled(c->kind == ReportControl::Image);
+    cbcolor->setCurrentText(colourText(c->color));
+    cbbarcode->setCurrentIndex(c->barcode == BarcodeType::Ean13 ? 1 : c->barcode == BarcodeType::QrCode ? 2 : 0);
+    cbbarcode->setEnabled(c->kind == ReportControl::Barcode);
     m_loading = false;
 }
 
@@ -993,6 +1128,14 @@ void TReportDesignForm::loadColumns()
         cbautoheight->setChecked(g.autoHeight);
         cbpagesubtotal->setChecked(g.pageSubtotal);
         cbgrandtotal->setChecked(g.grandTotal);
+        cbgridfontname->setCurrentText(g.font.family);
+        cbgridbold->setChecked(g.font.bold);
+        cbgridtitlebold->setChecked(g.titleFont.bold);
+        edgridlinewidth->setValue(g.lineWidth);
+        if (!edsubtotaltext->hasFocus())
+            edsubtotaltext->setText(g.subtotalText);
+        if (!edtotaltext->hasFocus())
+            edtotaltext->setText(g.totalText);
     }
     m_columnModel->refreshAll();
     if (current.isValid() && current.row() < m_columnTable.rowCount())
@@ -1064,7 +1207,26 @@ ReportData TReportDesignForm::previewData(const ReportTemplate &report)
         return report.hasGrid() ? printer.reportData(l_PreviewData) : ReportData();
     if (m_previewBill.isEmpty() || !report.hasGrid())
         return {};
-    return printer.billData(report, m_previewBill, 0);
+    return printer.billData(report, m_previewBill, m_previewOption);
+}
+
+bool TReportDesignForm::previewBill(const QString &billNo)
+{
+    try {
+        const QString id = SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("max(FInterID)"),
+                                       Where(QStringLiteral("ftype=1 and fbillno=?"), {billNo.trimmed()}));
+        if (id.isEmpty()) {
+            m_previewNote->setText(QStringLiteral("没有单号为 %1 的单据").arg(billNo.trimmed()));
+            return false;
+        }
+        m_previewBill = id;
+        edpreviewpage->setValue(1);
+        m_previewTimer->start(0);
+        return true;
+    } catch (const DatabaseError &e) {
+        m_previewNote->setText(e.text());
+        return false;
+    }
 }
 
 void TReportDesignForm::renderPreview()
@@ -1078,7 +1240,9 @@ void TReportDesignForm::renderPreview()
             ? SelectValue(m_session.db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {m_previewBill.toLongLong()}))
             : QString();
         m_previewNote->setText(bill.isEmpty() ? QStringLiteral("没有已保存的单据，预览显示空白单据")
-                                              : QStringLiteral("单据 %1，共 %2 页").arg(bill).arg(renderer.pageCount()));
+                                              : QStringLiteral("单据 %1（%2），共 %3 页")
+                                                    .arg(bill, PrintChoices::priceOptionTexts().value(m_previewOption))
+                                                    .arg(renderer.pageCount()));
         edpreviewpage->blockSignals(true);
         edpreviewpage->setRange(1, std::max(1, renderer.pageCount()));
         edpreviewpage->blockSignals(false);

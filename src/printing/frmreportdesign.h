@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TReportDesignCanvas;
+class TReportDesignEditBar;
 class TextGridModel;
 class TextGridView;
 struct Session;
@@ -67,10 +68,13 @@ private:
     void loadColumns();
     void loadPage();
     void storeColumns();
-    void editControl(const std::function<void(ReportControl &)> &edit);
+    // A property edit: of every selected control, or (text, name, field) of the current one.
+    void editControl(const std::function<void(ReportControl &)> &edit, bool everySelected = true);
     void updateTitle();
     void renderPreview();
     void openPreview();
+    // The preview shows the bill of this number; false (and the preview as it was) when there is none.
+    bool previewBill(const QString &billNo);
     QStringList fields() const;
     ReportData previewData(const ReportTemplate &report);
 
@@ -80,12 +84,13 @@ private:
     bool m_loading = false;
     bool m_fitWidth = true;
     QStringList m_fields;
-    QString m_previewBill;
+    QString m_previewBill;  // FInterID
+    int m_previewOption = 0;  // the price option, as in the print dialog
 
     TReportDesignCanvas *m_canvas = nullptr;
     QScrollArea *m_canvasScroll = nullptr;
     QList<QToolButton *> m_tools;
-    QToolButton *btnundo = nullptr;
+    TReportDesignEditBar *m_editBar = nullptr;
     QTabWidget *m_tabs = nullptr;
 
     // Properties of the chosen control, or of the chosen band.
@@ -100,6 +105,7 @@ private:
     QCheckBox *cbbold = nullptr, *cbitalic = nullptr, *cbunderline = nullptr, *cbwrap = nullptr, *cbblankzero = nullptr,
               *cbskipempty = nullptr, *cbborderL = nullptr, *cbborderT = nullptr, *cbborderR = nullptr, *cbborderB = nullptr;
     QToolButton *btnimage = nullptr;
+    QComboBox *cbcolor = nullptr, *cbbarcode = nullptr;
 
     // The detail grid.
     GridTable m_columnTable;
@@ -110,6 +116,10 @@ private:
     QDoubleSpinBox *edrowheight = nullptr, *edtitleheight = nullptr, *edgridx = nullptr, *edgridfont = nullptr;
     QSpinBox *edlinesperpage = nullptr;
     QCheckBox *cbpagesubtotal = nullptr, *cbgrandtotal = nullptr, *cbautoheight = nullptr;
+    QComboBox *cbgridfontname = nullptr;
+    QCheckBox *cbgridbold = nullptr, *cbgridtitlebold = nullptr;
+    QDoubleSpinBox *edgridlinewidth = nullptr;
+    QLineEdit *edsubtotaltext = nullptr, *edtotaltext = nullptr;
 
     // The page.
     QComboBox *cbpaper = nullptr, *cbpagefont = nullptr;
@@ -121,5 +131,7 @@ private:
     QLabel *m_previewImage = nullptr;
     QLabel *m_previewNote = nullptr;
     QSpinBox *edpreviewpage = nullptr;
+    QLineEdit *edpreviewbill = nullptr;
+    QComboBox *cbpreviewprice = nullptr;
     QTimer *m_previewTimer = nullptr;
 };

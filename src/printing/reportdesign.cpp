@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVector2D>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -15,6 +18,12 @@ constexpr double kMinSize = 1.0;  // mm, the smallest box a resize leaves
 double snapped(double v)
 {
     return std::round(v / ReportDesign::kGrid) * ReportDesign::kGrid;
+}
+
+// Keeps positions to a hundredth of a millimetre, so steps of a tenth add up to what they say.
+double tidy(double v)
+{
+    return std::round(v * 100) / 100;
 }
 
 double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
@@ -48,7 +57,9 @@ bool ReportDesign::loadFile(const QString &file, QString *error)
         return false;
     m_report = *report;
     m_selection = {};
+    m_selected.clear();
     m_undo.clear();
+    m_redo.clear();
     m_revision = m_savedRevision = 0;
     return true;
 }
@@ -213,6 +224,55 @@ void ReportDesign::select(DesignBand band, int control)
     if (control >= 0 && (!s || control >= s->controls.size()))
         control = -1;
     m_selection = {band, control};
+    m_selected.clear();
+    if (control >= 0)
+        m_selected.append(m_selection);
+}
+
+void ReportDesign::toggleSelected(DesignBand band, int control)
+{
+    const ReportSection *s = section(band);
+    if (!s || control < 0 || control >= s->controls.size())
+        return;
+    const Selection which{band, control};
+    if (m_selected.removeOne(which)) {
+        if (m_selection == which)
+            m_selection = m_selected.isEmpty() ? Selection{band, -1} : m_selected.last();
+        return;
+    }
+    m_selected.append(which);
+    m_selection = which;
+}
+
+void ReportDesign::setCurrent(DesignBand band, int control)
+{
+    if (isSelected(band, control))
+        m_selection = {band, control};
+}
+
+void ReportDesign::selectInside(const QRectF &area, bool add)
+{
+    if (!add)
+        m_selected.clear();
+    const QRectF a = area.normalized();
+    for (const Band &b : bands()) {
+        const ReportSection *s = section(b.band);
+        if (!s)
+            continue;
+        for (int i = 0; i < s->controls.size(); ++i) {
+            const QRectF r = controlRect(b.band, i).normalized();
+            const Selection which{b.band, i};
+            if (r.left() >= a.left() && r.right() <= a.right() && r.top() >= a.top() && r.bottom() <= a.bottom()
+                && !m_selected.contains(which))
+                m_selected.append(which);
+        }
+    }
+    if (!m_selected.isEmpty())
+        m_selection = m_selected.first();
+    else if (const std::optional<DesignBand> b = bandAt(a.topLeft()))
+        m_selection = {*b, -1};
+    else
+        m_selection.control = -1;
 }
 
 const ReportControl *ReportDesign::selectedControl() const
@@ -223,14 +283,46 @@ const ReportControl *ReportDesign::selectedControl() const
     return &s->controls[m_selection.control];
 }
 
+QRectF ReportDesign::selectedArea() const
+{
+    if (m_selected.isEmpty())
+        return {};
+    QRectF area = controlRect(m_selected.first().band, m_selected.first().control).normalized();
+    for (const Selection &sel : m_selected) {
+        const QRectF r = controlRect(sel.band, sel.control).normalized();
+        area = QRectF(QPointF(std::min(area.left(), r.left()), std::min(area.top(), r.top())),
+                      QPointF(std::max(area.right(), r.right()), std::max(area.bottom(), r.bottom())));
+    }
+    return area;
+}
+
+double ReportDesign::snap(double mm) const
+{
+    return m_snap ? std::round(mm / kSnapGrid) * kSnapGrid : tidy(std::round(mm * 10) / 10);
+}
+
+ReportDesign::Snapshot ReportDesign::snapshot() const
+{
+    return {m_report, m_selection, m_selected, m_revision};
+}
+
+void ReportDesign::restore(const Snapshot &s)
+{
+    m_report = s.report;
+    m_selection = s.selection;
+    m_selected = s.selected;
+    m_revision = s.revision;
+}
+
 void ReportDesign::push()
 {
     if (m_inGesture && m_gesturePushed)
         return;
     m_gesturePushed = m_inGesture;
-    m_undo.append({m_report, m_selection, m_revision});
+    m_undo.append(snapshot());
     if (m_undo.size() > kMaxUndo)
         m_undo.removeFirst();
+    m_redo.clear();
 }
 
 void ReportDesign::touched()
@@ -254,10 +346,17 @@ bool ReportDesign::undo()
 {
     if (m_undo.isEmpty())
         return false;
-    const Snapshot s = m_undo.takeLast();
-    m_report = s.report;
-    m_selection = s.selection;
-    m_revision = s.revision;
+    m_redo.append(snapshot());
+    restore(m_undo.takeLast());
+    return true;
+}
+
+bool ReportDesign::redo()
+{
+    if (m_redo.isEmpty())
+        return false;
+    m_undo.append(snapshot());
+    restore(m_redo.takeLast());
     return true;
 }
 
@@ -266,7 +365,14 @@ void ReportDesign::change(const std::function<void(ReportTemplate &)> &edit)
     push();
     edit(m_report);
     touched();
+    // Keeps the selected controls that are still there.
+    const QList<Selection> before = m_selected;
     select(m_selection.band, m_selection.control);
+    for (const Selection &sel : before) {
+        const ReportSection *sec = section(sel.band);
+        if (sec && sel.control < sec->controls.size() && !m_selected.contains(sel))
+            m_selected.append(sel);
+    }
 }
 
 QRectF ReportDesign::kept(DesignBand which, const ReportControl &control, QRectF rect) const
@@ -317,75 +423,129 @@ int ReportDesign::addControl(DesignBand which, ReportControl::Kind kind, const Q
         s->height = snapped(size.height() + 1);
     QRectF rect(snapped(at.x() - m_report.page.left), snapped(at.y() - b.top), size.width(), size.height());
     c.rect = kept(which, c, rect);
-    if (kind == ReportControl::Parameter && !m_report.declaresParameter(c.parameter))
-        m_report.parameters.append(c.parameter);
+    declareParameterOf(c);
     s->controls.append(c);
     touched();
-    m_selection = {which, static_cast<int>(s->controls.size()) - 1};
+    select(which, static_cast<int>(s->controls.size()) - 1);
     return m_selection.control;
 }
 
 void ReportDesign::removeSelected()
 {
-    ReportSection *s = sectionOf(m_selection.band);
-    if (!s || !selectedControl())
+    if (m_selected.isEmpty())
         return;
     push();
-    s->controls.removeAt(m_selection.control);
+    takeSelected();
     touched();
     m_selection.control = -1;
 }
 
-void ReportDesign::moveSelected(const QPointF &delta)
+void ReportDesign::takeSelected()
 {
-    const ReportControl *c = selectedControl();
-    if (!c)
-        return;
-    setSelectedRect(c->rect.translated(delta));
+    QList<Selection> doomed = m_selected;
+    // From the back, so the indices of those still to go hold.
+    std::sort(doomed.begin(), doomed.end(), [](const Selection &a, const Selection &b) {
+        return a.band != b.band ? a.band < b.band : a.control > b.control;
+    });
+    for (const Selection &sel : doomed)
+        sectionOf(sel.band)->controls.removeAt(sel.control);
+    m_selected.clear();
+}
+
+QPointF ReportDesign::moveSelected(const QPointF &delta)
+{
+    if (m_selected.isEmpty())
+        return {};
+    // The group moves as one: as far as the control nearest an edge may go.
+    double dx = delta.x(), dy = delta.y();
+    for (const Selection &sel : m_selected) {
+        const QRectF box = section(sel.band)->controls[sel.control].rect.normalized();
+        dx = std::max(std::min(dx, std::max(contentWidth() - box.right(), 0.0)), std::min(-box.left(), 0.0));
+        dy = std::max(std::min(dy, std::max(section(sel.band)->height - box.bottom(), 0.0)), std::min(-box.top(), 0.0));
+    }
+    if (tidy(dx) == 0 && tidy(dy) == 0)
+        return {};
+    push();
+    for (const Selection &sel : m_selected) {
+        QRectF &r = sectionOf(sel.band)->controls[sel.control].rect;
+        r.moveTo(tidy(r.x() + dx), tidy(r.y() + dy));
+    }
+    touched();
+    return {dx, dy};
+}
+
+bool ReportDesign::moveSelectedToBand(DesignBand target)
+{
+    ReportSection *into = sectionOf(target);
+    if (!into || m_selected.isEmpty())
+        return false;
+    const double top = band(target).top;
+    QList<ReportControl> moving;
+    int current = -1;
+    for (const Selection &sel : m_selected) {
+        ReportControl c = section(sel.band)->controls[sel.control];
+        // The same place on the page, measured from the new band.
+        c.rect.moveTop(tidy(c.rect.top() + band(sel.band).top - top));
+        if (sel == m_selection)
+            current = moving.size();
+        moving.append(c);
+    }
+    push();
+    takeSelected();
+    insertControls(target, moving);
+    touched();
+    if (current >= 0)
+        m_selection = m_selected[current];
+    return true;
+}
+
+void ReportDesign::insertControls(DesignBand which, const QList<ReportControl> &controls)
+{
+    ReportSection *s = sectionOf(which);
+    // A band too low for the tallest control grows to hold it.
+    for (const ReportControl &c : controls)
+        if (s->height < std::abs(c.rect.height()))
+            s->height = std::min(std::ceil(std::abs(c.rect.height()) / kGrid) * kGrid, m_report.page.height);
+    for (ReportControl c : controls) {
+        c.rect = kept(which, c, c.rect);
+        declareParameterOf(c);
+        s->controls.append(c);
+        m_selected.append({which, static_cast<int>(s->controls.size()) - 1});
+    }
+    if (!m_selected.isEmpty())
+        m_selection = m_selected.last();
 }
 
 void ReportDesign::resizeSelected(int sides, const QPointF &delta)
 {
-    const ReportControl *c = selectedControl();
-    if (!c)
+    QList<QPair<Selection, QRectF>> changed;
+    for (const Selection &sel : m_selected) {
+        const ReportControl &c = section(sel.band)->controls[sel.control];
+        // A line may be pulled across itself; a box keeps the smallest size.
+        const double least = c.kind == ReportControl::Line ? -std::numeric_limits<double>::infinity() : kMinSize;
+        double left = c.rect.left(), top = c.rect.top(), right = c.rect.right(), bottom = c.rect.bottom();
+        if (sides & Left)
+            left = std::min(left + delta.x(), right - least);
+        if (sides & Right)
+            right = std::max(right + delta.x(), left + least);
+        if (sides & Top)
+            top = std::min(top + delta.y(), bottom - least);
+        if (sides & Bottom)
+            bottom = std::max(bottom + delta.y(), top + least);
+        // A resize stays within the band: the sides moved stop at its edges.
+        const double maxX = contentWidth(), maxY = section(sel.band)->height;
+        const auto clampX = [&](double v) { return tidy(std::clamp(v, 0.0, maxX)); };
+        const auto clampY = [&](double v) { return tidy(std::clamp(v, 0.0, std::max(maxY, 0.0))); };
+        const QRectF r(QPointF(sides & Left ? clampX(left) : left, sides & Top ? clampY(top) : top),
+                       QPointF(sides & Right ? clampX(right) : right, sides & Bottom ? clampY(bottom) : bottom));
+        if (r != c.rect)
+            changed.append({sel, r});
+    }
+    if (changed.isEmpty())
         return;
-    QRectF r = c->rect;
-    const bool line = c->kind == ReportControl::Line;
-    if (sides & Left) {
-        r.setLeft(r.left() + delta.x());
-        if (!line && r.width() < kMinSize)
-            r.setLeft(r.right() - kMinSize);
-    }
-    if (sides & Right) {
-        r.setRight(r.right() + delta.x());
-        if (!line && r.width() < kMinSize)
-            r.setRight(r.left() + kMinSize);
-    }
-    if (sides & Top) {
-        r.setTop(r.top() + delta.y());
-        if (!line && r.height() < kMinSize)
-            r.setTop(r.bottom() - kMinSize);
-    }
-    if (sides & Bottom) {
-        r.setBottom(r.bottom() + delta.y());
-        if (!line && r.height() < kMinSize)
-            r.setBottom(r.top() + kMinSize);
-    }
-    // A resize stays within the band: the sides moved stop at its edges.
-    const ReportSection *s = section(m_selection.band);
-    const double maxX = contentWidth(), maxY = s->height;
-    const auto clampX = [&](double v) { return std::clamp(v, 0.0, maxX); };
-    const auto clampY = [&](double v) { return std::clamp(v, 0.0, std::max(maxY, 0.0)); };
-    if (sides & Left)
-        r.setLeft(clampX(r.left()));
-    if (sides & Right)
-        r.setRight(clampX(r.right()));
-    if (sides & Top)
-        r.setTop(clampY(r.top()));
-    if (sides & Bottom)
-        r.setBottom(clampY(r.bottom()));
     push();
-    sectionOf(m_selection.band)->controls[m_selection.control].rect = r;
+    for (const auto &[sel, r] : changed)
+        sectionOf(sel.band)->controls[sel.control].rect = r;
     touched();
 }
 
@@ -404,15 +564,176 @@ void ReportDesign::setSelectedRect(const QRectF &rect)
 
 void ReportDesign::changeSelected(const std::function<void(ReportControl &)> &edit)
 {
+    if (m_selected.isEmpty())
+        return;
+    push();
+    for (const Selection &sel : m_selected) {
+        ReportControl &c = sectionOf(sel.band)->controls[sel.control];
+        edit(c);
+        declareParameterOf(c);
+    }
+    touched();
+}
+
+void ReportDesign::changeCurrent(const std::function<void(ReportControl &)> &edit)
+{
     if (!selectedControl())
         return;
     push();
     ReportControl &c = sectionOf(m_selection.band)->controls[m_selection.control];
     edit(c);
-    // A parameter a control prints is one the template declares.
-    if (!c.parameter.isEmpty() && !m_report.declaresParameter(c.parameter))
-        m_report.parameters.append(c.parameter.trimmed());
+    declareParameterOf(c);
     touched();
+}
+
+void ReportDesign::declareParameterOf(const ReportControl &c)
+{
+    if (!c.parameter.trimmed().isEmpty() && !m_report.declaresParameter(c.parameter))
+        m_report.parameters.append(c.parameter.trimmed());
+}
+
+bool ReportDesign::arrange(Arrange how)
+{
+    const bool distribute = how == DistributeAcross || how == DistributeDown;
+    if (m_selected.size() < (distribute ? 3 : 2))
+        return false;
+    // Page positions (boxes of lines); edges and centres line up with the area of the whole
+    // selection, sizes follow the current control.
+    QList<QRectF> boxes;
+    for (const Selection &sel : m_selected)
+        boxes.append(controlRect(sel.band, sel.control).normalized());
+    const QRectF area = selectedArea();
+    const QRectF reference = selectedControl() ? controlRect(m_selection.band, m_selection.control).normalized() : boxes.first();
+    QList<QRectF> placed = boxes;
+    const auto spread = [&](bool across) {
+        QList<int> order(boxes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return across ? boxes[a].left() < boxes[b].left() : boxes[a].top() < boxes[b].top();
+        });
+        double used = 0;
+        for (const QRectF &b : boxes)
+            used += across ? b.width() : b.height();
+        const double span = across ? area.width() : area.height();
+        const double gap = (span - used) / (boxes.size() - 1);
+        double at = across ? area.left() : area.top();
+        for (const int i : order) {
+            if (across)
+                placed[i].moveLeft(at);
+            else
+                placed[i].moveTop(at);
+            at += (across ? boxes[i].width() : boxes[i].height()) + gap;
+        }
+    };
+    for (QRectF &r : placed)
+        switch (how) {
+        case AlignLeft: r.moveLeft(area.left()); break;
+        case AlignRight: r.moveRight(area.right()); break;
+        case AlignTop: r.moveTop(area.top()); break;
+        case AlignBottom: r.moveBottom(area.bottom()); break;
+        case AlignCenter: r.moveLeft(area.center().x() - r.width() / 2); break;
+        case AlignMiddle: r.moveTop(area.center().y() - r.height() / 2); break;
+        case SameWidth: r.setWidth(reference.width()); break;
+        case SameHeight: r.setHeight(reference.height()); break;
+        case DistributeAcross:
+        case DistributeDown: break;
+        }
+    if (distribute)
+        spread(how == DistributeAcross);
+
+    QList<QPair<Selection, QRectF>> changed;
+    for (int i = 0; i < m_selected.size(); ++i) {
+        const Selection &sel = m_selected[i];
+        const ReportControl &c = section(sel.band)->controls[sel.control];
+        QRectF r = c.rect;
+        // Moves and sizes the control as its box moved; a line keeps its direction.
+        r.translate(placed[i].left() - boxes[i].left(), placed[i].top() - boxes[i].top());
+        if (placed[i].width() != boxes[i].width())
+            r.setWidth(r.width() < 0 ? -placed[i].width() : placed[i].width());
+        if (placed[i].height() != boxes[i].height())
+            r.setHeight(r.height() < 0 ? -placed[i].height() : placed[i].height());
+        r = kept(sel.band, c, QRectF(tidy(r.x()), tidy(r.y()), tidy(r.width()), tidy(r.height())));
+        if (r != c.rect)
+            changed.append({sel, r});
+    }
+    if (changed.isEmpty())
+        return true;
+    push();
+    for (const auto &[sel, r] : changed)
+        sectionOf(sel.band)->controls[sel.control].rect = r;
+    touched();
+    return true;
+}
+
+QByteArray ReportDesign::copySelected() const
+{
+    if (m_selected.isEmpty())
+        return {};
+    // A template of its own, the controls in one band, placed as they stand on the page below
+    // the top of the highest band they come from.
+    ReportTemplate clip;
+    clip.page = m_report.page;
+    clip.font = m_report.font;
+    double top = band(m_selected.first().band).top;
+    for (const Selection &sel : m_selected)
+        top = std::min(top, band(sel.band).top);
+    for (const Selection &sel : m_selected) {
+        ReportControl c = section(sel.band)->controls[sel.control];
+        c.rect.moveTop(tidy(c.rect.top() + band(sel.band).top - top));
+        if (!c.parameter.isEmpty() && !clip.declaresParameter(c.parameter))
+            clip.parameters.append(c.parameter);
+        clip.pageHeader.height = std::max(clip.pageHeader.height, c.rect.normalized().bottom());
+        clip.pageHeader.controls.append(c);
+    }
+    return clip.toJson();
+}
+
+bool ReportDesign::paste(const QByteArray &bytes, DesignBand which)
+{
+    const std::optional<ReportTemplate> clip = ReportTemplate::fromJson(bytes);
+    const ReportSection *s = section(which);
+    if (!clip || !s || clip->pageHeader.controls.isEmpty())
+        return false;
+    QList<ReportControl> controls = clip->pageHeader.controls;
+    // Pasted onto copies of themselves they would hide each other: a step aside each time.
+    const auto taken = [&] {
+        for (const ReportControl &c : controls) {
+            const QRectF r = kept(which, c, c.rect);
+            if (std::none_of(s->controls.begin(), s->controls.end(), [&](const ReportControl &o) { return o.rect == r; }))
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 20 && taken(); ++i)
+        for (ReportControl &c : controls)
+            c.rect.translate(2, 2);
+    push();
+    m_selected.clear();
+    insertControls(which, controls);
+    touched();
+    return true;
+}
+
+bool ReportDesign::duplicateSelected()
+{
+    if (m_selected.isEmpty())
+        return false;
+    QList<QPair<DesignBand, QList<ReportControl>>> copies;
+    for (const Selection &sel : m_selected) {
+        ReportControl c = section(sel.band)->controls[sel.control];
+        c.rect.translate(2, 2);
+        auto it = std::find_if(copies.begin(), copies.end(), [&](const auto &p) { return p.first == sel.band; });
+        if (it == copies.end())
+            copies.append({sel.band, {c}});
+        else
+            it->second.append(c);
+    }
+    push();
+    m_selected.clear();
+    for (const auto &[b, controls] : copies)
+        insertControls(b, controls);
+    touched();
+    return true;
 }
 
 void ReportDesign::setBandHeight(DesignBand which, double height)

@@ -3,7 +3,7 @@
 #include "imageprinttarget.h"
 #include <QFile>
 
-#include "code128.h"
+#include "barcode.h"
 #include "printtarget.h"
 #include "reporttextbox.h"
 #include "bills/billtotals.h"
@@ -363,7 +363,7 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
     case ReportControl::Barcode: {
         Context context;
         context.page = page;
-        Code128::draw(painter, box, c.field.isEmpty() ? expand(c.text, context) : valueText(m_data.header(c.field), c.format), c.color);
+        Barcode::draw(painter, box, c.barcode, c.field.isEmpty() ? expand(c.text, context) : valueText(m_data.header(c.field), c.format), c.color);
         break;
     }
     case ReportControl::Image: {

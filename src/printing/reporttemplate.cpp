@@ -37,6 +37,24 @@ QString valignName(VAlign a)
     return a == VAlign::Top ? QStringLiteral("top") : a == VAlign::Bottom ? QStringLiteral("bottom") : QStringLiteral("middle");
 }
 
+const QList<QPair<QString, BarcodeType>> &barcodeNames()
+{
+    static const QList<QPair<QString, BarcodeType>> all = {{QStringLiteral("code128"), BarcodeType::Code128},
+                                                           {QStringLiteral("ean13"), BarcodeType::Ean13},
+                                                           {QStringLiteral("qr"), BarcodeType::QrCode}};
+    return all;
+}
+
+bool barcodeType(const QString &name, BarcodeType *type)
+{
+    for (const auto &b : barcodeNames())
+        if (b.first == name) {
+            *type = b.second;
+            return true;
+        }
+    return false;
+}
+
 // A refusal with the place in the document where it was found.
 struct ParseError
 {
@@ -182,6 +200,10 @@ public:
             c.imageData = *decoded;
         }
 
+        const QString symbology = text(o, "symbology", at, QStringLiteral("code128"));
+        if (!barcodeType(symbology, &c.barcode))
+            fail(at + QStringLiteral(".symbology"), QStringLiteral("应为 code128、ean13 或 qr"));
+
         if ((c.kind == ReportControl::Field || c.kind == ReportControl::Sum) && c.field.isEmpty())
             fail(at + QStringLiteral(".field"), QStringLiteral("必须指定字段"));
         if (c.kind == ReportControl::Barcode && c.field.isEmpty() && c.text.isEmpty())
@@ -300,6 +322,9 @@ QJsonObject controlJson(const ReportControl &c, const ReportFont &base)
         o.insert(QStringLiteral("color"), c.color.name());
     if (!c.imageData.isEmpty())
         o.insert(QStringLiteral("data"), QString::fromLatin1(c.imageData.toBase64()));
+    for (const auto &b : barcodeNames())
+        if (b.second == c.barcode && c.barcode != BarcodeType::Code128)
+            o.insert(QStringLiteral("symbology"), b.first);
     return o;
 }
 

@@ -14,6 +14,7 @@
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+enum class BarcodeType { Code128, Ean13, QrCode };
 
 struct ReportFont
 {
@@ -48,6 +49,7 @@ struct ReportControl
     double lineWidth = 0.2;
     QColor color = Qt::black;
     QByteArray imageData;  // Image: an embedded picture; LOGOIMAGE takes the company logo instead
+    BarcodeType barcode = BarcodeType::Code128;
 
     bool isLogo() const;
 };

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -494,13 +495,15 @@ TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
     EXPECT_EQ(d.selectedControl()->font.size, 20);
     EXPECT_EQ(d.selectedControl()->text, "{公司名称}{公司简称}");
     EXPECT_TRUE(designer.windowTitle().endsWith("*"));
-    // The arrow keys move it by half a millimetre, Shift with them makes it larger.
+    // The arrow keys move it by a tenth of a millimetre, with Shift by one; Ctrl with them
+    // makes it larger.
     const QRectF before = d.selectedControl()->rect;
     QTest::keyClick(canvas, Qt::Key_Right);
-    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(d.selectedControl()->rect, QRectF(before.x() + 0.5, before.y(), before.width(), before.height() + 0.5));
-    press(&designer, "btnundo");
-    press(&designer, "btnundo");
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(d.selectedControl()->rect, QRectF(before.x() + 1.1, before.y(), before.width(), before.height() + 0.1));
+    for (int i = 0; i < 3; ++i)
+        press(&designer, "btnundo");
     EXPECT_EQ(d.selectedControl()->rect, before);
 
     // A palette tool places its control where the canvas is clicked.
@@ -553,5 +556,211 @@ TEST_P(PrintWindowTest, AStatementTemplateOpenedWithoutRowsOffersTheStatementsFi
         fields.append(box->itemText(i));
     for (const char *field : {"FBegDate", "FEndDate", "FUserName", "FXinghaoguige", "fsalesyle", "FNetAmount", "公司名称"})
         EXPECT_TRUE(fields.contains(field)) << field;
+    designer.reject();
+}
+
+TEST_P(PrintWindowTest, TheDesignerEditsSeveralControlsAtOnceAndPastesIntoAnotherTemplate)
+{
+    TemplateStore store(db(), folder().appFolder());
+    const QString a4 = store.refreshCache("送货单(A4)");
+    const QString narrow = store.refreshCache("送货单(241×93三等分)");
+    const auto open = [&](TReportDesignForm &designer, const QString &name) {
+        designer.l_FileName = name + ".grf";
+        designer.l_FilePath = folder().appFolder() + "template/";
+        designer.l_PreviewInterID = "1";
+        designer.show();
+        QCoreApplication::processEvents();
+    };
+    const auto contents = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const auto controlAt = [](const ReportDesign &d, DesignBand band, int i) { return d.section(band)->controls[i].rect; };
+
+    auto designer = std::make_unique<TReportDesignForm>(*session);
+    open(*designer, "送货单(A4)");
+    child<QComboBox>(designer.get(), "cbzoom")->setCurrentText("100%");  // a pixel is a fraction of a millimetre
+    ReportDesign &d = designer->design();
+    auto *canvas = designer->findChild<TReportDesignCanvas *>();
+    const auto at = [&](double x, double y) { return canvas->toWidget(QPointF(x, y)).toPoint(); };
+    press(designer.get(), "btnSave");
+    const QByteArray original = contents(a4);
+
+    // A rubber band from the left margin over 联系人 and 联系电话, then 送货日期 with Ctrl.
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(5, 50));
+    QTest::mouseMove(canvas, at(125, 58));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(125, 58));
+    EXPECT_EQ(d.selectedControls(), (QList<ReportDesign::Selection>{{DesignBand::PageHeader, 12}, {DesignBand::PageHeader, 13}}));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, canvas->toWidget(d.controlRect(DesignBand::PageHeader, 9).center()).toPoint());
+    EXPECT_EQ(d.selectedControls().size(), 3);
+
+    // Bottoms lined up, then all three a tenth of a millimetre down.
+    press(designer.get(), "btnalignbottom");
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_EQ(controlAt(d, DesignBand::PageHeader, 12), QRectF(0, 41.1, 56, 6));
+    EXPECT_EQ(controlAt(d, DesignBand::PageHeader, 13), QRectF(56, 41.1, 56, 6));
+    EXPECT_EQ(controlAt(d, DesignBand::PageHeader, 9), QRectF(118, 41.1, 68, 6));
+    EXPECT_TRUE(child<QLabel>(designer.get(), "lstatus")->text().startsWith("选中 3 个控件　左 12.0　上 51.1　宽 186.0　高 6.0"))
+        << child<QLabel>(designer.get(), "lstatus")->text().toStdString();
+
+    // Copied, and pasted into the report footer picked by a click on its free left part.
+    press(designer.get(), "btncopy");
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at(56, 98));
+    EXPECT_EQ(d.selection(), (ReportDesign::Selection{DesignBand::ReportFooter, -1}));
+    press(designer.get(), "btnpaste");
+    ASSERT_EQ(d.section(DesignBand::ReportFooter)->controls.size(), 10);
+    EXPECT_EQ(controlAt(d, DesignBand::ReportFooter, 7), QRectF(0, 8, 56, 6));
+    EXPECT_EQ(controlAt(d, DesignBand::ReportFooter, 9), QRectF(118, 8, 68, 6));
+    EXPECT_EQ(d.section(DesignBand::ReportFooter)->controls[8].text, "联系电话：{联系人电话}");
+
+    // The page footer's text dragged up into the report footer: where it was dropped, its
+    // top on the millimetre grid.
+    const QPointF from(72, 113.75);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(from.x(), from.y()));
+    QTest::mouseMove(canvas, at(from.x(), from.y() - 4));
+    QTest::mouseMove(canvas, at(from.x(), from.y() - 7.6));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(from.x(), from.y() - 7.6));
+    EXPECT_EQ(d.section(DesignBand::PageFooter)->controls.size(), 1);
+    ASSERT_EQ(d.section(DesignBand::ReportFooter)->controls.size(), 11);
+    EXPECT_EQ(d.section(DesignBand::ReportFooter)->controls[10].text, "白联：存根　红联：客户　黄联：回单");
+    EXPECT_EQ(d.controlRect(DesignBand::ReportFooter, 10), QRectF(12, 104, 120, 4.5));
+    press(designer.get(), "btnSave");
+    const QByteArray edited = contents(a4);
+
+    // Undone step by step, the file saves as it was; redone, as it was edited.
+    int steps = 0;
+    while (child<QToolButton>(designer.get(), "btnundo")->isEnabled() && steps < 20) {
+        press(designer.get(), "btnundo");
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);
+    press(designer.get(), "btnSave");
+    EXPECT_EQ(contents(a4), original);
+    while (child<QToolButton>(designer.get(), "btnredo")->isEnabled() && steps > -20) {
+        press(designer.get(), "btnredo");
+        --steps;
+    }
+    EXPECT_EQ(steps, 0);
+    press(designer.get(), "btnSave");
+    EXPECT_EQ(contents(a4), edited);
+    // Ctrl+wheel zooms in; the status line tells the new scale.
+    const double scale = canvas->pixelsPerMm();
+    const QPoint middle = canvas->rect().center();
+    QWheelEvent wheel(middle, canvas->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(canvas, &wheel);
+    EXPECT_DOUBLE_EQ(canvas->pixelsPerMm(), scale * 1.15);
+    EXPECT_TRUE(child<QLabel>(designer.get(), "lstatus")->text().endsWith("显示比例 115%"))
+        << child<QLabel>(designer.get(), "lstatus")->text().toStdString();
+
+    designer->reject();
+    designer.reset();
+
+    // The next template opened takes what was copied from the first.
+    designer = std::make_unique<TReportDesignForm>(*session);
+    open(*designer, "送货单(241×93三等分)");
+    ReportDesign &other = designer->design();
+    child<QComboBox>(designer.get(), "cbzoom")->setCurrentText("100%");
+    canvas = designer->findChild<TReportDesignCanvas *>();
+    const ReportDesign::Band footer = other.band(DesignBand::ReportFooter);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toWidget(QPointF(58, footer.top + 3.5)).toPoint());
+    EXPECT_EQ(other.selection(), (ReportDesign::Selection{DesignBand::ReportFooter, -1}));
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(other.section(DesignBand::ReportFooter)->controls.size(), 10);
+    EXPECT_EQ(other.section(DesignBand::ReportFooter)->controls[9].text, "送货日期：{送货日期}");
+    EXPECT_EQ(controlAt(other, DesignBand::ReportFooter, 9), QRectF(118, 1.5, 68, 6));
+    press(designer.get(), "btnSaveClose");
+    const std::optional<ReportTemplate> saved = ReportTemplate::fromJson(contents(narrow));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->reportFooter.controls.size(), 10);
+}
+
+TEST_P(PrintWindowTest, TheDesignerSetsPropertiesOfSeveralControlsAndPreviewsAnyBill)
+{
+    addBill("佛山市南海区利达五金店", {{"铜球阀", "", "个", "10", "36.5"}}, {}, "XS0000002");
+    const QString path = TemplateStore(db(), folder().appFolder()).refreshCache("送货单(A4)");
+    TReportDesignForm designer(*session);
+    designer.l_FileName = "送货单(A4).grf";
+    designer.l_FilePath = folder().appFolder() + "template/";
+    designer.show();
+    QCoreApplication::processEvents();
+    child<QComboBox>(&designer, "cbzoom")->setCurrentText("100%");
+    ReportDesign &d = designer.design();
+    auto *canvas = designer.findChild<TReportDesignCanvas *>();
+    const auto click = [&](DesignBand band, int control, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(canvas, Qt::LeftButton, modifiers, canvas->toWidget(d.controlRect(band, control).center()).toPoint());
+    };
+    const auto control = [&](DesignBand band, int i) -> const ReportControl & { return d.section(band)->controls[i]; };
+
+    // 客户名称 and 送货日期: colour and size go to both, the text to the current one only.
+    click(DesignBand::PageHeader, 8);
+    click(DesignBand::PageHeader, 9, Qt::ControlModifier);
+    child<QComboBox>(&designer, "cbcolor")->setCurrentText("红色");
+    child<QDoubleSpinBox>(&designer, "edfontsize")->setValue(12);
+    child<QPlainTextEdit>(&designer, "edtext")->setPlainText("日期：{送货日期}");
+    for (const int i : {8, 9}) {
+        EXPECT_EQ(control(DesignBand::PageHeader, i).color, QColor("#c00000")) << i;
+        EXPECT_EQ(control(DesignBand::PageHeader, i).font.size, 12) << i;
+    }
+    EXPECT_EQ(control(DesignBand::PageHeader, 8).text, "客户名称：{客户名称}");
+    EXPECT_EQ(control(DesignBand::PageHeader, 9).text, "日期：{送货日期}");
+
+    // The capitals of the bill's total instead of the amount column's sum.
+    click(DesignBand::DetailFooter, 0);
+    child<QComboBox>(&designer, "cbfield")->setCurrentText("本单总金额");
+    EXPECT_EQ(control(DesignBand::DetailFooter, 0).parameter, "本单总金额");
+    EXPECT_TRUE(control(DesignBand::DetailFooter, 0).field.isEmpty());
+
+    // The bill number's barcode becomes a QR code of the number and the total.
+    click(DesignBand::PageHeader, 7);
+    child<QComboBox>(&designer, "cbbarcode")->setCurrentIndex(2);
+    child<QPlainTextEdit>(&designer, "edtext")->setPlainText("{单据编号} {本单总金额}");
+    EXPECT_EQ(control(DesignBand::PageHeader, 7).barcode, BarcodeType::QrCode);
+    EXPECT_TRUE(control(DesignBand::PageHeader, 7).field.isEmpty());
+
+    // The grid's font, lines and total labels.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(1);
+    child<QComboBox>(&designer, "cbgridfontname")->setCurrentText("SimHei");
+    child<QCheckBox>(&designer, "cbgridtitlebold")->setChecked(false);
+    child<QDoubleSpinBox>(&designer, "edgridlinewidth")->setValue(0.35);
+    auto *total = child<QLineEdit>(&designer, "edtotaltext");
+    total->setText("总　计");
+    Q_EMIT total->editingFinished();
+    auto *subtotal = child<QLineEdit>(&designer, "edsubtotaltext");
+    subtotal->setText("本页合计");
+    Q_EMIT subtotal->editingFinished();
+
+    // The preview of another bill, without its prices; a number without a bill says so.
+    child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(3);
+    auto *bill = child<QLineEdit>(&designer, "edpreviewbill");
+    bill->setText("XS9999999");
+    Q_EMIT bill->editingFinished();
+    EXPECT_EQ(child<QLabel>(&designer, "lpreviewnote")->text(), "没有单号为 XS9999999 的单据");
+    bill->setText("XS0000002");
+    Q_EMIT bill->editingFinished();
+    child<QComboBox>(&designer, "cbpreviewprice")->setCurrentIndex(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().startsWith("单据 XS0000002（不打印单价）"))
+        << child<QLabel>(&designer, "lpreviewnote")->text().toStdString();
+
+    // Saved and read again, every property as set, and written back to the same bytes.
+    ASSERT_TRUE(designer.btnSaveClick());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const std::optional<ReportTemplate> t = ReportTemplate::fromJson(bytes);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->toJson(), bytes);
+    EXPECT_EQ(t->pageHeader.controls[8].color, QColor("#c00000"));
+    EXPECT_EQ(t->pageHeader.controls[9].font.size, 12);
+    EXPECT_EQ(t->detailFooter.controls[0].parameter, "本单总金额");
+    EXPECT_EQ(t->pageHeader.controls[7].barcode, BarcodeType::QrCode);
+    EXPECT_EQ(t->pageHeader.controls[7].text, "{单据编号} {本单总金额}");
+    EXPECT_EQ(t->grid->font.family, "SimHei");
+    EXPECT_EQ(t->grid->titleFont.family, "SimHei");
+    EXPECT_FALSE(t->grid->titleFont.bold);
+    EXPECT_EQ(t->grid->lineWidth, 0.35);
+    EXPECT_EQ(t->grid->totalText, "总　计");
+    EXPECT_EQ(t->grid->subtotalText, "本页合计");
     designer.reject();
 }

@@ -1,5 +1,5 @@
 #include "printingfixture.h"
-#include "printing/code128.h"
+#include "printing/barcode.h"
 #include "printing/imageprinttarget.h"
 #include "printing/pdfprinttarget.h"
 #include "printing/reportrenderer.h"
@@ -203,18 +203,41 @@ TEST_F(ReportRendererTest, PageNumbersCountThePagesOfTheReport)
 
 TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
 {
+    const struct
+    {
+        BarcodeType type;
+        const char *field;  // or else
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {BarcodeType::Code128, "单据编号", "", "XS0000123"},
+        {BarcodeType::Code128, "", "0000001", "0000001"},
+        {BarcodeType::Code128, "", "Ab-9 /%", "Ab-9 /%"},
+        {BarcodeType::Ean13, "", "6901234567892", "6901234567892"},
+        // A QR code of several fields and the bill's total, and of Chinese text.
+        {BarcodeType::QrCode, "", "{单据编号} {本单总金额}", "XS0000123 1234.50"},
+        {BarcodeType::QrCode, "客户名称", "", "东莞市恒达建筑"},
+    };
     QTemporaryDir dir;
-    for (const QString &value : {QStringLiteral("XS0000123"), QStringLiteral("0000001"), QStringLiteral("Ab-9 /%")}) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
         ReportTemplate t;
+        t.parameters = {QStringLiteral("本单总金额")};
         ReportControl barcode;
         barcode.kind = ReportControl::Barcode;
-        barcode.field = QStringLiteral("单据编号");
-        barcode.rect = QRectF(0, 0, 60, 12);
-        t.pageHeader = {15, {barcode}};
-        ReportData data({QStringLiteral("单据编号")});
-        data.addRow({value});
+        barcode.barcode = c.type;
+        barcode.field = QString::fromUtf8(c.field);
+        barcode.text = QString::fromUtf8(c.text);
+        barcode.rect = c.type == BarcodeType::QrCode ? QRectF(5, 5, 30, 30) : QRectF(5, 5, 60, 12);
+        t.pageHeader = {40, {barcode}};
+        // Written and read again, as a template file carries it.
+        const std::optional<ReportTemplate> stored = ReportTemplate::fromJson(t.toJson());
+        ASSERT_TRUE(stored);
+        ReportData data({QStringLiteral("单据编号"), QStringLiteral("客户名称")});
+        data.addRow({QStringLiteral("XS0000123"), QStringLiteral("东莞市恒达建筑")});
+        data.setParameter(QStringLiteral("本单总金额"), 1234.5);
         ImagePrintTarget target(300);
-        ASSERT_TRUE(ReportRenderer(t, data).render(target));
+        ASSERT_TRUE(ReportRenderer(*stored, data).render(target));
         ASSERT_TRUE(target.finish());
         const QString png = dir.filePath(QStringLiteral("barcode.png"));
         ASSERT_TRUE(target.pages().value(0).save(png));
@@ -222,10 +245,17 @@ TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
         QProcess zbar;
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
         ASSERT_TRUE(zbar.waitForFinished(60000)) << "zbarimg (zbar-tools, installed by scripts/setup) did not run";
-        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), value);
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QString::fromUtf8(c.expected));
     }
-    // Text a barcode cannot carry prints no bars.
-    EXPECT_TRUE(Code128::widths(QStringLiteral("送货单")).isEmpty());
+    // Text a symbology cannot carry prints nothing.
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EXPECT_FALSE(Barcode::draw(painter, QRectF(0, 0, 200, 100), BarcodeType::Code128, QStringLiteral("送货单"), Qt::black));
+    EXPECT_FALSE(Barcode::draw(painter, QRectF(0, 0, 200, 100), BarcodeType::Ean13, QStringLiteral("6901234567891"), Qt::black));
+    EXPECT_FALSE(Barcode::draw(painter, QRectF(0, 0, 200, 100), BarcodeType::QrCode, QString(), Qt::black));
+    painter.end();
+    EXPECT_EQ(image.pixel(100, 50), QColor(Qt::white).rgb());
 }
 
 TEST(ReportRendererSelfCheck, TheSeededTemplatePaints)

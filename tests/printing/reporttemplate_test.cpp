@@ -33,9 +33,16 @@ ReportTemplate everyKind()
         c.valign = VAlign::Bottom;
         c.border = QStringLiteral("LB");
         c.color = QColor(QStringLiteral("#b00000"));
+        c.barcode = kind == ReportControl::Barcode ? BarcodeType::QrCode : BarcodeType::Code128;
         t.pageHeader.controls.append(c);
         y += 5;
     }
+    ReportControl ean;
+    ean.kind = ReportControl::Barcode;
+    ean.barcode = BarcodeType::Ean13;
+    ean.text = QStringLiteral("{商品条码}");
+    ean.rect = QRectF(50, 0, 40, 10);
+    t.pageHeader.controls.append(ean);
     t.pageHeader.height = y;
     ReportGrid g;
     g.linesPerPage = 5;
@@ -81,6 +88,9 @@ TEST(ReportTemplateTest, JsonRoundTripKeepsEveryProperty)
     EXPECT_EQ(back->grid->linesPerPage, 5);
     EXPECT_TRUE(back->grid->columns[1].sum);
     EXPECT_FALSE(back->grid->columns[1].wrap);
+    EXPECT_EQ(back->pageHeader.controls[9].barcode, BarcodeType::QrCode);
+    EXPECT_EQ(back->pageHeader.controls[10].barcode, BarcodeType::Ean13);
+    EXPECT_EQ(back->pageHeader.controls[1].barcode, BarcodeType::Code128);
 }
 
 TEST(ReportTemplateTest, SeededTemplatesParseAndRoundTrip)
@@ -111,6 +121,8 @@ TEST(ReportTemplateTest, ForeignAndDamagedFilesAreRefusedWithAReason)
     unknownKind.replace("\"type\": \"line\"", "\"type\": \"hologram\"");
     QByteArray undeclared = seeded;
     undeclared.replace("\"parameters\": [\n  \"本单总金额\",\n  \"上单总金额\"\n ]", "\"parameters\": []");
+    QByteArray unknownBarcode = seeded;
+    unknownBarcode.replace("\"type\": \"barcode\"", "\"type\": \"barcode\", \"symbology\": \"pdf417\"");
     QByteArray notNumber = seeded;
     notNumber.replace("\"width\": 210", "\"width\": \"wide\"");
 
@@ -126,6 +138,7 @@ TEST(ReportTemplateTest, ForeignAndDamagedFilesAreRefusedWithAReason)
         {"JSON of something else", R"({"name": "x", "sections": {}})", "vordex-report"},
         {"newer version", newer, "7"},
         {"unknown control", unknownKind, "hologram"},
+        {"unknown barcode", unknownBarcode, "symbology"},
         {"undeclared parameter", undeclared, "上单总金额"},
         {"text for a number", notNumber, "page.width"},
         {"empty", QByteArray(), "无法读取"},
