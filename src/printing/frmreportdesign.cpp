@@ -5,7 +5,9 @@
 
 #include "billprinter.h"
 #include "frmprintpreview.h"
+#include "formbackground.h"
 #include "frmreportcanvas.h"
+#include "frmreportoverlay.h"
 #include "printdocument.h"
 #include "reportrenderer.h"
 #include "ui/session.h"
@@ -418,6 +420,9 @@ QWidget *TReportDesignForm::buildProperties()
     flagsRow->addWidget(cbwrap);
     flagsRow->addWidget(cbblankzero);
     flagsRow->addWidget(cbskipempty);
+    cbdesignonly = check(page, "cbdesignonly", QStringLiteral("仅设计时显示"));
+    cbdesignonly->setToolTip(QStringLiteral("纸上已印有的文字和线条：模板“只打印数据”时不打印"));
+    flagsRow->addWidget(cbdesignonly);
     flagsRow->addStretch(1);
     form->addRow(QString(), flagsRow);
     auto *borderRow = new QHBoxLayout;
@@ -490,6 +495,10 @@ QWidget *TReportDesignForm::buildProperties()
     connect(cbwrap, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.wrap = on; }); });
     connect(cbblankzero, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.blankZero = on; }); });
     connect(cbskipempty, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.skipEmpty = on; }); });
+    connect(cbdesignonly, &QCheckBox::toggled, this, [this](bool on) {
+        editControl([on](ReportControl &c) { c.designOnly = on; });
+        refreshBackground();
+    });
     for (QCheckBox *b : {cbborderL, cbborderT, cbborderR, cbborderB})
         connect(b, &QCheckBox::toggled, this, [this] {
             QString border;
@@ -752,6 +761,9 @@ QWidget *TReportDesignForm::buildPage()
     eddescription = new QLineEdit(page);
     eddescription->setObjectName(QStringLiteral("eddescription"));
     form->addRow(QStringLiteral("说明:"), eddescription);
+    m_overlay = new TReportOverlayPanel(m_design, page);
+    form->addRow(m_overlay);
+    connect(m_overlay, &TReportOverlayPanel::edited, this, &TReportDesignForm::edited);
 
     const auto pageEdit = [this](const std::function<void(ReportTemplate &)> &edit) {
         if (m_loading)
@@ -874,6 +886,7 @@ void TReportDesignForm::edited()
     btnundo->setEnabled(m_design.canUndo());
     loadColumns();
     loadPage();
+    refreshBackground();
     if (!m_loading && m_design.selectedControl())
         loadProperties();
     updateTitle();
@@ -958,6 +971,7 @@ void TReportDesignForm::loadProperties()
     cbblankzero->setChecked(c->blankZero);
     cbblankzero->setEnabled(cbformat->isEnabled());
     cbskipempty->setChecked(c->skipEmpty);
+    cbdesignonly->setChecked(c->designOnly);
     cbborderL->setChecked(c->border.contains(QLatin1Char('L')));
     cbborderT->setChecked(c->border.contains(QLatin1Char('T')));
     cbborderR->setChecked(c->border.contains(QLatin1Char('R')));
@@ -1054,6 +1068,7 @@ void TReportDesignForm::loadPage()
     edpagefontsize->setValue(t.font.size);
     if (!eddescription->hasFocus())
         eddescription->setText(t.description);
+    m_overlay->load();
     m_loading = false;
 }
 
@@ -1089,11 +1104,29 @@ void TReportDesignForm::renderPreview()
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            renderer.paintPage(painter, page, dpi);
+            renderer.paintPage(painter, page, dpi, BackgroundUse::InPreview);
         }
         m_previewImage->setPixmap(QPixmap::fromImage(image));
     } catch (const DatabaseError &e) {
         m_previewNote->setText(e.text());
+    }
+}
+
+void TReportDesignForm::refreshBackground()
+{
+    const ReportTemplate &report = m_design.report();
+    // A drawn form follows every change of the template; a scan only its own settings.
+    ReportTemplate key;
+    key.background = report.background;
+    const QByteArray now = report.background.drawn && report.background.imageData.isEmpty() ? report.toJson() : key.toJson();
+    if (now == m_backgroundKey)
+        return;
+    m_backgroundKey = now;
+    try {
+        const QImage image = FormBackground::image(report, report.background.drawn ? previewData(report) : ReportData());
+        m_canvas->setBackground(image, FormBackground::placement(report, image));
+    } catch (const DatabaseError &) {
+        m_canvas->setBackground(QImage(), QRectF());
     }
 }
 

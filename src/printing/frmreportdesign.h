@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TReportDesignCanvas;
+class TReportOverlayPanel;
 class TextGridModel;
 class TextGridView;
 struct Session;
@@ -70,6 +71,8 @@ private:
     void editControl(const std::function<void(ReportControl &)> &edit);
     void updateTitle();
     void renderPreview();
+    // The blank form under the canvas, made again when the template's form changed.
+    void refreshBackground();
     void openPreview();
     QStringList fields() const;
     ReportData previewData(const ReportTemplate &report);
@@ -98,7 +101,7 @@ private:
     QDoubleSpinBox *edfontsize = nullptr, *edx = nullptr, *edy = nullptr, *edwidth = nullptr, *edheight = nullptr,
                    *edlinewidth = nullptr, *edbandheight = nullptr;
     QCheckBox *cbbold = nullptr, *cbitalic = nullptr, *cbunderline = nullptr, *cbwrap = nullptr, *cbblankzero = nullptr,
-              *cbskipempty = nullptr, *cbborderL = nullptr, *cbborderT = nullptr, *cbborderR = nullptr, *cbborderB = nullptr;
+              *cbskipempty = nullptr, *cbdesignonly = nullptr, *cbborderL = nullptr, *cbborderT = nullptr, *cbborderR = nullptr, *cbborderB = nullptr;
     QToolButton *btnimage = nullptr;
 
     // The detail grid.
@@ -116,6 +119,8 @@ private:
     QDoubleSpinBox *edpagewidth = nullptr, *edpageheight = nullptr, *edleft = nullptr, *edtop = nullptr, *edright = nullptr,
                    *edbottom = nullptr, *edpagefontsize = nullptr;
     QLineEdit *eddescription = nullptr;
+    TReportOverlayPanel *m_overlay = nullptr;
+    QByteArray m_backgroundKey;  // the form the canvas shows
 
     // The live preview.
     QLabel *m_previewImage = nullptr;
