@@ -1122,12 +1122,9 @@ void TReportDesignForm::refreshBackground()
     if (now == m_backgroundKey)
         return;
     m_backgroundKey = now;
-    try {
-        const QImage image = FormBackground::image(report, report.background.drawn ? previewData(report) : ReportData());
-        m_canvas->setBackground(image, FormBackground::placement(report, image));
-    } catch (const DatabaseError &) {
-        m_canvas->setBackground(QImage(), QRectF());
-    }
+    // Without data: the form's placeholders stay empty under the controls that show them.
+    const QImage image = FormBackground::image(report);
+    m_canvas->setBackground(image, FormBackground::placement(report, image));
 }
 
 void TReportDesignForm::openPreview()

@@ -675,6 +675,7 @@ TEST_P(PrintWindowTest, TheSeededOverlayTemplateShowsTheBillOnItsDrawnForm)
 
 TEST_P(PrintWindowTest, OffsetsAreSetPerPrinterInTheManageMenu)
 {
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
     session->params.update(db(), "默认打印机", "EPSON LQ-630K");
     Tfrmbillprintselect *select = openDialog();
     AnswerModal<TfrmPrinterOffset>([&](TfrmPrinterOffset *offsets) {
