@@ -4,22 +4,38 @@
 #include "core/inifile.h"
 #include "core/settings.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace {
 
 const QString kSection = QStringLiteral("PRINTEROFFSET");
 
-// A printer name as a key: '=' would end the key and '%' escapes it.
+// A printer name as a key: '=' would end the key, a leading ';', '#' or '[' would make the
+// line a comment or a section, and '%' escapes them.
+const QList<QPair<QString, QString>> &escapes()
+{
+    static const QList<QPair<QString, QString>> all = {{QStringLiteral("%"), QStringLiteral("%25")},
+                                                       {QStringLiteral("="), QStringLiteral("%3D")},
+                                                       {QStringLiteral(";"), QStringLiteral("%3B")},
+                                                       {QStringLiteral("#"), QStringLiteral("%23")},
+                                                       {QStringLiteral("["), QStringLiteral("%5B")}};
+    return all;
+}
+
 QString keyOf(const QString &printer)
 {
-    return printer.trimmed().replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char('='), QStringLiteral("%3D"));
+    QString key = printer.trimmed();
+    for (const auto &e : escapes())
+        key.replace(e.first, e.second);
+    return key;
 }
 
 QString nameOf(const QString &key)
 {
-    return QString(key).replace(QStringLiteral("%3D"), QStringLiteral("=")).replace(QStringLiteral("%25"), QStringLiteral("%"));
+    QString name = key;
+    for (auto e = escapes().crbegin(); e != escapes().crend(); ++e)
+        name.replace(e->second, e->first);
+    return name;
 }
 
 double tenths(double mm)
@@ -75,21 +91,9 @@ bool PrinterOffsets::setOffset(const QString &printer, const QPointF &mm)
 
 QStringList PrinterOffsets::printers() const
 {
-    QFile file(SettingsFilePath(m_appFolder));
     QStringList names;
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    bool inSection = false;
-    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(kSection, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (inSection && eq > 0)
-            names.append(nameOf(line.left(eq).trimmed()));
-    }
+    for (const QString &key : IniKeys(SettingsFilePath(m_appFolder), kSection))
+        names.append(nameOf(key));
     return names;
 }
 

@@ -25,6 +25,7 @@ TEST(PrinterOffsetsTest, OffsetsPerPrinterNameInTenthsOfAMillimetre)
         {"EPSON LQ-630K", {2.5, -1.0}, true, {2.5, -1.0}},
         {"\\\\server\\针式打印机 (二楼)", {-0.34, 0.06}, true, {-0.3, 0.1}},
         {"a=b%3D", {1.2, 3.4}, true, {1.2, 3.4}},  // '=' and an escape-like text in the name
+        {"[LQ];#1", {0.1, 0}, true, {0.1, 0}},     // a section's, a comment's marks
         {"", {1, 1}, false, {0, 0}},               // no name, nothing to key on
         {"远的", {50.1, 0}, false, {0, 0}},        // beyond any printer's error
         {"NaN", {std::nan(""), 0}, false, {0, 0}},
@@ -35,7 +36,7 @@ TEST(PrinterOffsetsTest, OffsetsPerPrinterNameInTenthsOfAMillimetre)
         EXPECT_DOUBLE_EQ(offsets.offset(c.printer).x(), c.read.x()) << c.printer.toStdString();
         EXPECT_DOUBLE_EQ(offsets.offset(c.printer).y(), c.read.y()) << c.printer.toStdString();
     }
-    EXPECT_EQ(offsets.printers(), (QStringList{"EPSON LQ-630K", "\\\\server\\针式打印机 (二楼)", "a=b%3D"}));
+    EXPECT_EQ(offsets.printers(), (QStringList{"EPSON LQ-630K", "\\\\server\\针式打印机 (二楼)", "a=b%3D", "[LQ];#1"}));
     EXPECT_EQ(IniRead(SettingsFilePath(folder), "PRINTEROFFSET", "EPSON LQ-630K", ""), "2.5,-1.0");
 
     // A value typed into the file by hand that is no offset counts as none.
