@@ -73,6 +73,7 @@ void TfrmSaleBatch::batchPrintClick()
     if (!fixed.isEmpty()) {
         PaperPrinter paper(m_session.params);
         PrinterPrintTarget target(paper.printer());
+        target.setOffset(paper.offset(m_session.appFolder));
         const PrintOutcome outcome = printer.PrintBill({fixed, ids, 0, PrintCaller::Batch}, target);
         if (!outcome.done) {
             ShowPrintOutcome(this, outcome);

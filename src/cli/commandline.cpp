@@ -111,7 +111,7 @@ int CommandLine::usage(int code)
          "  bill status ID signback|reverse|void\n"
          "  bill delete ID\n"
          "  bill next-number [CUSTOMER_CODE]\n"
-         "  bill pdf ID OUT.pdf [--template NAME] [--option 0|1|2|3]\n"
+         "  bill pdf ID OUT.pdf [--template NAME] [--option 0|1|2|3] [--background]\n"
          "                          the bill as printing would put it on paper; it stays unprinted\n"
          "  template list           the print templates: ID, function, name, description\n"
          "  template export NAME FILE\n"
@@ -665,7 +665,13 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
     const QString file = args[1];
     QString templateName;
     int option = -1;
+    bool withBackground = false;
     for (int i = 2; i < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--background")) {
+            withBackground = true;
+            --i;  // a switch without a value
+            continue;
+        }
         if (i + 1 >= args.size())
             return usage(2);
         if (args[i] == QLatin1String("--template")) {
@@ -694,6 +700,7 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
     if (job.templateName.isEmpty())
         throw Refusal{QStringLiteral("打印模板不存在，请检查！")};
     PdfPrintTarget target(file, SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
+    target.setWithBackground(withBackground);
     const PrintOutcome outcome = printer.PrintBill(job, target);
     if (!outcome.done)
         throw Refusal{outcome.message};

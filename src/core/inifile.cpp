@@ -69,6 +69,24 @@ QString IniRead(const QString &file, const QString &section, const QString &key,
     return lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1);
 }
 
+QStringList IniKeys(const QString &file, const QString &section)
+{
+    QStringList keys;
+    bool inSection = false;
+    for (const QString &line : readLines(file)) {
+        QString name;
+        if (isSection(line, &name)) {
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const QString t = line.trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inSection && eq > 0 && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#')))
+            keys.append(line.left(eq).trimmed());
+    }
+    return keys;
+}
+
 bool IniWrite(const QString &file, const QString &section, const QString &key, const QString &value)
 {
     QStringList lines = readLines(file);

@@ -35,6 +35,8 @@ const QList<Migration> &migrations()
         {5, [](Database &db) { SeedPrintTemplates(db); }},
         {6, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 6)); }},
         {7, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 7)); }},
+        // Data folders made before the overlay templates get them too (only names not yet taken).
+        {8, [](Database &db) { SeedPrintTemplates(db); }},
     };
     return all;
 }

@@ -123,6 +123,8 @@ void SeedPrintTemplates(Database &db)
         {"送货单(A4)", 103, "templates/delivery-a4.json"},
         {"送货单(241×140二等分)", 103, "templates/delivery-241x140.json"},
         {"送货单(241×93三等分)", 103, "templates/delivery-241x93.json"},
+        {"送货单(241×140二等分套打)", 103, "templates/delivery-241x140-overlay.json"},
+        {"送货单(241×93三等分套打)", 103, "templates/delivery-241x93-overlay.json"},
         {"对账单(A4)", 1001, "templates/statement-a4.json"},
     };
     for (const Seed &seed : seeds) {

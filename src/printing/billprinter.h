@@ -71,6 +71,7 @@ public:
     // declared header parameters.
     ReportData billData(const ReportTemplate &report, const QString &interId, int option);
     QString logoFile() const;
+    const QString &appFolder() const { return m_appFolder; }
 
     // Lays the bills of a job out on their template; nullopt with the outcome's message when
     // the template or a bill cannot be had.

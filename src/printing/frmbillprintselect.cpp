@@ -1,6 +1,7 @@
 #include "frmbillprintselect.h"
 
 #include "frmaddprintmodule.h"
+#include "frmprinteroffset.h"
 #include "frmprintpreview.h"
 #include "frmreportdesign.h"
 #include "pdfprinttarget.h"
@@ -92,6 +93,9 @@ Tfrmbillprintselect::Tfrmbillprintselect(Session &session, QWidget *owner)
     sbedit->setText(QStringLiteral("设计"));
     sbedit->setMinimumWidth(64);
     sbedit->setVisible(false);
+    cbbackground = new QCheckBox(QStringLiteral("连同背景输出"), this);
+    cbbackground->setObjectName(QStringLiteral("cbbackground"));
+    cbbackground->setToolTip(QStringLiteral("导出PDF时连同模板的背景图片（空白单据）一起输出；打印到纸上从不带背景"));
     auto *btnpdf = DialogButton(this, "btnpdf", QStringLiteral("导出PDF"));
     auto *btnyes = new QPushButton(QStringLiteral("确定打印 (&S)"), this);
     btnyes->setObjectName(QStringLiteral("btnyes"));
@@ -112,6 +116,8 @@ Tfrmbillprintselect::Tfrmbillprintselect(Session &session, QWidget *owner)
         {nullptr, nullptr, nullptr},
         {"ndownload", "提取选中模板", &Tfrmbillprintselect::ndownloadClick},
         {"nupload", "加载模板(覆盖选中模板)", &Tfrmbillprintselect::nuploadClick},
+        {nullptr, nullptr, nullptr},
+        {"noffset", "打印机偏移校正", &Tfrmbillprintselect::noffsetClick},
     };
     for (const auto &item : items) {
         if (!item.name) {
@@ -132,6 +138,7 @@ Tfrmbillprintselect::Tfrmbillprintselect(Session &session, QWidget *owner)
     buttons->addWidget(sbnew);
     buttons->addWidget(sbedit);
     buttons->addStretch(1);
+    buttons->addWidget(cbbackground);
     buttons->addWidget(btnpdf);
     buttons->addWidget(btnyes);
     buttons->addWidget(sbclose);
@@ -303,6 +310,7 @@ void Tfrmbillprintselect::btnpdfClick()
     if (QFileInfo::exists(file) && !Msg::question(this, QStringLiteral("文件【%1】已存在，要覆盖它吗？").arg(file)))
         return;
     PdfPrintTarget target(file, QFileInfo(file).completeBaseName());
+    target.setWithBackground(cbbackground->isChecked());
     outcome = m_selection.printer().output(*document, target);
     if (!outcome.done) {
         ShowPrintOutcome(this, outcome);
@@ -445,6 +453,12 @@ void Tfrmbillprintselect::nuploadClick()
     }
     Msg::info(this, QStringLiteral("加载成功！"));
     LogOperation(m_session.db, QStringLiteral("加载模板"), QStringLiteral("模板相关"));
+}
+
+void Tfrmbillprintselect::noffsetClick()
+{
+    TfrmPrinterOffset dialog(m_selection.printer(), m_session.params, this);
+    dialog.exec();
 }
 
 bool Tfrmbillprintselect::PrintFromEditor(Session &session, QWidget *parent, const QString &interId, bool preview)

@@ -54,6 +54,7 @@ private:
     void ndeleteClick();
     void ndownloadClick();
     void nuploadClick();
+    void noffsetClick();
     QString templateFile(const QString &name) const;
     bool allowed(int permission);
     QString functionName(int function);
@@ -70,7 +71,7 @@ private:
     TextGridView *advgrid = nullptr;
     QLabel *LCAPTION = nullptr;
     QComboBox *cbprint = nullptr;
-    QCheckBox *cbshowdialog = nullptr, *cbautoclose = nullptr;
+    QCheckBox *cbshowdialog = nullptr, *cbautoclose = nullptr, *cbbackground = nullptr;
     QToolButton *sbedit = nullptr;
     QMenu *pm1 = nullptr;
 };

@@ -151,7 +151,7 @@ void TfrmPrintPreview::paint()
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_document.paintPage(painter, m_page, dpi * ratio);
+        m_document.paintPage(painter, m_page, dpi * ratio, BackgroundUse::InPreview);
     }
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
@@ -235,6 +235,7 @@ PrintOutcome PrintOnPaper(QWidget *parent, BillPrinter &printer, const SystemPar
         }
     }
     PrinterPrintTarget target(paper.printer());
+    target.setOffset(paper.offset(printer.appFolder()));
     return printer.output(document, target);
 }
 

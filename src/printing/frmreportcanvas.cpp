@@ -72,6 +72,13 @@ QSize TReportDesignCanvas::sizeHint() const
     return QSize(static_cast<int>(kGutter + t.page.width * m_scale + 24), static_cast<int>(kTop + m_design.viewHeight() * m_scale + 24));
 }
 
+void TReportDesignCanvas::setBackground(const QImage &image, const QRectF &mm)
+{
+    m_background = image;
+    m_backgroundMm = mm;
+    update();
+}
+
 QPointF TReportDesignCanvas::toWidget(const QPointF &mm) const
 {
     return {kGutter + mm.x() * m_scale, kTop + mm.y() * m_scale};
@@ -110,6 +117,10 @@ void TReportDesignCanvas::paintEvent(QPaintEvent *)
         const ReportDesign::Band &b = bands[i];
         const QRectF area(toWidget({t.page.left, b.top}), toWidget({t.page.width - t.page.right, b.top + b.height}));
         painter.fillRect(area, kBandTint[i % 2]);
+    }
+    if (!m_background.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(toWidget(m_backgroundMm.topLeft()), toWidget(m_backgroundMm.bottomRight())), m_background);
     }
     for (const ReportDesign::Band &b : bands)
         paintBand(painter, b);
@@ -217,8 +228,16 @@ void TReportDesignCanvas::paintBand(QPainter &painter, const ReportDesign::Band 
     const ReportSection *s = m_design.section(b.band);
     painter.save();
     painter.setClipRect(QRectF(toWidget({0, b.top}), toWidget({t.page.width, b.top + b.height})).adjusted(0, 0, 0, 1));
-    for (int i = 0; i < s->controls.size(); ++i)
+    for (int i = 0; i < s->controls.size(); ++i) {
         paintControl(painter, s->controls[i], m_design.controlRect(b.band, i));
+        // Parts of the pre-printed form are framed, so they are told from the data at a glance.
+        if (s->controls[i].designOnly) {
+            painter.setPen(hairline(QColor(0xD9, 0x8A, 0x1E), Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            const QRectF mm = m_design.controlRect(b.band, i).normalized();
+            painter.drawRect(QRectF(toWidget(mm.topLeft()), toWidget(mm.bottomRight())));
+        }
+    }
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "reportdesign.h"
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -30,6 +31,9 @@ public:
     QPointF toDesign(const QPointF &pixels) const;
 
     QSize sizeHint() const override;
+
+    // The blank form under the bands (null for none), placed in mm from the paper's corner.
+    void setBackground(const QImage &image, const QRectF &mm);
 
 Q_SIGNALS:
     // The template changed (an edit of the canvas).
@@ -60,6 +64,8 @@ private:
     double tolerance() const { return 4 / m_scale; }
 
     ReportDesign &m_design;
+    QImage m_background;
+    QRectF m_backgroundMm;
     double m_scale = 3.6;  // pixels per mm
     std::optional<ReportControl::Kind> m_tool;
     Drag m_drag = Drag::None;

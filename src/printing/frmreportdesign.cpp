@@ -5,9 +5,11 @@
 
 #include "billprinter.h"
 #include "frmprintpreview.h"
+#include "formbackground.h"
 #include "frmreportcanvas.h"
 #include "frmreportdesignbar.h"
 #include "printchoices.h"
+#include "frmreportoverlay.h"
 #include "printdocument.h"
 #include "reportrenderer.h"
 #include "ui/session.h"
@@ -436,6 +438,9 @@ QWidget *TReportDesignForm::buildProperties()
     flagsRow->addWidget(cbwrap);
     flagsRow->addWidget(cbblankzero);
     flagsRow->addWidget(cbskipempty);
+    cbdesignonly = check(page, "cbdesignonly", QStringLiteral("仅设计时显示"));
+    cbdesignonly->setToolTip(QStringLiteral("纸上已印有的文字和线条：模板“只打印数据”时不打印"));
+    flagsRow->addWidget(cbdesignonly);
     flagsRow->addStretch(1);
     form->addRow(QString(), flagsRow);
     auto *borderRow = new QHBoxLayout;
@@ -541,6 +546,10 @@ QWidget *TReportDesignForm::buildProperties()
     connect(cbwrap, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.wrap = on; }); });
     connect(cbblankzero, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.blankZero = on; }); });
     connect(cbskipempty, &QCheckBox::toggled, this, [this](bool on) { editControl([on](ReportControl &c) { c.skipEmpty = on; }); });
+    connect(cbdesignonly, &QCheckBox::toggled, this, [this](bool on) {
+        editControl([on](ReportControl &c) { c.designOnly = on; });
+        refreshBackground();
+    });
     for (QCheckBox *b : {cbborderL, cbborderT, cbborderR, cbborderB})
         connect(b, &QCheckBox::toggled, this, [this] {
             QString border;
@@ -855,6 +864,9 @@ QWidget *TReportDesignForm::buildPage()
     eddescription = new QLineEdit(page);
     eddescription->setObjectName(QStringLiteral("eddescription"));
     form->addRow(QStringLiteral("说明:"), eddescription);
+    m_overlay = new TReportOverlayPanel(m_design, page);
+    form->addRow(m_overlay);
+    connect(m_overlay, &TReportOverlayPanel::edited, this, &TReportDesignForm::edited);
 
     const auto pageEdit = [this](const std::function<void(ReportTemplate &)> &edit) {
         if (m_loading)
@@ -995,6 +1007,7 @@ void TReportDesignForm::edited()
     m_editBar->refresh();
     loadColumns();
     loadPage();
+    refreshBackground();
     if (!m_loading && m_design.selectedControl())
         loadProperties();
     updateTitle();
@@ -1090,6 +1103,7 @@ void TReportDesignForm::loadProperties()
     cbblankzero->setChecked(c->blankZero);
     cbblankzero->setEnabled(cbformat->isEnabled());
     cbskipempty->setChecked(c->skipEmpty);
+    cbdesignonly->setChecked(c->designOnly);
     cbborderL->setChecked(c->border.contains(QLatin1Char('L')));
     cbborderT->setChecked(c->border.contains(QLatin1Char('T')));
     cbborderR->setChecked(c->border.contains(QLatin1Char('R')));
@@ -1197,6 +1211,7 @@ void TReportDesignForm::loadPage()
     edpagefontsize->setValue(t.font.size);
     if (!eddescription->hasFocus())
         eddescription->setText(t.description);
+    m_overlay->load();
     m_loading = false;
 }
 
@@ -1253,12 +1268,27 @@ void TReportDesignForm::renderPreview()
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            renderer.paintPage(painter, page, dpi);
+            renderer.paintPage(painter, page, dpi, BackgroundUse::InPreview);
         }
         m_previewImage->setPixmap(QPixmap::fromImage(image));
     } catch (const DatabaseError &e) {
         m_previewNote->setText(e.text());
     }
+}
+
+void TReportDesignForm::refreshBackground()
+{
+    const ReportTemplate &report = m_design.report();
+    // A drawn form follows every change of the template; a scan only its own settings.
+    ReportTemplate key;
+    key.background = report.background;
+    const QByteArray now = report.background.drawn && report.background.imageData.isEmpty() ? report.toJson() : key.toJson();
+    if (now == m_backgroundKey)
+        return;
+    m_backgroundKey = now;
+    // Without data: the form's placeholders stay empty under the controls that show them.
+    const QImage image = FormBackground::image(report);
+    m_canvas->setBackground(image, FormBackground::placement(report, image));
 }
 
 void TReportDesignForm::openPreview()

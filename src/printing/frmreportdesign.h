@@ -22,6 +22,7 @@ class QTimer;
 class QToolButton;
 class TReportDesignCanvas;
 class TReportDesignEditBar;
+class TReportOverlayPanel;
 class TextGridModel;
 class TextGridView;
 struct Session;
@@ -72,6 +73,8 @@ private:
     void editControl(const std::function<void(ReportControl &)> &edit, bool everySelected = true);
     void updateTitle();
     void renderPreview();
+    // The blank form under the canvas, made again when the template's form changed.
+    void refreshBackground();
     void openPreview();
     // The preview shows the bill of this number; false (and the preview as it was) when there is none.
     bool previewBill(const QString &billNo);
@@ -103,7 +106,7 @@ private:
     QDoubleSpinBox *edfontsize = nullptr, *edx = nullptr, *edy = nullptr, *edwidth = nullptr, *edheight = nullptr,
                    *edlinewidth = nullptr, *edbandheight = nullptr;
     QCheckBox *cbbold = nullptr, *cbitalic = nullptr, *cbunderline = nullptr, *cbwrap = nullptr, *cbblankzero = nullptr,
-              *cbskipempty = nullptr, *cbborderL = nullptr, *cbborderT = nullptr, *cbborderR = nullptr, *cbborderB = nullptr;
+              *cbskipempty = nullptr, *cbdesignonly = nullptr, *cbborderL = nullptr, *cbborderT = nullptr, *cbborderR = nullptr, *cbborderB = nullptr;
     QToolButton *btnimage = nullptr;
     QComboBox *cbcolor = nullptr, *cbbarcode = nullptr;
 
@@ -126,6 +129,8 @@ private:
     QDoubleSpinBox *edpagewidth = nullptr, *edpageheight = nullptr, *edleft = nullptr, *edtop = nullptr, *edright = nullptr,
                    *edbottom = nullptr, *edpagefontsize = nullptr;
     QLineEdit *eddescription = nullptr;
+    TReportOverlayPanel *m_overlay = nullptr;
+    QByteArray m_backgroundKey;  // the form the canvas shows
 
     // The live preview.
     QLabel *m_previewImage = nullptr;

@@ -1,9 +1,11 @@
 #include "paperprinter.h"
 
+#include "printeroffsets.h"
 #include "printerprinttarget.h"
 #include "core/systemparameters.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -19,6 +21,7 @@ PaperPrinter::PaperPrinter(const SystemParameters &params)
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     if (!redirection().isEmpty()) {
+        m_redirectedName = params.value(QStringLiteral("默认打印机")).trimmed();
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(redirection());
         return;
@@ -27,6 +30,19 @@ PaperPrinter::PaperPrinter(const SystemParameters &params)
 }
 
 PaperPrinter::~PaperPrinter() = default;
+
+QString PaperPrinter::printerName() const
+{
+    if (!redirection().isEmpty())
+        return m_redirectedName;
+    const QString name = m_printer->printerName().trimmed();
+    return name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
+}
+
+QPointF PaperPrinter::offset(const QString &appFolder) const
+{
+    return PrinterOffsets(appFolder).offset(printerName());
+}
 
 bool PaperPrinter::canAsk()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <memory>
 
@@ -16,6 +17,10 @@ public:
     ~PaperPrinter();
 
     QPrinter &printer() { return *m_printer; }
+    // The printer a print goes to by name: the chosen one, also while redirected to a file.
+    QString printerName() const;
+    // That printer's offset from setting.ini of appFolder.
+    QPointF offset(const QString &appFolder) const;
     // Whether the printer selection dialog may be shown (never while redirected).
     static bool canAsk();
 
@@ -24,4 +29,5 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    QString m_redirectedName;  // the printer a redirected print stands for
 };

@@ -19,6 +19,9 @@ public:
     QPainter *beginPage(const QPageLayout &layout) override;
     bool finish() override;
     double resolution() const override { return kResolution; }
+    // "连同背景输出": the template's background goes into the file too.
+    void setWithBackground(bool on) { m_withBackground = on; }
+    BackgroundUse background() const override { return m_withBackground ? BackgroundUse::Always : BackgroundUse::Never; }
 
 private:
     static constexpr int kResolution = 1200;
@@ -27,4 +30,5 @@ private:
     QBuffer m_pdf;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    bool m_withBackground = false;
 };

@@ -28,11 +28,11 @@ QPageLayout PrintDocument::pageLayout(int page) const
     return m_reports.empty() ? QPageLayout() : m_reports.front()->pageLayout();
 }
 
-void PrintDocument::paintPage(QPainter &painter, int page, double dotsPerInch) const
+void PrintDocument::paintPage(QPainter &painter, int page, double dotsPerInch, BackgroundUse background) const
 {
     const auto [report, local] = locate(page);
     if (report)
-        report->paintPage(painter, local, dotsPerInch);
+        report->paintPage(painter, local, dotsPerInch, background);
 }
 
 bool PrintDocument::render(PrintTarget &target) const

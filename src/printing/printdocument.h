@@ -23,7 +23,7 @@ public:
     int pageCount() const { return m_pageCount; }
     // The paper of a page (from 0).
     QPageLayout pageLayout(int page) const;
-    void paintPage(QPainter &painter, int page, double dotsPerInch) const;
+    void paintPage(QPainter &painter, int page, double dotsPerInch, BackgroundUse background = BackgroundUse::Never) const;
     // Adds every page to the target; false with the target's error text.
     bool render(PrintTarget &target) const;
 

@@ -34,13 +34,21 @@ QPainter *PrinterPrintTarget::beginPage(const QPageLayout &layout)
                                      : QStringLiteral("打印失败：打印机【%1】不可用，请检查打印机设置。").arg(name);
             return nullptr;
         }
-        return &m_painter;
+        return shifted();
     }
     m_printer.setPageLayout(layout);
     if (!m_printer.newPage()) {
         m_error = QStringLiteral("打印失败：打印机【%1】不接受新的一页。").arg(m_printer.printerName());
         return nullptr;
     }
+    return shifted();
+}
+
+QPainter *PrinterPrintTarget::shifted()
+{
+    m_painter.resetTransform();
+    const double dotsPerMm = m_printer.resolution() / 25.4;
+    m_painter.translate(m_offset.x() * dotsPerMm, m_offset.y() * dotsPerMm);
     return &m_painter;
 }
 

@@ -3,6 +3,7 @@
 #include "printtarget.h"
 
 #include <QPainter>
+#include <QPointF>
 
 class QPrinter;
 
@@ -18,6 +19,10 @@ public:
     // Chooses the printer by name ("默认打印机"); an empty name keeps the system's default.
     static void selectPrinter(QPrinter &printer, const QString &name);
 
+    // Shifts every page by the printer's own error (mm, right and down), so the print lands
+    // where it was laid out.
+    void setOffset(const QPointF &mm) { m_offset = mm; }
+
     QPainter *beginPage(const QPageLayout &layout) override;
     bool finish() override;
     double resolution() const override;
@@ -26,5 +31,8 @@ public:
 private:
     QPrinter &m_printer;
     bool m_onPaper;
+    QPointF m_offset;
     QPainter m_painter;
+
+    QPainter *shifted();
 };

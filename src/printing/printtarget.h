@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporttemplate.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -20,6 +22,8 @@ public:
     virtual double resolution() const = 0;
     // True when the pages went to paper: only then is a bill marked printed.
     virtual bool printsOnPaper() const { return false; }
+    // Whether the pages carry the template's background; paper never does.
+    virtual BackgroundUse background() const { return BackgroundUse::Never; }
     QString errorText() const { return m_error; }
 
 protected:

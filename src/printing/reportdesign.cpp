@@ -100,10 +100,16 @@ QList<ReportDesign::Band> ReportDesign::bands() const
         if (b == DesignBand::Detail) {
             if (!m_report.grid)
                 continue;
-            height = m_report.grid->titleHeight + m_report.grid->rowHeight;
+            // A form with a fixed number of lines shows them all, so what follows the grid
+            // stands where it prints (and on the form's picture).
+            const ReportGrid &g = *m_report.grid;
+            height = g.titleHeight + g.rowHeight * std::max(1, g.linesPerPage) + (g.linesPerPage > 0 && g.grandTotal ? g.rowHeight : 0);
         } else {
             height = section(b)->height;
         }
+        // The page footer stands at the foot of the paper, where it prints, when there is room.
+        if (b == DesignBand::PageFooter)
+            top = std::max(top, m_report.page.height - m_report.page.bottom - height);
         out.append({b, bandTitle(b), top, height});
         top += height;
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "barcode.h"
+#include "formbackground.h"
 #include "printtarget.h"
 #include "reporttextbox.h"
 #include "bills/billtotals.h"
@@ -64,8 +65,9 @@ bool numberOf(const QVariant &value, double *out)
 
 } // namespace
 
-ReportRenderer::ReportRenderer(const ReportTemplate &report, const ReportData &data, const QString &logoFile)
-    : m_report(report), m_data(data)
+ReportRenderer::ReportRenderer(const ReportTemplate &report, const ReportData &data, const QString &logoFile,
+                               std::optional<Layer> layer)
+    : m_report(report), m_data(data), m_layer(layer.value_or(report.dataOnly ? Layer::Data : Layer::Everything))
 {
     if (!logoFile.isEmpty() && QFileInfo(logoFile).isFile())
         m_logo.load(logoFile);
@@ -350,16 +352,24 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
 {
     const QRectF mm = c.rect.translated(left, top);
     const QRectF box = units(mm);
-    switch (c.kind) {
+    if (m_layer == Layer::Data && c.designOnly)
+        return;
+    // The form holds the controls marked as its own and the borders of the others.
+    const bool content = m_layer != Layer::Form || c.designOnly;
+    const bool borders = m_layer != Layer::Data;
+    switch (content ? c.kind : ReportControl::Box) {
     case ReportControl::Line:
         painter.setPen(pen(c.lineWidth, c.color));
         painter.drawLine(box.topLeft(), box.bottomRight());
         return;
     case ReportControl::Box:
-        painter.setPen(pen(c.lineWidth, c.color));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box);
-        return;
+        if (content) {
+            painter.setPen(pen(c.lineWidth, c.color));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+            return;
+        }
+        break;
     case ReportControl::Barcode: {
         Context context;
         context.page = page;
@@ -393,10 +403,15 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
         break;
     }
     }
-    if (!c.border.isEmpty()) {
+    if (!c.border.isEmpty() && borders) {
         painter.setPen(pen(c.lineWidth, c.color));
         drawBorder(painter, box, c.border);
     }
+}
+
+QPen ReportRenderer::gridPen() const
+{
+    return m_layer == Layer::Data ? QPen(Qt::NoPen) : pen(m_report.grid->lineWidth);
 }
 
 void ReportRenderer::paintSection(QPainter &painter, const ReportSection &section, double top, int page) const
@@ -410,13 +425,15 @@ void ReportRenderer::paintRow(QPainter &painter, double top, double height, cons
 {
     const ReportGrid &g = *m_report.grid;
     double x = m_report.page.left + g.x;
-    painter.setPen(pen(g.lineWidth));
+    // Titles and lines belong to the form, the cells to the data.
+    const bool texts = title ? m_layer != Layer::Data : m_layer != Layer::Form;
+    painter.setPen(gridPen());
     painter.drawLine(QPointF(x * kUnits, (top + height) * kUnits), QPointF((x + g.width()) * kUnits, (top + height) * kUnits));
     for (int i = 0; i < g.columns.size(); ++i) {
         const ReportColumn &c = g.columns[i];
-        painter.setPen(pen(g.lineWidth));
+        painter.setPen(gridPen());
         painter.drawLine(QPointF(x * kUnits, top * kUnits), QPointF(x * kUnits, (top + height) * kUnits));
-        const QString text = cells.value(i);
+        const QString text = texts ? cells.value(i) : QString();
         if (!text.isEmpty()) {
             const QRectF box = units(QRectF(x + kCellPadding, top + kCellPaddingTop, c.width - 2 * kCellPadding,
                                             height - 2 * kCellPaddingTop));
@@ -426,7 +443,7 @@ void ReportRenderer::paintRow(QPainter &painter, double top, double height, cons
         }
         x += c.width;
     }
-    painter.setPen(pen(g.lineWidth));
+    painter.setPen(gridPen());
     painter.drawLine(QPointF(x * kUnits, top * kUnits), QPointF(x * kUnits, (top + height) * kUnits));
 }
 
@@ -435,7 +452,7 @@ void ReportRenderer::paintTotalRow(QPainter &painter, double top, const QString 
     const ReportGrid &g = *m_report.grid;
     const double height = g.rowHeight;
     double x = m_report.page.left + g.x;
-    painter.setPen(pen(g.lineWidth));
+    painter.setPen(gridPen());
     painter.drawLine(QPointF(x * kUnits, (top + height) * kUnits), QPointF((x + g.width()) * kUnits, (top + height) * kUnits));
     painter.drawLine(QPointF(x * kUnits, top * kUnits), QPointF(x * kUnits, (top + height) * kUnits));
     // The label spans the columns before the first summed one.
@@ -450,13 +467,14 @@ void ReportRenderer::paintTotalRow(QPainter &painter, double top, const QString 
     const QRectF labelBox = units(QRectF(x + kCellPadding, top + kCellPaddingTop, labelWidth - 2 * kCellPadding,
                                          height - 2 * kCellPaddingTop));
     painter.setPen(Qt::black);
-    ReportTextBox(label, m_titleFont, labelBox.width(), false).draw(painter, labelBox, HAlign::Center, VAlign::Middle);
+    if (m_layer != Layer::Data)
+        ReportTextBox(label, m_titleFont, labelBox.width(), false).draw(painter, labelBox, HAlign::Center, VAlign::Middle);
     x += labelWidth;
     for (; i < g.columns.size(); ++i) {
         const ReportColumn &c = g.columns[i];
-        painter.setPen(pen(g.lineWidth));
+        painter.setPen(gridPen());
         painter.drawLine(QPointF(x * kUnits, top * kUnits), QPointF(x * kUnits, (top + height) * kUnits));
-        if (c.sum) {
+        if (c.sum && m_layer != Layer::Form) {
             const QString text = valueText(columnSum(c.field, firstRow, rowCount), c.format.isEmpty() ? QStringLiteral("#0.00") : c.format);
             const QRectF box = units(QRectF(x + kCellPadding, top + kCellPaddingTop, c.width - 2 * kCellPadding,
                                             height - 2 * kCellPaddingTop));
@@ -465,7 +483,7 @@ void ReportRenderer::paintTotalRow(QPainter &painter, double top, const QString 
         }
         x += c.width;
     }
-    painter.setPen(pen(g.lineWidth));
+    painter.setPen(gridPen());
     painter.drawLine(QPointF(x * kUnits, top * kUnits), QPointF(x * kUnits, (top + height) * kUnits));
 }
 
@@ -477,12 +495,12 @@ void ReportRenderer::paintGrid(QPainter &painter, const Page &page, double top) 
         QStringList titles;
         for (const ReportColumn &c : g.columns)
             titles.append(c.title);
-        painter.setPen(pen(g.lineWidth));
+        painter.setPen(gridPen());
         painter.drawLine(QPointF(left * kUnits, top * kUnits), QPointF((left + g.width()) * kUnits, top * kUnits));
         paintRow(painter, top, g.titleHeight, titles, m_titleFont, true);
         top += g.titleHeight;
     } else {
-        painter.setPen(pen(g.lineWidth));
+        painter.setPen(gridPen());
         painter.drawLine(QPointF(left * kUnits, top * kUnits), QPointF((left + g.width()) * kUnits, top * kUnits));
     }
     for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
@@ -505,7 +523,7 @@ void ReportRenderer::paintGrid(QPainter &painter, const Page &page, double top) 
         paintTotalRow(painter, top, g.totalText, 0, m_data.rowCount());
 }
 
-void ReportRenderer::paintPage(QPainter &painter, int pageIndex, double dotsPerInch) const
+void ReportRenderer::paintPage(QPainter &painter, int pageIndex, double dotsPerInch, BackgroundUse background) const
 {
     if (pageIndex < 0 || pageIndex >= m_pages.size())
         return;
@@ -515,6 +533,15 @@ void ReportRenderer::paintPage(QPainter &painter, int pageIndex, double dotsPerI
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double scale = dotsPerInch / 25.4 / kUnits;
     painter.scale(scale, scale);
+
+    if (background == BackgroundUse::Always || (background == BackgroundUse::InPreview && m_report.background.preview)) {
+        if (!m_background)
+            m_background = FormBackground::image(m_report, m_data);
+        if (!m_background->isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(units(FormBackground::placement(m_report, *m_background)), *m_background);
+        }
+    }
 
     double y = m_report.page.top;
     paintSection(painter, m_report.pageHeader, y, pageIndex);
@@ -546,7 +573,7 @@ bool ReportRenderer::render(PrintTarget &target) const
         QPainter *painter = target.beginPage(layout);
         if (!painter)
             return false;
-        paintPage(*painter, i, target.resolution());
+        paintPage(*painter, i, target.resolution(), target.background());
     }
     return true;
 }

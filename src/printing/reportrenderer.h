@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QPageLayout>
+#include <optional>
 
 class PrintTarget;
 class QPainter;
@@ -18,8 +20,14 @@ class QPainter;
 class ReportRenderer
 {
 public:
+    // What a page holds: everything; only the data (the labels, lines and grid are on the
+    // pre-printed form); or only the form, for drawing the blank form itself.
+    enum class Layer { Everything, Data, Form };
+
     // logoFile: the company logo for the LOGOIMAGE controls; a missing file prints nothing there.
-    ReportRenderer(const ReportTemplate &report, const ReportData &data, const QString &logoFile = QString());
+    // Without a layer the template's "print only the data" decides.
+    ReportRenderer(const ReportTemplate &report, const ReportData &data, const QString &logoFile = QString(),
+                   std::optional<Layer> layer = std::nullopt);
     ReportRenderer(const ReportRenderer &) = delete;
     ReportRenderer &operator=(const ReportRenderer &) = delete;
 
@@ -37,7 +45,7 @@ public:
     const Page &page(int index) const { return m_pages.at(index); }
     QPageLayout pageLayout() const;
     // Paints one page (from 0) with a painter on a device of the given resolution.
-    void paintPage(QPainter &painter, int page, double dotsPerInch) const;
+    void paintPage(QPainter &painter, int page, double dotsPerInch, BackgroundUse background = BackgroundUse::Never) const;
     // Adds every page to the target; false with the target's error text.
     bool render(PrintTarget &target) const;
 
@@ -69,6 +77,8 @@ private:
     // The sum of a column's numbers; an invalid value when no row holds one (a blank form).
     QVariant columnSum(const QString &field, int firstRow, int rowCount) const;
 
+    // The grid's lines: none when only the data prints.
+    QPen gridPen() const;
     void paintSection(QPainter &painter, const ReportSection &section, double top, int page) const;
     void paintControl(QPainter &painter, const ReportControl &control, double left, double top, int page) const;
     void paintGrid(QPainter &painter, const Page &page, double top) const;
@@ -78,6 +88,8 @@ private:
 
     ReportTemplate m_report;
     ReportData m_data;
+    Layer m_layer;
+    mutable std::optional<QImage> m_background;  // made on first use
     QImage m_logo;
     QHash<const ReportControl *, QImage> m_images;
     QList<double> m_rowHeights;  // mm

@@ -153,6 +153,18 @@ public:
         fail(where + QStringLiteral(".valign"), QStringLiteral("应为 top、middle 或 bottom"));
     }
 
+    // An embedded picture ("data", base64).
+    static QByteArray picture(const QJsonObject &o, const QString &at)
+    {
+        const QString data = text(o, "data", at);
+        if (data.isEmpty())
+            return {};
+        const auto decoded = QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            fail(at + QStringLiteral(".data"), QStringLiteral("图片数据不是 base64"));
+        return *decoded;
+    }
+
     static ReportControl control(const QJsonObject &o, const QString &at, const ReportTemplate &t)
     {
         ReportControl c;
@@ -183,6 +195,7 @@ public:
         c.valign = valign(o, at);
         c.wrap = flag(o, "wrap", at, false);
         c.skipEmpty = flag(o, "skipEmpty", at, false);
+        c.designOnly = flag(o, "designOnly", at, false);
         c.border = text(o, "border", at).toUpper();
         for (const QChar ch : c.border)
             if (!QStringLiteral("LTRB").contains(ch))
@@ -192,13 +205,7 @@ public:
         c.color = QColor::fromString(color);
         if (!c.color.isValid())
             fail(at + QStringLiteral(".color"), QStringLiteral("不是颜色：%1").arg(color));
-        const QString data = text(o, "data", at);
-        if (!data.isEmpty()) {
-            const auto decoded = QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded)
-                fail(at + QStringLiteral(".data"), QStringLiteral("图片数据不是 base64"));
-            c.imageData = *decoded;
-        }
+        c.imageData = picture(o, at);
 
         const QString symbology = text(o, "symbology", at, QStringLiteral("code128"));
         if (!barcodeType(symbology, &c.barcode))
@@ -215,6 +222,17 @@ public:
         if (!c.parameter.isEmpty() && !t.declaresParameter(c.parameter))
             fail(at + QStringLiteral(".parameter"), QStringLiteral("参数“%1”未在 parameters 中声明").arg(c.parameter));
         return c;
+    }
+
+    static ReportBackground background(const QJsonObject &o, const QString &at)
+    {
+        ReportBackground b;
+        b.imageData = picture(o, at);
+        b.drawn = flag(o, "drawn", at, false);
+        b.dpi = number(o, "dpi", at, 0, 0, 2400);
+        b.brightness = static_cast<int>(number(o, "brightness", at, b.brightness, 0, 100));
+        b.preview = flag(o, "preview", at, false);
+        return b;
     }
 
     static ReportSection section(const QJsonObject &o, const QString &at, const ReportTemplate &t)
@@ -316,6 +334,8 @@ QJsonObject controlJson(const ReportControl &c, const ReportFont &base)
         o.insert(QStringLiteral("wrap"), true);
     if (c.skipEmpty)
         o.insert(QStringLiteral("skipEmpty"), true);
+    if (c.designOnly)
+        o.insert(QStringLiteral("designOnly"), true);
     if (c.lineWidth != 0.2)
         o.insert(QStringLiteral("lineWidth"), c.lineWidth);
     if (c.color != QColor(Qt::black))
@@ -443,6 +463,10 @@ std::optional<ReportTemplate> ReportTemplate::fromJson(const QByteArray &bytes, 
         if (t.page.left + t.page.right >= t.page.width - 10 || t.page.top + t.page.bottom >= t.page.height - 10)
             Reader::fail(QStringLiteral("page.margins"), QStringLiteral("页边距过大，纸张上没有可打印的区域"));
         t.font = Reader::font(root, "font", QString(), t.font);
+        t.dataOnly = Reader::flag(root, "dataOnly", QString(), false);
+        const QJsonValue background = root.value(QStringLiteral("background"));
+        if (!background.isUndefined() && !background.isNull())
+            t.background = Reader::background(Reader::object(background, QStringLiteral("background")), QStringLiteral("background"));
 
         const QJsonValue params = root.value(QStringLiteral("parameters"));
         if (!params.isUndefined() && !params.isArray())
@@ -510,5 +534,18 @@ QByteArray ReportTemplate::toJson() const
                      {QStringLiteral("sections"), sections}};
     if (!description.isEmpty())
         root.insert(QStringLiteral("description"), description);
+    // Written only when used, so a template without them keeps its bytes.
+    if (dataOnly)
+        root.insert(QStringLiteral("dataOnly"), true);
+    if (background.isSet()) {
+        QJsonObject b{{QStringLiteral("dpi"), background.dpi},
+                      {QStringLiteral("brightness"), background.brightness},
+                      {QStringLiteral("preview"), background.preview}};
+        if (background.drawn)
+            b.insert(QStringLiteral("drawn"), true);
+        if (!background.imageData.isEmpty())
+            b.insert(QStringLiteral("data"), QString::fromLatin1(background.imageData.toBase64()));
+        root.insert(QStringLiteral("background"), b);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -50,6 +50,7 @@ struct ReportControl
     QColor color = Qt::black;
     QByteArray imageData;  // Image: an embedded picture; LOGOIMAGE takes the company logo instead
     BarcodeType barcode = BarcodeType::Code128;
+    bool designOnly = false;  // part of the pre-printed form: left out when only the data prints
 
     bool isLogo() const;
 };
@@ -103,6 +104,24 @@ struct ReportPage
     double bottom = 10;
 };
 
+// The blank form a template is laid onto: a scan of it, or the form the program draws from the
+// template's own form parts. Shown while designing and, when asked, in the preview or a PDF;
+// never on paper, where the form already is.
+struct ReportBackground
+{
+    QByteArray imageData;  // PNG or JPEG
+    bool drawn = false;    // no picture: the form drawn from the template itself
+    double dpi = 0;        // 0: the picture fills the page; else its own resolution
+    int brightness = 40;   // percent towards white, so the controls stand out on it
+    bool preview = false;  // also in the preview
+
+    bool isSet() const { return drawn || !imageData.isEmpty(); }
+};
+
+// Whether a page carries the template's background: never (paper), in a preview when the
+// template asks for it, or always (a PDF for which the user asked).
+enum class BackgroundUse { Never, InPreview, Always };
+
 class ReportTemplate
 {
 public:
@@ -120,6 +139,8 @@ public:
 
     QString description;
     ReportPage page;
+    bool dataOnly = false;  // prints only the data: the form's labels, lines and grid are on the paper
+    ReportBackground background;
     ReportFont font;
     QStringList parameters;
     ReportSection reportHeader;

@@ -427,6 +427,18 @@ TEST_F(CommandLineTest, BillPdfPrintsWithoutMarkingAndTemplatesMoveAsFiles)
     EXPECT_FALSE(content.contains("36.50"));  // option 1 prints no unit price
     EXPECT_EQ(QJsonDocument::fromJson(cli(at({"bill", "show", id})).out.toUtf8()).object().value("status").toString(), "未打印");
 
+    // The overlay template's blank form only with --background, which takes no value.
+    for (const bool background : {false, true}) {
+        QStringList args{"bill", "pdf", id, pdf, "--template", "送货单(241×140二等分套打)"};
+        if (background)
+            args.insert(4, "--background");
+        ASSERT_EQ(cli(at(args)).code, 0) << background;
+        QProcess images;
+        images.start("pdfimages", {"-list", pdf});
+        images.waitForFinished(60000);
+        EXPECT_EQ(QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), background ? 3 : 2);
+    }
+
     const CliRun missing = cli(at({"bill", "pdf", id, pdf, "--template", "没有的模板"}));
     EXPECT_NE(missing.code, 0);
     EXPECT_EQ(missing.err.trimmed(), "打印模板不存在，请重新下载此打印模板！");

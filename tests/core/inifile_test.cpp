@@ -51,6 +51,10 @@ TEST_F(IniFileTest, NamesIgnoreCaseAndOtherLinesStay)
     EXPECT_EQ(IniRead(file(), "DATA", "ADDED", ""), "x");
     EXPECT_EQ(IniRead(file(), "PRINT", "AUTOCLOSE", ""), "0");
     EXPECT_TRUE(readRaw().contains("; kept comment"));
+    // A section's keys in file order, comments left out, whatever the letter case of its name.
+    writeRaw("[PRINT]\nA=1\n[printeroffset]\nLQ-630K = 1,2\n; note=x\n#x=y\n针式=3,4\n[OTHER]\nB=2\n");
+    EXPECT_EQ(IniKeys(file(), "PRINTEROFFSET"), (QStringList{"LQ-630K", "针式"}));
+    EXPECT_TRUE(IniKeys(file(), "NONE").isEmpty());
 }
 
 TEST_F(IniFileTest, ValueCannotInjectALine)

@@ -13,18 +13,9 @@
 #include <QDir>
 #include <QPrinter>
 
-class BillPrinterTest : public BackendTest
+class BillPrinterTest : public PrintingTest
 {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        if (IsSkipped())
-            return;
-        EnsureGuiApplication();
-        LoadSystemParameters(db(), folder().appFolder(), params);
-    }
-
     // A bill as the editor saves it (numbered 0000001, 0000002 … in order); returns its FInterID.
     QString addBill(const QString &customer, const QList<ClerkLine> &lines, const QString &status = {},
                     const QString &date = QStringLiteral("2026-12-10"))
@@ -78,8 +69,6 @@ protected:
             InsertRow(db(), "cq_doc_template", {{"FName", name}, {"FGongneng", 103}, {"FDefault", 0}});
         db().exec("update cq_doc_template set FContent=? where FName=?", {t.toJson(), name});
     }
-
-    SystemParameters params;
 };
 VORDEX_INSTANTIATE_BACKENDS(BillPrinterTest);
 

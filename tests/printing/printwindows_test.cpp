@@ -11,6 +11,7 @@
 #include "printing/frmprintparameters.h"
 #include "printing/frmprintpreview.h"
 #include "printing/frmreportcanvas.h"
+#include "printing/frmprinteroffset.h"
 #include "printing/frmreportdesign.h"
 #include "printing/paperprinter.h"
 #include "printing/templatestore.h"
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -763,4 +766,148 @@ TEST_P(PrintWindowTest, TheDesignerSetsPropertiesOfSeveralControlsAndPreviewsAny
     EXPECT_EQ(t->grid->totalText, "总　计");
     EXPECT_EQ(t->grid->subtotalText, "本页合计");
     designer.reject();
+}
+
+// Overlay printing as a shop owner sets it up: the designer's 套打 settings and design-only
+// controls on a scan or the drawn form, the printer offsets of 管理, a PDF with its background.
+namespace {
+
+std::unique_ptr<TReportDesignForm> OpenDesigner(Session &session, const QString &name)
+{
+    TemplateStore(session.db, session.appFolder).refreshCache(name);
+    auto designer = std::make_unique<TReportDesignForm>(session);
+    designer->l_FileName = name + ".grf";
+    designer->l_FilePath = session.appFolder + "template/";
+    designer->l_PreviewInterID = "1";
+    designer->show();
+    QCoreApplication::processEvents();
+    return designer;
+}
+
+QString WritePng(const QString &file, const QColor &colour)
+{
+    QImage image(241 * 2, 140 * 2, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(file, "PNG"));
+    return file;
+}
+
+} // namespace
+
+TEST_P(PrintWindowTest, TheDesignerLaysATemplateOntoAScanOfTheForm)
+{
+    auto designer = OpenDesigner(*session, "送货单(241×140二等分)");
+    ReportDesign &d = designer->design();
+    auto *canvas = designer->findChild<TReportDesignCanvas *>();
+    const QString file = folder().appFolder() + "template/送货单(241×140二等分).grf";
+
+    // The title is on the form: marked in the panel.
+    d.select(DesignBand::PageHeader, 3);
+    Q_EMIT canvas->selectionChanged();
+    QCoreApplication::processEvents();
+    child<QCheckBox>(designer.get(), "cbdesignonly")->setChecked(true);
+    EXPECT_TRUE(d.section(DesignBand::PageHeader)->controls[3].designOnly);
+
+    // A file that is no picture is refused and changes nothing.
+    const QString text = folder().appFolder() + "scan.png";
+    QFile(text).open(QIODevice::WriteOnly);
+    FileDialog::startScript({text});
+    press(designer.get(), "btnbackground");
+    EXPECT_EQ(Msg::takeShown().value(0).text.left(8), "无法读取背景图片");
+    EXPECT_FALSE(d.report().background.isSet());
+
+    // The scan fills the paper under the bands, lightened by the slider.
+    FileDialog::startScript({WritePng(folder().appFolder() + "form.png", QColor(0, 100, 200))});
+    press(designer.get(), "btnbackground");
+    EXPECT_FALSE(d.report().background.imageData.isEmpty());
+    EXPECT_TRUE(child<QLabel>(designer.get(), "lbackground")->text().startsWith("背景图片 482×280 像素，"));
+    child<QSlider>(designer.get(), "slbrightness")->setValue(50);
+    EXPECT_EQ(d.report().background.brightness, 50);
+    QCoreApplication::processEvents();
+    // (3, 3) mm: the paper's corner, outside the margins and every band.
+    const QColor corner = canvas->grab().toImage().pixelColor(canvas->toWidget({3, 3}).toPoint());
+    EXPECT_EQ(corner, QColor(127, 177, 227));
+    child<QCheckBox>(designer.get(), "cbdataonly")->setChecked(true);
+    child<QCheckBox>(designer.get(), "cbbackgroundpreview")->setChecked(true);
+    child<QSpinBox>(designer.get(), "edbackgrounddpi")->setValue(200);
+
+    // Saved and read back: the same bytes, every setting kept.
+    ASSERT_TRUE(designer->btnSaveClick());
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const std::optional<ReportTemplate> t = ReportTemplate::fromJson(bytes);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->toJson(), bytes);
+    EXPECT_TRUE(t->dataOnly);
+    EXPECT_EQ(t->background.dpi, 200);
+    EXPECT_EQ(t->background.brightness, 50);
+    EXPECT_TRUE(t->background.preview);
+    EXPECT_TRUE(t->pageHeader.controls[3].designOnly);
+    EXPECT_EQ(t->background.imageData, d.report().background.imageData);
+
+    // The program's own form instead, and no background at all; undo brings the scan back.
+    press(designer.get(), "btndrawnform");
+    EXPECT_TRUE(d.report().background.drawn);
+    EXPECT_TRUE(d.report().background.imageData.isEmpty());
+    EXPECT_EQ(child<QLabel>(designer.get(), "lbackground")->text(), "程序按本模板画出的空白单");
+    press(designer.get(), "btnclearbackground");
+    EXPECT_FALSE(d.report().background.isSet());
+    press(designer.get(), "btnundo");
+    press(designer.get(), "btnundo");
+    EXPECT_EQ(d.report().background.imageData, t->background.imageData);
+    EXPECT_FALSE(d.isDirty());
+}
+
+TEST_P(PrintWindowTest, TheSeededOverlayTemplateShowsTheBillOnItsDrawnForm)
+{
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
+    auto designer = OpenDesigner(*session, "送货单(241×140二等分套打)");
+    designer->showNormal();
+    designer->resize(1680, 900);
+    child<QComboBox>(designer.get(), "cbzoom")->setCurrentText("100%");
+    child<QTabWidget>(designer.get(), "pgpanels")->setCurrentIndex(3);
+    QTest::qWait(80);
+    EXPECT_TRUE(child<QLabel>(designer.get(), "lpreviewnote")->text().contains("XS0000001"));
+    // The form under the canvas is drawn in red: the grid starts at 8 + 31 = 39 mm, its fourth
+    // line (below the title and three rows of 6 mm) at 63 mm, where the canvas draws nothing.
+    auto *canvas = designer->findChild<TReportDesignCanvas *>();
+    const QImage shown = canvas->grab().toImage();
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c = shown.pixelColor(canvas->toWidget({60, 63}).toPoint() + QPoint(0, dy));
+        red = red || c.red() - c.green() > 40;
+    }
+    EXPECT_TRUE(red);
+    SaveShot(designer.get(), "designer-overlay-241x140");
+}
+
+TEST_P(PrintWindowTest, OffsetsAreSetPerPrinterInTheManageMenu)
+{
+    db().exec("update cqcompanyinfo set FCName=? where FItemID=1", {"岚舟五金机电"});
+    session->params.update(db(), "默认打印机", "EPSON LQ-630K");
+    Tfrmbillprintselect *select = openDialog();
+    AnswerModal<TfrmPrinterOffset>([&](TfrmPrinterOffset *offsets) {
+        EXPECT_EQ(child<QComboBox>(offsets, "cbprinter")->currentText(), "EPSON LQ-630K");
+        child<QDoubleSpinBox>(offsets, "edoffsetx")->setValue(2.5);
+        child<QDoubleSpinBox>(offsets, "edoffsety")->setValue(-1.04);
+        press(offsets, "btncalibrate");  // stores, then prints the page onto the printer's paper
+        press(offsets, "btnOK");
+    });
+    select->findChild<QAction *>("noffset")->trigger();
+    EXPECT_EQ(IniRead(folder().settingsFile(), "PRINTEROFFSET", "EPSON LQ-630K", ""), "2.5,-1.0");
+    // The calibration page went to paper, shifted: its cross note at 104 + 2.5 mm.
+    EXPECT_NEAR(PdfWordWith(PdfWords(paper), "十字中心").xMin, 301.89, 0.2);
+
+    // A PDF carries the template's background only when asked.
+    for (const bool asked : {false, true}) {
+        const QString pdf = folder().appFolder() + (asked ? "with.pdf" : "without.pdf");
+        selectTemplate("送货单(241×140二等分套打)");
+        child<QCheckBox>(select, "cbbackground")->setChecked(asked);
+        FileDialog::startScript({pdf});
+        press(select, "btnpdf");
+        EXPECT_EQ(PdfImageCount(pdf), asked ? 1 : 0);
+    }
+    SaveShotFile(paper, "calibration-page.pdf");
+    SaveShotFile(folder().appFolder() + "with.pdf", "overlay-241x140-with-background.pdf");
 }

@@ -1,6 +1,10 @@
 #include "printingfixture.h"
 #include "printing/reporttemplate.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
@@ -103,6 +107,77 @@ TEST(ReportTemplateTest, SeededTemplatesParseAndRoundTrip)
         const auto again = ReportTemplate::fromJson(t->toJson());
         ASSERT_TRUE(again) << file;
         EXPECT_EQ(again->toJson(), t->toJson()) << file;
+    }
+}
+
+TEST(ReportTemplateTest, OverlayFieldsRoundTripAndOlderFilesLoadWithoutThem)
+{
+    EnsureGuiApplication();
+    ReportTemplate t = everyKind();
+    QImage scan(40, 20, QImage::Format_RGB32);
+    scan.fill(QColor(QStringLiteral("#f0e0d0")));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "PNG");
+    t.background.imageData = png;
+    t.background.dpi = 200;
+    t.background.brightness = 55;
+    t.background.preview = true;
+    t.dataOnly = true;
+    t.pageHeader.controls[0].designOnly = true;
+
+    const QByteArray json = t.toJson();
+    QString error;
+    const auto back = ReportTemplate::fromJson(json, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->toJson(), json);
+    EXPECT_EQ(back->background.imageData, png);
+    EXPECT_EQ(back->background.dpi, 200);
+    EXPECT_EQ(back->background.brightness, 55);
+    EXPECT_TRUE(back->background.preview);
+    EXPECT_FALSE(back->background.drawn);
+    EXPECT_TRUE(back->dataOnly);
+    EXPECT_TRUE(back->pageHeader.controls[0].designOnly);
+    EXPECT_FALSE(back->pageHeader.controls[1].designOnly);
+
+    // A file written before these fields: loads without them and is written again unchanged.
+    const QByteArray older = SeededTemplate("delivery-241x140.json");
+    const auto old = ReportTemplate::fromJson(older);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->dataOnly);
+    EXPECT_FALSE(old->background.isSet());
+    for (const ReportControl &c : old->pageHeader.controls)
+        EXPECT_FALSE(c.designOnly);
+    EXPECT_FALSE(old->toJson().contains("background"));
+    EXPECT_FALSE(old->toJson().contains("designOnly"));
+    EXPECT_FALSE(old->toJson().contains("dataOnly"));
+
+    // The seeded overlay variants: only the data, on a form the program draws.
+    for (const char *file : {"delivery-241x140-overlay.json", "delivery-241x93-overlay.json"}) {
+        const auto overlay = ReportTemplate::fromJson(SeededTemplate(file), &error);
+        ASSERT_TRUE(overlay) << file << ": " << error.toStdString();
+        EXPECT_TRUE(overlay->dataOnly) << file;
+        EXPECT_TRUE(overlay->background.drawn) << file;
+        EXPECT_TRUE(overlay->background.imageData.isEmpty()) << file;
+        EXPECT_EQ(ReportTemplate::fromJson(overlay->toJson())->toJson(), overlay->toJson()) << file;
+    }
+
+    const struct
+    {
+        const char *background;
+        const char *why;
+    } refused[] = {
+        {R"({"brightness": 150})", "background.brightness"},
+        {R"({"dpi": "300"})", "background.dpi"},
+        {R"({"data": "not base64 !"})", "background.data"},
+        {R"("scan.png")", "background"},
+    };
+    for (const auto &r : refused) {
+        QJsonObject root = QJsonDocument::fromJson(json).object();
+        root.insert(QStringLiteral("background"), QJsonDocument::fromJson(QByteArray("{\"v\":") + r.background + "}").object().value("v"));
+        EXPECT_FALSE(ReportTemplate::fromJson(QJsonDocument(root).toJson(), &error)) << r.background;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(r.why))) << error.toStdString();
     }
 }
 

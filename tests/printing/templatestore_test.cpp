@@ -38,11 +38,13 @@ TEST_P(TemplateStoreTest, NewDatabasesHaveTheSeededTemplatesByFunction)
         QString error;
         EXPECT_TRUE(store().load(r.name, &error)) << r.name.toStdString() << ": " << error.toStdString();
     }
-    EXPECT_EQ(delivery, (QStringList{"送货单(A4)", "送货单(241×140二等分)", "送货单(241×93三等分)"}));
+    EXPECT_EQ(delivery, (QStringList{"送货单(A4)", "送货单(241×140二等分)", "送货单(241×93三等分)", "送货单(241×140二等分套打)",
+                                     "送货单(241×93三等分套打)"}));
     QStringList all;
     for (const TemplateRow &r : store().list(0))
         all.append(QString::number(r.function) + r.name);
-    EXPECT_EQ(all, (QStringList{"103送货单(A4)", "103送货单(241×140二等分)", "103送货单(241×93三等分)", "1001对账单(A4)"}));
+    EXPECT_EQ(all, (QStringList{"103送货单(A4)", "103送货单(241×140二等分)", "103送货单(241×93三等分)", "103送货单(241×140二等分套打)",
+                                "103送货单(241×93三等分套打)", "1001对账单(A4)"}));
 }
 
 TEST_P(TemplateStoreTest, FetchIgnoresLetterCaseAndWritesOnlyIntoTheTemplateFolder)
@@ -140,7 +142,8 @@ TEST_P(TemplateMigrationTest, OlderDatabasesGetTheTemplatesAndKeepTheirOwn)
     QStringList names;
     for (const TemplateRow &r : TemplateStore(db(), folder().appFolder()).list(0))
         names.append(r.name);
-    EXPECT_EQ(names, (QStringList{"送货单(a4)", "送货单(241×140二等分)", "送货单(241×93三等分)", "对账单(A4)"}));
+    EXPECT_EQ(names, (QStringList{"送货单(a4)", "送货单(241×140二等分)", "送货单(241×93三等分)", "送货单(241×140二等分套打)",
+                                  "送货单(241×93三等分套打)", "对账单(A4)"}));
     QSqlQuery q = db().exec("select FContent from cq_doc_template where FName=?", {"送货单(a4)"});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toByteArray(), "own");

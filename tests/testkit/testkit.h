@@ -68,3 +68,5 @@ class QWidget;
 // Saves a picture of the window as NAME.png into the folder named by VORDEX_SHOTS, when set,
 // for a developer to look at; does nothing otherwise.
 void SaveShot(QWidget *window, const QString &name);
+// Copies a file a test made (a PDF, say) there as NAME, likewise.
+void SaveShotFile(const QString &file, const QString &name);

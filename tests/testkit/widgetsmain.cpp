@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,17 @@ void SaveShot(QWidget *window, const QString &name)
         return;
     QDir().mkpath(folder);
     window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void SaveShotFile(const QString &file, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VORDEX_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(name);
+    QFile::remove(copy);
+    QFile::copy(file, copy);
 }
 
 int main(int argc, char **argv)
