@@ -22,6 +22,8 @@ inline constexpr SettingKey ShowStatusBar{"FORMSHOW", "SHOWSTATUSBAR", "1"};
 inline constexpr SettingKey SaleBillPanel{"FORMSHOW", "SALEBILLPANEL", "1"};
 inline constexpr SettingKey SaleBillPanel2{"FORMSHOW", "SALEBILLPANEL2", "1"};
 inline constexpr SettingKey ProductExpand{"FORMSHOW", "PRODUCTEXPAND", "1"};
+// "0" once the first-start guide was closed with 不再显示.
+inline constexpr SettingKey FirstStartGuide{"FORMSHOW", "FIRSTSTARTGUIDE", "1"};
 inline constexpr SettingKey PrintAutoClose{"PRINT", "AUTOCLOSE", "1"};
 inline constexpr SettingKey PrintShowDialog{"PRINT", "SHOWDIALOG", "1"};
 inline constexpr SettingKey PrintOptionPrice{"PRINT", "OPTIONPRICE", ""};
