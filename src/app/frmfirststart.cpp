@@ -144,6 +144,8 @@ void TfrmFirstStart::refresh()
     lbcompany->setText(mark(steps.companyEntered(), QStringLiteral("已填写"), QStringLiteral("未填写")));
     const QString scheme = steps.numberingScheme();
     lbnumbering->setText(scheme.isEmpty() ? QString() : QStringLiteral("现在：") + scheme);
+    // The marks change width; lay out again before the next paint.
+    layout()->activate();
 }
 
 void TfrmFirstStart::done(int result)

@@ -523,7 +523,9 @@ TEST_F(MainWindowTest, FirstStartGuideLinksOpenTheWindowsThatDoEachStep)
     guide->findChild<QPushButton *>("lnkpassword")->click();
     EXPECT_TRUE(GuideText(guide, "lbpassword").contains("已设置"));
     SaveShot(guide, "firststart-done");
-    EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "系统设置", "进入功能"}, {"系统管理员", "系统设置", "进入功能"},
+    // Each link is a main-window command with its log row; the windows log their own saves.
+    EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "系统设置", "保存"}, {"系统管理员", "系统设置", "进入功能"},
+                                    {"系统管理员", "系统设置", "进入功能"}, {"系统管理员", "更改密码", "修改密码"},
                                     {"系统管理员", "修改密码", "进入功能"}}));
     // Both done: the next start goes straight to work.
     guide->close();
