@@ -42,7 +42,7 @@ protected:
     static void SetUpTestSuite()
     {
         for (const char *tool : {"dpkg-deb", "desktop-file-validate"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            if (missing.isEmpty() && QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 missing = QString::fromLatin1(tool) + QStringLiteral(" is missing: the Debian package is not tested here");
         if (!missing.isEmpty())
             return;
@@ -85,7 +85,8 @@ protected:
     static inline QTemporaryDir *dir = nullptr;
 };
 
-TEST_F(InstalledPackageTest, NamesItselfAndWhatItNeeds)
+// Each test builds the package once (cpack takes several seconds), so the checks are few tests.
+TEST_F(InstalledPackageTest, NamesItselfWhatItNeedsAndWhatItHolds)
 {
     EXPECT_EQ(QFileInfo(deb).fileName(), "vordex_1.3.0_" + field("Architecture") + ".deb");
     EXPECT_EQ(field("Package"), "vordex");
@@ -94,10 +95,8 @@ TEST_F(InstalledPackageTest, NamesItselfAndWhatItNeeds)
     for (const char *package : {"libqt6widgets6", "libqt6sql6", "libqt6printsupport6", "libsodium23", "libsqlite3-0", "libqt6sql6-sqlite"})
         EXPECT_TRUE(depends.contains(QString::fromLatin1(package))) << package << " missing in " << depends.toStdString();
     EXPECT_EQ(field("Recommends"), "fonts-wqy-microhei, libqt6sql6-psql, fcitx5-frontend-qt6 | ibus");
-}
 
-TEST_F(InstalledPackageTest, HoldsTheProgramsTheMenuEntryTheIconsAndTheDocuments)
-{
+    // The programs, the menu entry, the icons and the documents.
     for (const char *path : {"bin/vordex", "bin/vordex-cli", "share/applications/vordex.desktop", "share/man/man1/vordex-cli.1.gz",
                              "share/man/man1/vordex.1.gz", "share/doc/vordex/copyright", "share/doc/vordex/changelog.gz"})
         EXPECT_TRUE(QFileInfo(installed(QString::fromLatin1(path))).isFile()) << path;
@@ -114,7 +113,7 @@ TEST_F(InstalledPackageTest, HoldsTheProgramsTheMenuEntryTheIconsAndTheDocuments
     EXPECT_TRUE(QString::fromUtf8(guide.readAll()).contains(QStringLiteral("使用指南")));
 }
 
-TEST_F(InstalledPackageTest, TheInstalledCliCreatesAndDescribesADataFolder)
+TEST_F(InstalledPackageTest, TheInstalledCliStartsAndTheDesktopEntryIsValid)
 {
     const QString home = dir->filePath(QStringLiteral("home"));
     const ToolRun init = run(installed(QStringLiteral("bin/vordex-cli")), {QStringLiteral("--home"), home, QStringLiteral("init")});
@@ -124,10 +123,7 @@ TEST_F(InstalledPackageTest, TheInstalledCliCreatesAndDescribesADataFolder)
     const ToolRun info = run(installed(QStringLiteral("bin/vordex-cli")), {QStringLiteral("--home"), home, QStringLiteral("info")});
     ASSERT_EQ(info.code, 0) << info.err.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("sqlite"))) << info.out.toStdString();
-}
 
-TEST_F(InstalledPackageTest, TheDesktopEntryIsValidAndNamesTheProgramInChinese)
-{
     const QString entry = installed(QStringLiteral("share/applications/vordex.desktop"));
     const ToolRun validate = run(QStringLiteral("desktop-file-validate"), {entry});
     EXPECT_EQ(validate.code, 0);
