@@ -1,9 +1,12 @@
 #include "artwork.h"
 
+#include "core/chinesefont.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -13,7 +16,7 @@ const QColor kLight(0x16, 0x77, 0xc9);
 QFont font(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({ChineseFont::family()});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
@@ -27,32 +30,131 @@ void fillBannerGradient(QPainter &p, const QRect &r)
     p.fillRect(r, g);
 }
 
-// A delivery truck facing right, in outline colour c, inside r.
+// A filled shape of a drawing; with colourTo set it runs from colour at the top to colourTo at
+// the bottom. The same shapes paint the pictures and write the program's SVG icon.
+struct Layer
+{
+    QPainterPath path;
+    QColor colour;
+    QColor colourTo = QColor();
+};
+
+QPainterPath roundedRect(const QRectF &r, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+QPainterPath rect(const QRectF &r)
+{
+    QPainterPath path;
+    path.addRect(r);
+    return path;
+}
+
+QPainterPath circle(const QPointF &centre, double radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    path.closeSubpath();
+    return path;
+}
+
+// A delivery truck facing right in colour c, 100 x 60 units, its cab window and hubs in
+// windowColour.
+QList<Layer> truck(const QColor &c, const QColor &windowColour)
+{
+    QList<Layer> layers = {
+        {roundedRect(QRectF(0, 6, 62, 38), 3), c},                                   // box
+        {polygon({{66, 16}, {86, 16}, {98, 30}, {98, 44}, {66, 44}}), c},           // cab
+        {rect(QRectF(72, 21, 13, 9)), windowColour},                                // window
+    };
+    for (double x : {16.0, 80.0})
+        layers.append({circle(QPointF(x, 50), 9), c});
+    for (double x : {16.0, 80.0})
+        layers.append({circle(QPointF(x, 50), 4), windowColour});
+    return layers;
+}
+
+QList<Layer> placed(const QList<Layer> &layers, const QRectF &from, const QRectF &to)
+{
+    QTransform t;
+    t.translate(to.left(), to.top());
+    t.scale(to.width() / from.width(), to.height() / from.height());
+    t.translate(-from.left(), -from.top());
+    QList<Layer> out;
+    for (const Layer &l : layers)
+        out.append({t.map(l.path), l.colour, l.colourTo});
+    return out;
+}
+
+void paint(QPainter &p, const QList<Layer> &layers)
+{
+    for (const Layer &l : layers) {
+        if (l.colourTo.isValid()) {
+            const QRectF box = l.path.boundingRect();
+            QLinearGradient g(box.topLeft(), box.bottomLeft());
+            g.setColorAt(0, l.colour);
+            g.setColorAt(1, l.colourTo);
+            p.fillPath(l.path, g);
+        } else {
+            p.fillPath(l.path, l.colour);
+        }
+    }
+}
+
 void drawTruck(QPainter &p, const QRectF &r, const QColor &c)
 {
-    p.save();
-    p.translate(r.topLeft());
-    p.scale(r.width() / 100.0, r.height() / 60.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(0, 6, 62, 38), 3, 3);           // box
-    QPainterPath cab;
-    cab.moveTo(66, 16);
-    cab.lineTo(86, 16);
-    cab.lineTo(98, 30);
-    cab.lineTo(98, 44);
-    cab.lineTo(66, 44);
-    cab.closeSubpath();
-    p.drawPath(cab);
-    p.setBrush(kDeep);
-    p.drawRect(QRectF(72, 21, 13, 9));                       // window
-    p.setBrush(c);
-    for (double x : {16.0, 80.0})
-        p.drawEllipse(QPointF(x, 50), 9, 9);
-    p.setBrush(kDeep);
-    for (double x : {16.0, 80.0})
-        p.drawEllipse(QPointF(x, 50), 4, 4);
-    p.restore();
+    paint(p, placed(truck(c, kDeep), QRectF(0, 0, 100, 60), r));
+}
+
+// The program's icon in 100 x 100 units: a delivery note riding on the truck.
+QList<Layer> appIconLayers()
+{
+    const QColor paper(255, 255, 255);
+    const QColor fold(0xc4, 0xdd, 0xf3);
+    const QColor gap(0x10, 0x63, 0xa8);  // the background where the truck passes the note
+    QList<Layer> layers = {
+        {roundedRect(QRectF(2, 2, 96, 96), 20), kLight, kDeep},
+        {polygon({{28, 10}, {60, 10}, {72, 22}, {72, 58}, {28, 58}}), paper},     // the note
+        {polygon({{60, 10}, {72, 22}, {60, 22}}), fold},
+    };
+    for (int i = 0; i < 3; ++i)
+        layers.append({roundedRect(QRectF(35, 26 + i * 8, i == 2 ? 20 : 30, 4), 2), kLight});
+    // The truck drives in front of the note, a thin gap around its box.
+    const QRectF from(0, 0, 100, 60), to(12, 46, 76, 45.6);
+    layers += placed({{roundedRect(QRectF(-4, 2, 70, 46), 5), gap}}, from, to);
+    layers += placed(truck(paper, kDeep), from, to);
+    return layers;
+}
+
+QString svgNumber(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+QString svgPathData(const QPainterPath &path)
+{
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString point = svgNumber(e.x) + QLatin1Char(' ') + svgNumber(e.y);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: d += QStringLiteral("M") + point; break;
+        case QPainterPath::LineToElement: d += QStringLiteral("L") + point; break;
+        case QPainterPath::CurveToElement: d += QStringLiteral("C") + point; break;
+        case QPainterPath::CurveToDataElement: d += QLatin1Char(' ') + point; break;
+        }
+    }
+    return d + QLatin1Char('Z');
 }
 
 void drawSheet(QPainter &p, const QRectF &r, const QColor &paper, const QColor &ink)
@@ -262,4 +364,36 @@ QPixmap Artwork::pictureButton(Button button, int size)
     p.setFont(font(int(18 * s), true));
     p.drawText(QRectF(0, 88 * s, size, 32 * s), Qt::AlignCenter, buttonText(button));
     return pm;
+}
+
+QImage Artwork::appIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
+    paint(p, appIconLayers());
+    return image;
+}
+
+QByteArray Artwork::appIconSvg()
+{
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 100 100\">\n");
+    QString shapes;
+    QString gradients;
+    for (const Layer &l : appIconLayers()) {
+        QString fill = l.colour.name();
+        if (l.colourTo.isValid()) {
+            const QString id = QStringLiteral("g%1").arg(gradients.count(QStringLiteral("<linearGradient")));
+            gradients += QStringLiteral("<linearGradient id=\"%1\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+                                        "<stop offset=\"0\" stop-color=\"%2\"/><stop offset=\"1\" stop-color=\"%3\"/></linearGradient>\n")
+                             .arg(id, l.colour.name(), l.colourTo.name());
+            fill = QStringLiteral("url(#") + id + QLatin1Char(')');
+        }
+        shapes += QStringLiteral("<path fill=\"%1\" d=\"%2\"/>\n").arg(fill, svgPathData(l.path));
+    }
+    if (!gradients.isEmpty())
+        svg += QStringLiteral("<defs>\n") + gradients + QStringLiteral("</defs>\n");
+    return QString(svg + shapes + QStringLiteral("</svg>\n")).toUtf8();
 }

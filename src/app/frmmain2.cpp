@@ -4,6 +4,7 @@
 
 #include "artwork.h"
 #include "frmabout.h"
+#include "frmfirststart.h"
 #include "frmlogin.h"
 #include "picturebutton.h"
 #include "ui/session.h"
@@ -399,7 +400,28 @@ bool TfrmMain2::allowed(int permission)
     return false;
 }
 
-void TfrmMain2::runCommand(const QString &name, const QString &caption)
+bool TfrmMain2::commandAvailable(const QString &name) const
+{
+    const CommandRegistry::Command *command = m_commands.find(name);
+    return command && command->create;
+}
+
+void TfrmMain2::offerFirstStartGuide()
+{
+    bool wanted = false;
+    try {
+        wanted = TfrmFirstStart::wanted(m_session);
+    } catch (const DatabaseError &) {
+        // A guide is not worth a message.
+    }
+    if (!wanted)
+        return;
+    auto *guide = new TfrmFirstStart(m_session, *this);
+    guide->setAttribute(Qt::WA_DeleteOnClose);
+    guide->open();
+}
+
+void TfrmMain2::runCommand(const QString &name, const QString &caption, const std::function<void(QWidget *)> &prepare)
 {
     const CommandRegistry::Command *command = m_commands.find(name);
     if (!command || !command->create)
@@ -410,13 +432,16 @@ void TfrmMain2::runCommand(const QString &name, const QString &caption)
             return;
         switch (command->openAs) {
         case CommandRegistry::OpenAs::Child:
-            openOrActivate(*command);
+            if (QWidget *window = openOrActivate(*command); prepare)
+                prepare(window);
             LogOperation(db, caption, command->logFunction);
             showHomePanel(false);
             break;
         case CommandRegistry::OpenAs::Modal: {
             std::unique_ptr<QWidget> window(command->create(m_session, this));
             MarkFunctionWindow(window.get());
+            if (prepare)
+                prepare(window.get());
             if (auto *dialog = qobject_cast<QDialog *>(window.get()))
                 dialog->exec();
             window.reset();
@@ -427,6 +452,8 @@ void TfrmMain2::runCommand(const QString &name, const QString &caption)
             try {
                 std::unique_ptr<QWidget> editor(command->create(m_session, this));
                 MarkFunctionWindow(editor.get());
+                if (prepare)
+                    prepare(editor.get());
                 LogOperation(db, caption, command->logFunction);
                 if (auto *dialog = qobject_cast<QDialog *>(editor.get()))
                     dialog->exec();

@@ -31,8 +31,13 @@ public:
     // A second start asked this copy to come to the front.
     void comeToFront();
 
-    // Runs the command of a button or menu item, as its click does.
-    void runCommand(const QString &name, const QString &caption);
+    // Runs the command of a button or menu item, as its click does; prepare, when given, sees
+    // the new window before it shows.
+    void runCommand(const QString &name, const QString &caption, const std::function<void(QWidget *)> &prepare = {});
+    // Whether the command has its window in this version.
+    bool commandAvailable(const QString &name) const;
+    // After the main window shows: the first-start guide, when it is wanted.
+    void offerFirstStartGuide();
     QMdiArea *mdiArea() const { return m_mdi; }
 
 protected:

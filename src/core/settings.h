@@ -24,6 +24,8 @@ inline constexpr SettingKey SaleBillPanel2{"FORMSHOW", "SALEBILLPANEL2", "1"};
 inline constexpr SettingKey ProductExpand{"FORMSHOW", "PRODUCTEXPAND", "1"};
 // The chart beside the sales summaries: "1" shown, "0" hidden.
 inline constexpr SettingKey SalesChart{"FORMSHOW", "SALESCHART", "1"};
+// "0" once the first-start guide was closed with 不再显示.
+inline constexpr SettingKey FirstStartGuide{"FORMSHOW", "FIRSTSTARTGUIDE", "1"};
 inline constexpr SettingKey PrintAutoClose{"PRINT", "AUTOCLOSE", "1"};
 inline constexpr SettingKey PrintShowDialog{"PRINT", "SHOWDIALOG", "1"};
 inline constexpr SettingKey PrintOptionPrice{"PRINT", "OPTIONPRICE", ""};

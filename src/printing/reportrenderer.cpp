@@ -1,5 +1,7 @@
 #include "reportrenderer.h"
 
+#include "core/chinesefont.h"
+
 #include "imageprinttarget.h"
 #include <QFile>
 
@@ -86,8 +88,8 @@ ReportRenderer::ReportRenderer(const ReportTemplate &report, const ReportData &d
 QFont ReportRenderer::font(const ReportFont &f)
 {
     QFont font;
-    // WenQuanYi Micro Hei carries the Chinese characters wherever the chosen family is missing.
-    font.setFamilies({f.family, QStringLiteral("WenQuanYi Micro Hei")});
+    // The machine's Chinese font carries the characters wherever the chosen family is missing.
+    font.setFamilies({f.family, ChineseFont::family()});
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 25.4 / 72 * kUnits))));
     font.setBold(f.bold);
     font.setItalic(f.italic);

@@ -1,9 +1,12 @@
 #include "app/frmabout.h"
 #include "app/frmcleardata.h"
+#include "app/frmfirststart.h"
 #include "app/frmlogin.h"
 #include "app/frmmain2.h"
 #include "ui/session.h"
 #include "admin/databackup.h"
+#include "admin/frmmodpwd.h"
+#include "admin/frmsyssetting.h"
 #include "core/passwordhash.h"
 #include "bills/frmsalebill.h"
 #include "core/inifile.h"
@@ -21,7 +24,9 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QMenu>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,4 +446,96 @@ TEST_F(MainWindowTest, ReportButtonsOpenTheirSummaries)
         functions.append(row.function);
     std::sort(functions.begin(), functions.end());
     EXPECT_EQ(functions, QStringList({"查询", "查询", "进入报表", "进入报表"}));  // each window searches on opening
+}
+
+namespace {
+
+// The first-start guide the main window shows, if any, once earlier ones are gone.
+TfrmFirstStart *FirstStartGuide(TfrmMain2 *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *guide = window->findChild<TfrmFirstStart *>("TfrmFirstStart");
+    return guide && guide->isVisible() ? guide : nullptr;
+}
+
+QString GuideText(TfrmFirstStart *guide, const char *label)
+{
+    return guide->findChild<QLabel *>(label)->text();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartGuideShowsOnANewDatabaseUntilNotWantedAgain)
+{
+    start();
+    window->offerFirstStartGuide();
+    TfrmFirstStart *guide = FirstStartGuide(window.get());
+    ASSERT_TRUE(guide);
+    SaveShot(guide, "firststart");
+    EXPECT_TRUE(GuideText(guide, "lbpassword").contains("未设置"));
+    EXPECT_TRUE(GuideText(guide, "lbcompany").contains("未填写"));
+    for (const char *link : {"lnkpassword", "lnkcompany", "lnknumbering"})
+        EXPECT_TRUE(guide->findChild<QPushButton *>(link)->isEnabled()) << link;
+    // Closed as it is, it changes nothing and shows at the next start again.
+    guide->findChild<QPushButton *>("btnclose")->click();
+    EXPECT_FALSE(settingsFile().contains("FIRSTSTARTGUIDE"));
+    EXPECT_EQ(log(), QList<LogRow>());
+    window->offerFirstStartGuide();
+    guide = FirstStartGuide(window.get());
+    ASSERT_TRUE(guide);
+    guide->findChild<QCheckBox *>("cbnoshow")->setChecked(true);
+    guide->findChild<QPushButton *>("btnclose")->click();
+    EXPECT_TRUE(settingsFile().contains("FIRSTSTARTGUIDE=0")) << settingsFile().toStdString();
+    window->offerFirstStartGuide();
+    EXPECT_FALSE(FirstStartGuide(window.get()));
+}
+
+TEST_F(MainWindowTest, FirstStartGuideLinksOpenTheWindowsThatDoEachStep)
+{
+    start();
+    window->offerFirstStartGuide();
+    TfrmFirstStart *guide = FirstStartGuide(window.get());
+    ASSERT_TRUE(guide);
+    QString page;
+    AnswerModal<TFRMSYSSETTING>([&](TFRMSYSSETTING *settings) {
+        auto *pages = settings->findChild<QTabWidget *>("pages");
+        page = pages->tabText(pages->currentIndex());
+        settings->findChild<QLineEdit *>("edFCName")->setText("宏达五金");
+        settings->findChild<QPushButton *>("btnsave")->click();
+    });
+    guide->findChild<QPushButton *>("lnkcompany")->click();
+    EXPECT_EQ(page, "公司信息");
+    EXPECT_TRUE(GuideText(guide, "lbcompany").contains("已填写"));
+
+    AnswerModal<TFRMSYSSETTING>([&](TFRMSYSSETTING *settings) {
+        auto *pages = settings->findChild<QTabWidget *>("pages");
+        page = pages->tabText(pages->currentIndex());
+        settings->findChild<QPushButton *>("btnclose")->click();
+    });
+    guide->findChild<QPushButton *>("lnknumbering")->click();
+    EXPECT_EQ(page, "单据编号");
+
+    AnswerModal<TfrmModPWD>([&](TfrmModPWD *dialog) {
+        dialog->findChild<QLineEdit *>("edpw1")->setText("secret");
+        dialog->findChild<QLineEdit *>("edpw2")->setText("secret");
+        dialog->findChild<QPushButton *>("btnOK")->click();
+    });
+    guide->findChild<QPushButton *>("lnkpassword")->click();
+    EXPECT_TRUE(GuideText(guide, "lbpassword").contains("已设置"));
+    SaveShot(guide, "firststart-done");
+    // Each link is a main-window command with its log row; the windows log their own saves.
+    EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "系统设置", "保存"}, {"系统管理员", "系统设置", "进入功能"},
+                                    {"系统管理员", "系统设置", "进入功能"}, {"系统管理员", "更改密码", "修改密码"},
+                                    {"系统管理员", "修改密码", "进入功能"}}));
+    // Both done: the next start goes straight to work.
+    guide->close();
+    window->offerFirstStartGuide();
+    EXPECT_FALSE(FirstStartGuide(window.get()));
+}
+
+TEST_F(MainWindowTest, FirstStartGuideIsForAdministratorsOnly)
+{
+    start("张三", "pw");
+    window->offerFirstStartGuide();
+    EXPECT_FALSE(FirstStartGuide(window.get()));
 }

@@ -6,6 +6,8 @@
 #include "printing/reporttextbox.h"
 
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -199,6 +201,35 @@ TEST_F(ReportRendererTest, PageNumbersCountThePagesOfTheReport)
         EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("第%1页/共3页").arg(p + 1))) << pages[p].toStdString();
         EXPECT_TRUE(Squeezed(pages[p]).contains(QStringLiteral("产品名称"))) << "titles repeat on page " << p;
     }
+}
+
+TEST_F(ReportRendererTest, ThePdfCarriesTheChineseFontItself)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdffonts (poppler-utils) is missing";
+    // The template asks for SimSun (宋体), which a Linux machine lacks; the machine's Chinese font
+    // stands in and travels inside the file.
+    const ReportTemplate form = seeded("delivery-241x140.json");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("font.pdf"));
+    {
+        const ReportRenderer r(form, lines(1));
+        PdfPrintTarget target(pdf);
+        ASSERT_TRUE(r.render(target));
+        ASSERT_TRUE(target.finish());
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    bool embedded = false;
+    for (const QString &row : rows) {
+        const QStringList cells = row.simplified().split(QLatin1Char(' '));
+        // name, type..., encoding, emb, sub, uni, object ID (two cells)
+        if (row.contains(QStringLiteral("WenQuanYi")) && cells.size() >= 7)
+            embedded = cells[cells.size() - 5] == QLatin1String("yes");
+    }
+    EXPECT_TRUE(embedded) << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ReportRendererTest, BarcodesReadBackAsTheirText)
