@@ -29,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -239,9 +240,11 @@ int crash(SqlDialect::Backend backend, int targetKills, quint32 seed)
         if ((op == Resave || op == Status || op == Delete) && interId == 0)
             continue;  // no bill yet
 
-        // Mostly late in the run, where the writing happens; now and then anywhere.
-        const double share = rng.bounded(10) < 7 ? 0.6 + rng.generateDouble() * 0.45 : rng.generateDouble() * 1.3;
-        const CliOutcome r = home.runKilledAfter(args, int(average[op] * share));
+        // Mostly late in the run, where the writing happens; now and then anywhere; one run in
+        // five may finish, so the durations are learnt and finished work piles up.
+        const int dice = rng.bounded(10);
+        const double share = dice < 2 ? 1000 : dice < 8 ? 0.6 + rng.generateDouble() * 0.45 : rng.generateDouble() * 1.3;
+        const CliOutcome r = home.runKilledAfter(args, int(std::min(average[op] * share, 300000.0)));
         if (r.crashed)
             tally.violation(QStringLiteral("%1 crashed: %2").arg(args.join(QLatin1Char(' ')), r.err));
         if (r.killed) {
