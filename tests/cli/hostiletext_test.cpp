@@ -148,6 +148,18 @@ QList<Door> doors()
     const QString period[] = {QStringLiteral("--from"), QStringLiteral("2026-01-01"), QStringLiteral("--to"), QStringLiteral("2026-12-31")};
     const QStringList periodArgs(std::begin(period), std::end(period));
     return {
+        {"product import", false, false, true, {"cqproduct"},
+         [](const QString &home, const QByteArray &v) {
+             const QByteArray csv = "产品编码,条形码,产品描述,产品名称,规格,单位\nP1,," + csvField(v) + "," + csvField(v) + ",G," + csvField(v) + "\n";
+             return QStringList{"import", "products", writeFile(home + "/products.csv", csv), "--class", "默认分类"};
+         },
+         [](Database &db) { return column(db, "select FName, FXinghao, FUnit from cqproduct order by FModelID desc limit 1"); }},
+        {"customer import", false, false, true, {"picuslink"},
+         [](const QString &home, const QByteArray &v) {
+             const QByteArray csv = "客户名称,客户地址\n" + csvField(v) + "," + csvField(v) + "\n";
+             return QStringList{"import", "customers", writeFile(home + "/customers.csv", csv), "--class", "默认客户分类"};
+         },
+         [](Database &db) { return column(db, "select FName, FAddress from picuslink order by FItemID desc limit 1"); }},
         {"bill header", false, false, true, {"cqsalebill", "picuslink", "cqproduct"},
          [](const QString &home, const QByteArray &v) {
              const QByteArray json = "{\"header\": {\"fcs\": " + jsonString(v) + ", \"fmemo\": " + jsonString(v) + ", \"faddress\": " + jsonString(v)
@@ -162,18 +174,6 @@ QList<Door> doors()
              return QStringList{"bill", "save", writeFile(home + "/bill.json", json)};
          },
          [](Database &db) { return column(db, "select fxinghao, fguige, funit from cqsalebill order by FInterID desc limit 1"); }},
-        {"product import", false, false, true, {"cqproduct"},
-         [](const QString &home, const QByteArray &v) {
-             const QByteArray csv = "产品编码,条形码,产品描述,产品名称,规格,单位\nP1,," + csvField(v) + "," + csvField(v) + ",G," + csvField(v) + "\n";
-             return QStringList{"import", "products", writeFile(home + "/products.csv", csv), "--class", "默认分类"};
-         },
-         [](Database &db) { return column(db, "select FName, FXinghao, FUnit from cqproduct order by FModelID desc limit 1"); }},
-        {"customer import", false, false, true, {"picuslink"},
-         [](const QString &home, const QByteArray &v) {
-             const QByteArray csv = "客户名称,客户地址\n" + csvField(v) + "," + csvField(v) + "\n";
-             return QStringList{"import", "customers", writeFile(home + "/customers.csv", csv), "--class", "默认客户分类"};
-         },
-         [](Database &db) { return column(db, "select FName, FAddress from picuslink order by FItemID desc limit 1"); }},
         {"user add", true, false, true, {"cq_user"},
          [](const QString &, const QByteArray &) { return QStringList{"user", "add", "@V@", "--code", "@V@", "--description", "@V@"}; },
          [](Database &db) { return column(db, "select FUserName, FUsreCode, FDescription from cq_user order by FUserID desc limit 1"); }},
@@ -222,46 +222,46 @@ class HostileTextTest : public BackendTest
 
 TEST_P(HostileTextTest, EveryDoorStoresExactlyOrRefuses)
 {
-    int runs = 0;
-    for (const Door &door : doors()) {
-        // A data folder of its own per door: what one door stored (a product a bill line
-        // recorded) must not collide with the next.
-        const std::unique_ptr<TestDataFolder> folder = TestDataFolder::create(GetParam());
-        Database &db = folder->db();
-        const DatabaseConfig &c = folder->config();
-        const QString home = QDir(folder->appFolder()).absolutePath();
-        if (c.backend == SqlDialect::PostgreSQL)
-            writeFile(folder->settingsFile(), QStringLiteral("[DATABASE]\nDRIVER=postgresql\nHOST=%1\nPORT=%2\nUSER=%3\nNAME=%4\nSCHEMA=%5\n")
-                                                  .arg(c.host).arg(c.port).arg(c.user, c.name, c.schema).toUtf8());
-        QSqlQuery a4 = db.exec("select FContent from cq_doc_template where FName='送货单(A4)'");
-        ASSERT_TRUE(a4.next());
-        writeFile(home + "/a4.grf", a4.value(0).toByteArray());
-        a4.finish();  // an open statement would keep this connection on its old snapshot
+    const DatabaseConfig &c = folder().config();
+    const QString home = QDir(folder().appFolder()).absolutePath();
+    if (c.backend == SqlDialect::PostgreSQL)
+        writeFile(folder().settingsFile(), QStringLiteral("[DATABASE]\nDRIVER=postgresql\nHOST=%1\nPORT=%2\nUSER=%3\nNAME=%4\nSCHEMA=%5\n")
+                                               .arg(c.host).arg(c.port).arg(c.user, c.name, c.schema).toUtf8());
+    QSqlQuery a4 = db().exec("select FContent from cq_doc_template where FName='送货单(A4)'");
+    ASSERT_TRUE(a4.next());
+    writeFile(home + "/a4.grf", a4.value(0).toByteArray());
+    a4.finish();  // an open statement would keep this connection on its old snapshot
 
+    // The doors share one data folder, in an order where what one stored (a customer a bill
+    // recorded) does not collide with the next.
+    int runs = 0;
+    QMap<QString, QStringList> before = snapshot(db());
+    for (const Door &door : doors()) {
         for (const Hostile &h : corpus()) {
             if (door.argv && !h.argvToo)
                 continue;
             SCOPED_TRACE(std::string(door.name) + " / " + h.name);
-            const QMap<QString, QStringList> before = snapshot(db);
             const QStringList args = QStringList{"--home", home} + door.args(home, h.bytes);
             const CliRun run = door.argv ? cli(args, {}, {}, {"sh", "-c", kArgvScript, "sh", writeFile(home + "/value", h.bytes)}) : cli(args);
             ++runs;
             const Expect expect = door.refuses.contains(h.name) ? Expect::Refused : door.searches ? h.search : h.store;
             ASSERT_GE(run.code, 0) << "vordex-cli died of a signal: " << run.err.toStdString();
+            const QMap<QString, QStringList> after = snapshot(db());
             if (expect == Expect::Refused) {
                 EXPECT_EQ(run.code, 1) << run.out.toStdString();
                 EXPECT_FALSE(run.err.trimmed().isEmpty()) << "a refusal says why";
-                EXPECT_EQ(changedTables(before, snapshot(db), {}), QStringList()) << run.err.toStdString();
-                continue;
+                EXPECT_EQ(changedTables(before, after, {}), QStringList()) << run.err.toStdString();
+            } else {
+                EXPECT_EQ(run.code, 0) << run.err.toStdString();
+                EXPECT_EQ(changedTables(before, after, door.tables), QStringList()) << "the command changed more than its own tables";
             }
-            EXPECT_EQ(run.code, 0) << run.err.toStdString();
-            if (door.searches)
+            before = after;
+            if (expect == Expect::Refused || door.searches)
                 continue;
             const QString value = door.trims ? trimmedText(h.bytes) : QString::fromUtf8(h.bytes);
-            const QStringList stored = door.readBack(db);
+            const QStringList stored = door.readBack(db());
             EXPECT_EQ(stored, QStringList(stored.size(), value));
             EXPECT_FALSE(stored.isEmpty());
-            EXPECT_EQ(changedTables(before, snapshot(db), door.tables), QStringList()) << "the command changed more than its own tables";
         }
     }
     EXPECT_EQ(runs, 140) << "every value through every door, but a NUL or 1 MB as an argument";
