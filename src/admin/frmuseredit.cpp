@@ -92,7 +92,8 @@ void TfrmUserEdit::btnOKClick()
     draft.password2 = edpw2->text();
     const AccountCheck refusal = UserAccounts(m_session.db).save(m_userId.toLongLong(), draft);
     if (refusal) {
-        ShowRefusal(this, *refusal, {{QStringLiteral("name"), edusername}, {QStringLiteral("type"), cbtype}, {QStringLiteral("password"), edpw1}});
+        ShowRefusal(this, *refusal, {{QStringLiteral("name"), edusername}, {QStringLiteral("type"), cbtype}, {QStringLiteral("password"), edpw1},
+                                     {QStringLiteral("code"), edusercode}, {QStringLiteral("description"), eddescription}});
         return;
     }
     accept();

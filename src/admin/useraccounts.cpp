@@ -1,6 +1,7 @@
 #include "useraccounts.h"
 
 #include "core/database.h"
+#include "core/textlimits.h"
 #include "core/passwordhash.h"
 #include "core/queryhelpers.h"
 
@@ -74,6 +75,18 @@ AccountCheck UserAccounts::save(qint64 id, const UserDraft &draft, qint64 *saved
     const QString name = draft.name.trimmed();
     if (name.isEmpty())
         return refuse(AccountRefusal::Validation, QStringLiteral("必须输入用户名称！"), QStringLiteral("name"));
+    const struct
+    {
+        const char *caption;
+        const char *column;
+        QString text;
+        const char *focus;
+    } texts[] = {{"用户代码", "FUsreCode", draft.code.trimmed(), "code"},
+                 {"用户名称", "FUserName", name, "name"},
+                 {"说明", "FDescription", draft.description.trimmed(), "description"}};
+    for (const auto &t : texts)
+        if (const QString refusal = TextLimits::refusal(QString::fromUtf8(t.caption), QString::fromLatin1(t.column), t.text); !refusal.isEmpty())
+            return refuse(AccountRefusal::Validation, refusal, QString::fromLatin1(t.focus));
     if (draft.type != 0 && draft.type != 1)
         return refuse(AccountRefusal::Validation, QStringLiteral("必须输入用户类型！"), QStringLiteral("type"));
     if (id == 0 && draft.password1.trimmed() != draft.password2.trimmed())

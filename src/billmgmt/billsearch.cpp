@@ -1,6 +1,7 @@
 #include "billsearch.h"
 
 #include "bills/lineprofit.h"
+#include "core/textlimits.h"
 #include "core/colourtext.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -148,9 +149,20 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
     return condition;
 }
 
+QString SearchTextRefusal(const QString &text)
+{
+    if (text.size() <= TextLimits::kNote)
+        return {};
+    return QStringLiteral("检索词最多只能有 %1 个字符，现在有 %2 个，请缩短后再查找。").arg(TextLimits::kNote).arg(text.size());
+}
+
 QString SearchWordsRefusal(const QString &words)
 {
-    const qsizetype count = words.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    const QStringList split = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qsizetype count = split.size();
+    for (const QString &word : split)
+        if (const QString refusal = SearchTextRefusal(word); !refusal.isEmpty())
+            return refusal;
     if (count <= kMaxSearchWords)
         return {};
     return QStringLiteral("检索内容最多可以输入 %1 个词（以空格分隔），现在有 %2 个，请减少后再查找。").arg(kMaxSearchWords).arg(count);

@@ -57,6 +57,9 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
 constexpr int kMaxSearchWords = 20;
 // Empty when the words can be searched; otherwise the message for the user.
 QString SearchWordsRefusal(const QString &words);
+// A text to search for that is longer than the longest text a field holds (TextLimits::kNote)
+// finds nothing and makes a pattern the database refuses: the message for it, else empty.
+QString SearchTextRefusal(const QString &text);
 
 // A footer sum of the bill lists: decimals from the longer of the quantity and price patterns,
 // less two, at least two.

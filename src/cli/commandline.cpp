@@ -66,6 +66,12 @@ void requirePeriod(const QDate &from, const QDate &to)
         throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
 }
 
+// log search takes a --user of its own (whose rows to show); the login's comes before it.
+bool searchesLog(const QStringList &args)
+{
+    return args.size() >= 2 && args[0] == QLatin1String("log") && args[1] == QLatin1String("search");
+}
+
 // The output formats of the list and report commands.
 bool knownFormat(const QString &format)
 {
@@ -150,7 +156,7 @@ int CommandLine::run(const QStringList &arguments)
         if (a == QLatin1String("--home")) {
             homeGiven = true;
             m_home = arguments.value(++i);
-        } else if (a == QLatin1String("--user") && i + 1 < arguments.size()) {
+        } else if (a == QLatin1String("--user") && i + 1 < arguments.size() && !searchesLog(args)) {
             m_user = arguments[++i];
         } else if (a.startsWith(QLatin1String("--home="))) {
             homeGiven = true;
@@ -973,6 +979,9 @@ int CommandLine::salesReport(const QStringList &args)
         return usage(2);
     if (!summary && !keyGiven && guige.isEmpty())
         return usage(2);
+    for (const QString &text : {filter, guige})
+        if (const QString refusal = SearchTextRefusal(text); !refusal.isEmpty())
+            throw Refusal{refusal};
 
     Database db;
     openDatabase(db, true);

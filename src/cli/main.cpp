@@ -1,6 +1,8 @@
 #include "commandline.h"
 
 #include <QGuiApplication>
+#include <QStringDecoder>
+#include <cstdio>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -39,5 +41,14 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Vordex"));
+    // Bytes that are not UTF-8 would reach the data as replacement characters.
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString text = utf8.decode(QByteArrayView(argv[i]));
+        if (utf8.hasError()) {
+            std::fprintf(stderr, "argument %d is not UTF-8 text; nothing was done\n", i);
+            return 1;
+        }
+    }
     return CommandLine().run(QCoreApplication::arguments().mid(1));
 }

@@ -142,6 +142,8 @@ QString ParameterRules::refusal(const QString &name, const QString &input, const
     bool ok = false;
     switch (rule->kind) {
     case Kind::FreeText:
+        if (const QString control = TextLimits::controlRefusal(name, value); !control.isEmpty())
+            return control;
         return value.size() <= TextLimits::kLine ? QString() : head + QStringLiteral("最多只能有 %1 个字符").arg(TextLimits::kLine);
     case Kind::Precision:
         return precisionPatterns().contains(value)

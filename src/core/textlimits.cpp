@@ -8,8 +8,26 @@ int TextLimits::maxLength(const QString &column)
     return note ? kNote : kLine;
 }
 
+int TextLimits::controlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return c.unicode();
+    return -1;
+}
+
+QString TextLimits::controlRefusal(const QString &caption, const QString &text)
+{
+    const int c = controlCharacter(text);
+    if (c < 0)
+        return {};
+    return QStringLiteral("【%1】含有控制字符 U+%2，不能保存，请删除！").arg(caption).arg(c, 4, 16, QLatin1Char('0'));
+}
+
 QString TextLimits::refusal(const QString &caption, const QString &column, const QString &text)
 {
+    if (const QString control = controlRefusal(caption, text); !control.isEmpty())
+        return control;
     const int limit = maxLength(column);
     if (text.size() <= limit)
         return {};

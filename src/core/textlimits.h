@@ -14,6 +14,13 @@ public:
 
     // The limit of a column of any table, by its name (without regard to case).
     static int maxLength(const QString &column);
-    // Empty when text fits its column; otherwise the message naming the caption and the limit.
+    // Empty when text fits its column; otherwise the message naming the caption and the limit,
+    // or the control character it holds.
     static QString refusal(const QString &caption, const QString &column, const QString &text);
+    // The first control character of text other than tab, line feed and carriage return (NUL
+    // among them): no keyboard types one, PostgreSQL and the spreadsheet files cannot hold
+    // them; its code, or -1 when there is none.
+    static int controlCharacter(const QString &text);
+    // "【caption】含有控制字符 U+0000，不能保存，请删除！" for it; empty when text has none.
+    static QString controlRefusal(const QString &caption, const QString &text);
 };

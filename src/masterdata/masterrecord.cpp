@@ -40,7 +40,7 @@ SaveCheck CheckTextLengths(Database &db, const QString &table, const MasterRecor
     for (auto it = record.begin(); it != record.end(); ++it) {
         const SchemaColumn *c = t ? t->column(it.key()) : nullptr;
         const QString text = it.value().trimmed();
-        if (!c || c->kind != ColumnKind::Text || text.size() <= TextLimits::maxLength(it.key()))
+        if (!c || c->kind != ColumnKind::Text || TextLimits::refusal(QString(), it.key(), text).isEmpty())
             continue;
         QString caption = it.key();
         for (const TCols &col : GridColumns(db, table))

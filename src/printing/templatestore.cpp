@@ -1,5 +1,6 @@
 #include "templatestore.h"
 
+#include "core/textlimits.h"
 #include "core/database.h"
 #include "core/filesave.h"
 #include "core/databaseerror.h"
@@ -138,6 +139,10 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, b
         return QStringLiteral("必须输入【打印模板名称】！");
     if (!isValidName(record.name))
         return QStringLiteral("【打印模板名称】不能含有“/”、“\\”或“..”，请重新输入！");
+    if (const QString refusal = TextLimits::refusal(QStringLiteral("打印模板名称"), QStringLiteral("FName"), record.name); !refusal.isEmpty())
+        return refusal;
+    if (const QString refusal = TextLimits::refusal(QStringLiteral("模板说明"), QStringLiteral("FDescription"), record.description); !refusal.isEmpty())
+        return refusal;
     if (record.function == 0
         || SelectValue(m_db, QStringLiteral("cqStockBillType"), QStringLiteral("FTypeID"), Where(QStringLiteral("FTypeID=?"), {record.function})).isEmpty())
         return QStringLiteral("必须选择【模板所属功能】！");

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <optional>
 
 namespace {
 
-QString decoded(const QByteArray &bytes)
+// The text of the file; none when it is neither UTF-8 nor GBK (a byte that starts no character).
+std::optional<QString> decoded(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
@@ -16,7 +18,12 @@ QString decoded(const QByteArray &bytes)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    return utf8.hasError() ? FromGbk(bytes) : text;
+    if (!utf8.hasError())
+        return text;
+    const QString gbk = FromGbk(bytes);
+    if (gbk.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return gbk;
 }
 
 QChar separatorOf(const QString &text)
@@ -51,14 +58,18 @@ std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString 
         *reason = file.errorString();
         return nullptr;
     }
-    const QString text = decoded(file.readAll());
+    const std::optional<QString> text = decoded(file.readAll());
     if (file.error() != QFileDevice::NoError) {
         *reason = file.errorString();
         return nullptr;
     }
+    if (!text) {
+        *reason = QStringLiteral("文件既不是 UTF-8 也不是 GBK 编码的文本，请另存为 UTF-8 的 CSV 后再导入。");
+        return nullptr;
+    }
     std::unique_ptr<CsvFileReader> reader(new CsvFileReader(path));
     reader->m_sheetName = QFileInfo(path).completeBaseName();
-    reader->m_text = text;
+    reader->m_text = *text;
     return reader;
 }
 

@@ -3,6 +3,7 @@
 #include "core/schemamigrator.h"
 #include "testkit/pdftext.h"
 #include "testkit/testkit.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,35 +15,6 @@
 #include <optional>
 
 namespace {
-
-struct CliRun
-{
-    int code;
-    QString out;
-    QString err;
-};
-
-// Runs the real vordex-cli binary, under wrapper (a program and its arguments) when given.
-CliRun cli(const QStringList &args, const QString &password = QString(), const QByteArray &input = QByteArray(),
-           const QStringList &wrapper = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("VORDEX_HOME");
-    if (password.isNull())
-        env.remove("VORDEX_PASSWORD");
-    else
-        env.insert("VORDEX_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    if (wrapper.isEmpty())
-        p.start(QStringLiteral(VORDEX_CLI_PATH), args);
-    else
-        p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(VORDEX_CLI_PATH)} + args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Runs vordex-cli with the folder disk as a small file system of its own (a tmpfs in a private
 // mount namespace), full but for freeKb kilobytes, or read-only when freeKb is negative. The
