@@ -1,5 +1,6 @@
 #include "csvfilereader.h"
 
+#include "core/boundedread.h"
 #include "core/gbk.h"
 
 #include <QFile>
@@ -51,11 +52,16 @@ std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString 
         *reason = file.errorString();
         return nullptr;
     }
-    const QString text = decoded(file.readAll());
+    const QByteArray bytes = ReadAtMost(file, MaxFileBytes);
     if (file.error() != QFileDevice::NoError) {
         *reason = file.errorString();
         return nullptr;
     }
+    if (bytes.size() > MaxFileBytes) {
+        *reason = tooLargeFileReason(QStringLiteral("文件"), bytes.size());
+        return nullptr;
+    }
+    const QString text = decoded(bytes);
     std::unique_ptr<CsvFileReader> reader(new CsvFileReader(path));
     reader->m_sheetName = QFileInfo(path).completeBaseName();
     reader->m_text = text;
