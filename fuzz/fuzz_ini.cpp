@@ -7,12 +7,6 @@
 #include <QFileInfo>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzInit(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString file = FuzzFile(FuzzBytes(data, size), QStringLiteral("setting.ini"));

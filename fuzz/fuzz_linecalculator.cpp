@@ -5,18 +5,10 @@
 #include "fuzzkit.h"
 #include "bills/billdocument.h"
 #include "bills/linecalculator.h"
-#include "core/gridsettings.h"
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzInit(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzShop &shop = Shop();
-    static const QList<TCols> columns = GridColumns(shop.db(), QStringLiteral("cqsalebill"));
     const QStringList lines = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
     const char *const parameters[] = {"推导性数量的算法", "规格推导计算数量后分母参数", "规格推导计算数量分隔符", "数量精度", "金额精度"};
     for (int i = 0; i < 5; ++i)
@@ -24,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     shop.params.setValue(QStringLiteral("单价精度"), lines.value(3));
     shop.params.setValue(QStringLiteral("根据规格推导计算数量"), QStringLiteral("1"));
 
-    BillDocument bill(columns);
+    BillDocument bill(shop.billColumns);
     bill.setRowCount(2);
     LineCalculator calculator(shop.db(), shop.params);
     for (qsizetype i = 5; i < lines.size() && i < 20; ++i) {

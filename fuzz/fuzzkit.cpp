@@ -27,6 +27,12 @@ void FuzzInit(int *argc, char ***argv)
     scratch();
 }
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzInit(argc, argv);
+    return 0;
+}
+
 QByteArray FuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -47,6 +53,7 @@ FuzzShop &Shop()
         FuzzShop s;
         s.folder = TestDataFolder::create(SqlDialect::SQLite);
         LoadSystemParameters(s.db(), s.folder->appFolder(), s.params);
+        s.billColumns = GridColumns(s.db(), QStringLiteral("cqsalebill"));
         return s;
     }();
     return shop;

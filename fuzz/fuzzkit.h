@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gridsettings.h"
 #include "core/systemparameters.h"
 #include "testkit/testkit.h"
 
@@ -12,7 +13,8 @@
 // What every fuzz target shares: the application object Qt's file, text and SQL classes
 // expect, a scratch folder, and a seeded shop database for the readers that look data up.
 
-// Creates the application object once; call from LLVMFuzzerInitialize.
+// Creates the application object once; every target's LLVMFuzzerInitialize does (fuzzkit.cpp
+// defines it for all), and fuzz-seeds calls it from main.
 void FuzzInit(int *argc, char ***argv);
 
 // The input as bytes (a deep copy: the fuzzer owns its buffer).
@@ -28,6 +30,7 @@ struct FuzzShop
 {
     std::unique_ptr<TestDataFolder> folder;
     SystemParameters params;
+    QList<TCols> billColumns;  // of the sale bill's line grid
     Database &db() { return folder->db(); }
 };
 FuzzShop &Shop();

@@ -38,6 +38,13 @@ QByteArray passwordWorkbook()
                         biffRecord(0x0809, bof) + biffRecord(0x002F, filePass) + biffRecord(0x000A, {}));
 }
 
+// The cells of the first sheet, or none and the refusal in *error, as the import reads a file.
+QList<QStringList> firstSheetOrRefusal(const QString &path, QString *error)
+{
+    const auto reader = SpreadsheetReader::open(path, error);
+    return reader ? reader->readSheet(0, error) : QList<QStringList>();
+}
+
 QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &parts)
 {
     QTemporaryDir dir;
@@ -162,8 +169,7 @@ TEST(SpreadsheetReaderTest, DamagedWorkbooksGiveAMessageNeverACrash)
             WriteBytes(path, damaged);
             SCOPED_TRACE(QStringLiteral("%1 damaged at byte %2").arg(extension).arg(at).toStdString());
             QString error;
-            const auto reader = SpreadsheetReader::open(path, &error);
-            const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+            const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
             if (!error.isEmpty())
                 EXPECT_TRUE(error.startsWith(QStringLiteral("无法读取文件：") + path)) << error.toStdString();
             else if (extension == "xlsx")
@@ -237,8 +243,7 @@ TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
         const QString path = dir.filePath(QString::fromLatin1(c.file));
         WriteBytes(path, c.bytes);
         QString error;
-        const auto reader = SpreadsheetReader::open(path, &error);
-        const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+        const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
         if (QByteArray(c.refusal).isEmpty()) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             EXPECT_EQ(rows.size(), c.rows);
@@ -309,8 +314,7 @@ TEST(SpreadsheetReaderTest, AFileThatWouldTakeTooMuchMemoryIsRefusedUnread)
         const QString path = dir.filePath(QString::fromLatin1(c.file));
         WriteBytes(path, c.bytes);
         QString error;
-        const auto reader = SpreadsheetReader::open(path, &error);
-        const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+        const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
         EXPECT_TRUE(rows.isEmpty());
         EXPECT_EQ(error, QStringLiteral("无法读取文件：%1\n%2").arg(path, QString::fromUtf8(c.refusal)));
     }
