@@ -99,6 +99,8 @@ QStringList BillJson::headerKeys()
 QString BillJson::read(const QByteArray &json, BillDocument &bill)
 {
     try {
+        if (json.size() > MaxBytes)
+            throw Refused{QStringLiteral("not a bill: a bill in JSON is at most %1 MB").arg(MaxBytes / (1024 * 1024))};
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
         if (error.error != QJsonParseError::NoError)

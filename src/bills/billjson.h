@@ -22,6 +22,10 @@ public:
     // Fills the document (a stored bill is loaded first); empty, or the refusal to report.
     QString read(const QByteArray &json, BillDocument &bill);
 
+    // The longest bill text read, far above a bill of thousands of lines. A caller reads at
+    // most one byte more, so a runaway input is refused without being held whole.
+    static constexpr qsizetype MaxBytes = 8 * 1024 * 1024;
+
     // The header fields a bill in JSON carries, lower case.
     static QStringList headerKeys();
 

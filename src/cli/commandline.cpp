@@ -16,6 +16,7 @@
 #include "billmgmt/billsearch.h"
 #include "spreadsheet/sheetdata.h"
 #include "spreadsheet/spreadsheetwriter.h"
+#include "core/boundedread.h"
 #include "core/datetext.h"
 #include "core/gridsettings.h"
 #include "core/appfolder.h"
@@ -599,7 +600,7 @@ int CommandLine::billSave(Database &db, const QString &file)
     SystemParameters params = parameters(db);
     requirePermission(db, 110211);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
-    const QString refusal = BillJson(db, params).read(in.readAll(), bill);
+    const QString refusal = BillJson(db, params).read(ReadAtMost(in, BillJson::MaxBytes), bill);
     if (!refusal.isEmpty())
         throw Refusal{refusal};
     const SaveResult result = BillStore(db, params).SaveBill(bill);

@@ -177,13 +177,8 @@ std::optional<ReportTemplate> BillPrinter::fetch(const QString &name, PrintCalle
             : QStringLiteral("打印模板不存在，请检查！如果此情况还存在，请到参数设置中取消指定送货单打印模板。");
         return std::nullopt;
     }
-    QFile file(path);
     QString error;
-    std::optional<ReportTemplate> report;
-    if (file.open(QIODevice::ReadOnly))
-        report = ReportTemplate::fromJson(file.readAll(), &error);
-    else
-        error = QStringLiteral("无法读取打印模板文件：%1").arg(path);
+    const std::optional<ReportTemplate> report = ReportTemplate::fromFile(path, &error);
     if (!report) {
         outcome.message = QStringLiteral("打印模板【%1】无法使用。\n%2").arg(name.trimmed(), error);
         outcome.icon = MessageIcon::Error;

@@ -46,13 +46,7 @@ ReportDesign::ReportDesign(const ReportTemplate &report)
 
 bool ReportDesign::loadFile(const QString &file, QString *error)
 {
-    QFile in(file);
-    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("无法读取模板文件：%1").arg(file);
-        return false;
-    }
-    const std::optional<ReportTemplate> report = ReportTemplate::fromJson(in.readAll(), error);
+    const std::optional<ReportTemplate> report = ReportTemplate::fromFile(file, error);
     if (!report)
         return false;
     m_report = *report;

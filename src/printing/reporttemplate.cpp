@@ -1,5 +1,10 @@
 #include "reporttemplate.h"
 
+#include "core/boundedread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -423,11 +428,42 @@ QList<QPair<QString, const ReportSection *>> ReportTemplate::sections() const
             {QStringLiteral("pageFooter"), &pageFooter},     {QStringLiteral("reportFooter"), &reportFooter}};
 }
 
+namespace {
+
+QString notTemplate(const QString &why)
+{
+    return QStringLiteral("不是有效的打印模板文件：") + why;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReportTemplate::readFile(const QString &path, QString *error)
+{
+    QFile in(path);
+    const QFileInfo info(path);
+    QString why;
+    if (!info.isFile() || !in.open(QIODevice::ReadOnly))
+        why = QStringLiteral("无法读取模板文件：%1").arg(QDir::toNativeSeparators(path));
+    else if (info.size() > kMaxBytes)
+        why = notTemplate(QStringLiteral("文件过大"));
+    else
+        return ReadAtMost(in, kMaxBytes);  // a file that grew meanwhile is still refused by size
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+std::optional<ReportTemplate> ReportTemplate::fromFile(const QString &path, QString *error)
+{
+    const std::optional<QByteArray> bytes = readFile(path, error);
+    return bytes ? fromJson(*bytes, error) : std::nullopt;
+}
+
 std::optional<ReportTemplate> ReportTemplate::fromJson(const QByteArray &bytes, QString *error)
 {
     const auto refuse = [error](const QString &why) -> std::optional<ReportTemplate> {
         if (error)
-            *error = QStringLiteral("不是有效的打印模板文件：") + why;
+            *error = notTemplate(why);
         return std::nullopt;
     };
     if (bytes.size() > kMaxBytes)

@@ -130,6 +130,11 @@ public:
     // Reads a template; nullopt with a message for the user when the bytes are not a template
     // of ours (another program's file, a damaged or newer one).
     static std::optional<ReportTemplate> fromJson(const QByteArray &bytes, QString *error = nullptr);
+    // The bytes of a template file; nullopt with a message when it cannot be read or is larger
+    // than any template, which is refused before it is read into memory.
+    static std::optional<QByteArray> readFile(const QString &path, QString *error = nullptr);
+    // readFile and fromJson in one.
+    static std::optional<ReportTemplate> fromFile(const QString &path, QString *error = nullptr);
     QByteArray toJson() const;
 
     bool declaresParameter(const QString &name) const;

@@ -13,23 +13,12 @@
 
 namespace {
 
-// Template files of ours are small; a larger file is not one.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-
 // A link left in place of the file is removed itself, never followed.
 void removeFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || info.isFile())
         QFile::remove(path);
-}
-
-std::optional<QByteArray> readFile(const QString &path)
-{
-    QFile in(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kMaxFileSize || !in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return in.readAll();
 }
 
 } // namespace
@@ -70,7 +59,7 @@ bool TemplateStore::FetchTemplate(const QString &name, const QString &file, QStr
 
 bool TemplateStore::StoreTemplate(const QString &name, const QString &file)
 {
-    const auto content = readFile(file);
+    const auto content = ReportTemplate::readFile(file);
     if (!content)
         return false;
     try {
@@ -150,7 +139,7 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, b
         return QStringLiteral("必须输入【模板文件路径】！");
     std::optional<QByteArray> content;
     if (!file.isEmpty()) {
-        content = readFile(file);
+        content = ReportTemplate::readFile(file);
         if (!content)
             return QStringLiteral("必须选择正确的【模板文件路径】！");
         QString error;
@@ -211,7 +200,7 @@ QString TemplateStore::copyTemplate(const QString &name, const QString &newName)
 
 QString TemplateStore::importFile(const QString &name, const QString &file)
 {
-    const auto content = readFile(file);
+    const auto content = ReportTemplate::readFile(file);
     if (!content)
         return QStringLiteral("无法读取模板文件：%1").arg(file);
     QString error;

@@ -1,5 +1,6 @@
 #include "csvfilereader.h"
 
+#include "core/boundedread.h"
 #include "core/gbk.h"
 
 #include <QFile>
@@ -58,11 +59,16 @@ std::unique_ptr<CsvFileReader> CsvFileReader::open(const QString &path, QString 
         *reason = file.errorString();
         return nullptr;
     }
-    const std::optional<QString> text = decoded(file.readAll());
+    const QByteArray bytes = ReadAtMost(file, MaxFileBytes);
     if (file.error() != QFileDevice::NoError) {
         *reason = file.errorString();
         return nullptr;
     }
+    if (bytes.size() > MaxFileBytes) {
+        *reason = tooLargeFileReason(QStringLiteral("文件"), bytes.size());
+        return nullptr;
+    }
+    const std::optional<QString> text = decoded(bytes);
     if (!text) {
         *reason = QStringLiteral("文件既不是 UTF-8 也不是 GBK 编码的文本，请另存为 UTF-8 的 CSV 后再导入。");
         return nullptr;

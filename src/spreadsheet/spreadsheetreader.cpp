@@ -38,7 +38,9 @@ std::unique_ptr<SpreadsheetReader> SpreadsheetReader::open(const QString &path, 
         reason = QStringLiteral("这是一个文件夹。");
     } else {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (info.size() > MaxFileBytes)
+            reason = tooLargeFileReason(QStringLiteral("文件"), info.size());
+        else if (!file.open(QIODevice::ReadOnly))
             reason = QStringLiteral("没有读取这个文件的权限（%1）。").arg(file.errorString());
         else if ((head = file.read(8)).isEmpty())
             reason = QStringLiteral("文件是空的。");
@@ -100,10 +102,25 @@ QString SpreadsheetReader::tooLargeReason(qint64 row, qint64 column)
         .arg(MaxCells);
 }
 
+QString SpreadsheetReader::tooLargeFileReason(const QString &what, qint64 bytes)
+{
+    return QStringLiteral("%1太大（%2 MB），可以导入的文件最多 %3 MB。请只保留要导入的数据后再导入。")
+        .arg(what)
+        .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+        .arg(MaxFileBytes / (1024 * 1024));
+}
+
 bool SpreadsheetReader::Cells::put(qint64 row, qint64 column, const QString &text, QString *reason)
 {
     if (text.isEmpty())
         return true;
+    if (text.size() > MaxCellLength) {
+        *reason = QStringLiteral("单元格 %1 的文字太长（%2 个字符），一个单元格最多 %3 个字符。")
+                      .arg(cellName(row, column))
+                      .arg(text.size())
+                      .arg(MaxCellLength);
+        return false;
+    }
     const qint64 rows = std::max<qint64>(m_rows.size(), row + 1);
     const qint64 columns = std::max(m_columns, column + 1);
     if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns || rows * columns > MaxCells) {

@@ -33,6 +33,14 @@ public:
     static constexpr int MaxRows = 1048576;
     static constexpr int MaxColumns = 256;
     static constexpr qint64 MaxCells = 5000000;
+    // The most bytes a file may bring into memory: a .csv or .xls file is read whole, an .xlsx
+    // file part by part as each unpacks. Past it the file is refused before it is read, so
+    // a zip bomb or a runaway export costs nothing; real imports are far below it.
+    static constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
+    // The longest text of one cell: Excel's own limit.
+    static constexpr int MaxCellLength = 32767;
+    // The message for a file or part of MaxFileBytes and more.
+    static QString tooLargeFileReason(const QString &what, qint64 bytes);
     // The message for a sheet that has text at the row and column (from 0) past the limits.
     static QString tooLargeReason(qint64 row, qint64 column);
 

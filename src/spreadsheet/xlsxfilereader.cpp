@@ -15,7 +15,6 @@ namespace {
 
 using Zip = std::unique_ptr<void, int (*)(unzFile)>;
 
-constexpr qint64 MaxPartSize = qint64(1) << 30;
 // The largest sheet the format allows; a reference past it is a broken file.
 constexpr int MaxSheetRows = 1048576;
 constexpr int MaxSheetColumns = 16384;
@@ -25,20 +24,25 @@ QString brokenPart(const QString &part)
     return QStringLiteral("文件已损坏（%1 读不出来）。").arg(part);
 }
 
-// One part of the package. *missing tells a part that is not there from a broken one.
-bool readPart(unzFile zip, const QString &name, QByteArray *data, bool *missing = nullptr)
+// One part of the package. False with the reason, or with none when the part is not there.
+// A part that would unpack past the limit is refused before any of it is unpacked; the size
+// it declares also bounds what is unpacked, so a part that lies about it reads as broken.
+bool readPart(unzFile zip, const QString &name, QByteArray *data, QString *reason)
 {
     data->clear();
-    if (missing)
-        *missing = false;
-    if (unzLocateFile(zip, name.toUtf8().constData(), 2) != UNZ_OK) {  // names ignore case
-        if (missing)
-            *missing = true;
+    reason->clear();
+    if (unzLocateFile(zip, name.toUtf8().constData(), 2) != UNZ_OK)  // names ignore case
+        return false;
+    *reason = brokenPart(name);
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    if (info.uncompressed_size > quint64(SpreadsheetReader::MaxFileBytes)) {
+        *reason = SpreadsheetReader::tooLargeFileReason(QStringLiteral("工作簿中的 %1 解压后").arg(name),
+                                                       qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 62)));
         return false;
     }
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > quint64(MaxPartSize) || unzOpenCurrentFile(zip) != UNZ_OK)
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
     data->resize(qsizetype(info.uncompressed_size));
     qsizetype done = 0;
@@ -48,7 +52,10 @@ bool readPart(unzFile zip, const QString &name, QByteArray *data, bool *missing 
     // A size that does not match, a read error or a wrong checksum: the part is damaged.
     char extra;
     const bool complete = n >= 0 && done == data->size() && unzReadCurrentFile(zip, &extra, 1) == 0;
-    return unzCloseCurrentFile(zip) == UNZ_OK && complete;
+    if (unzCloseCurrentFile(zip) != UNZ_OK || !complete)
+        return false;
+    reason->clear();
+    return true;
 }
 
 // A relationship target is relative to the folder of the part that names it.
@@ -201,20 +208,24 @@ std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QStrin
     // The package names its workbook part; most call it xl/workbook.xml.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     QByteArray data;
-    bool missing = false;
+    QString why;
     QHash<QString, Relationship> rels;
-    if (readPart(zip.get(), QStringLiteral("_rels/.rels"), &data, &missing) && readRelationships(data, QString(), &rels)) {
+    if (readPart(zip.get(), QStringLiteral("_rels/.rels"), &data, &why)) {
+        if (!readRelationships(data, QString(), &rels)) {
+            *reason = brokenPart(QStringLiteral("_rels/.rels"));
+            return nullptr;
+        }
         for (const Relationship &r : std::as_const(rels))
             if (r.type == u"officeDocument")
                 workbookPart = r.target;
-    } else if (!missing) {
-        *reason = brokenPart(QStringLiteral("_rels/.rels"));
+    } else if (!why.isEmpty()) {
+        *reason = why;
         return nullptr;
     }
 
     std::unique_ptr<XlsxFileReader> reader(new XlsxFileReader(path));
-    if (!readPart(zip.get(), workbookPart, &data, &missing)) {
-        *reason = missing ? notWorkbook : brokenPart(workbookPart);
+    if (!readPart(zip.get(), workbookPart, &data, &why)) {
+        *reason = why.isEmpty() ? notWorkbook : why;
         return nullptr;
     }
     QStringList sheetIds;
@@ -248,16 +259,20 @@ std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QStrin
 
     rels.clear();
     const QString workbookRels = relsPart(workbookPart);
-    if (!readPart(zip.get(), workbookRels, &data, &missing) || !readRelationships(data, workbookPart, &rels)) {
-        *reason = missing ? notWorkbook : brokenPart(workbookRels);
+    if (!readPart(zip.get(), workbookRels, &data, &why)) {
+        *reason = why.isEmpty() ? notWorkbook : why;
+        return nullptr;
+    }
+    if (!readRelationships(data, workbookPart, &rels)) {
+        *reason = brokenPart(workbookRels);
         return nullptr;
     }
     for (const QString &id : std::as_const(sheetIds))
         reader->m_sheetParts.append(rels.value(id).target);
     for (const Relationship &r : std::as_const(rels)) {
         if (r.type == u"sharedStrings") {
-            if (!readPart(zip.get(), r.target, &data)) {
-                *reason = brokenPart(r.target);
+            if (!readPart(zip.get(), r.target, &data, &why)) {
+                *reason = why.isEmpty() ? brokenPart(r.target) : why;
                 return nullptr;
             }
             QXmlStreamReader xml(data);
@@ -269,8 +284,8 @@ std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QStrin
                 return nullptr;
             }
         } else if (r.type == u"styles") {
-            if (!readPart(zip.get(), r.target, &data) || !reader->readStyles(data)) {
-                *reason = brokenPart(r.target);
+            if (!readPart(zip.get(), r.target, &data, &why) || !reader->readStyles(data)) {
+                *reason = why.isEmpty() ? brokenPart(r.target) : why;
                 return nullptr;
             }
         }
@@ -332,8 +347,9 @@ bool XlsxFileReader::readCells(int index, Cells *cells, QString *reason) const
     const QString part = m_sheetParts.at(index);
     Zip zip(unzOpen64(QFile::encodeName(m_path).constData()), unzClose);
     QByteArray data;
-    if (!zip || part.isEmpty() || !readPart(zip.get(), part, &data)) {
-        *reason = brokenPart(part.isEmpty() ? m_sheetNames.at(index) : part);
+    QString why;
+    if (!zip || part.isEmpty() || !readPart(zip.get(), part, &data, &why)) {
+        *reason = why.isEmpty() ? brokenPart(part.isEmpty() ? m_sheetNames.at(index) : part) : why;
         return false;
     }
     zip.reset();

@@ -65,6 +65,10 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
     };
     for (const auto &c : cases)
         EXPECT_EQ(read(c.json), QString::fromUtf8(c.refusal)) << c.json;
+    // A bill of 8 MB still reads; one byte more is refused before it is parsed.
+    const QByteArray bill = R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})";
+    EXPECT_EQ(read(bill + QByteArray(8 * 1024 * 1024 - bill.size(), ' ')), "");
+    EXPECT_EQ(read(bill + QByteArray(8 * 1024 * 1024 - bill.size() + 1, ' ')), "not a bill: a bill in JSON is at most 8 MB");
 }
 
 TEST_P(BillJsonTest, KeysMatchInAnyLetterCase)

@@ -231,3 +231,35 @@ TEST(ReportTemplateTest, ForeignAndDamagedFilesAreRefusedWithAReason)
     EXPECT_NE(undeclared, seeded);
     EXPECT_NE(notNumber, seeded);
 }
+
+// A template file is refused by its size before it is read: a file of gigabytes costs nothing.
+TEST(ReportTemplateTest, AFileLargerThanAnyTemplateIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.json"));
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SeededTemplate("delivery-a4.json"));
+    file.close();
+    EXPECT_TRUE(ReportTemplate::fromFile(good));
+
+    const QString huge = dir.filePath(QStringLiteral("huge.json"));
+    QFile hollow(huge);
+    if (!hollow.open(QIODevice::WriteOnly) || !hollow.resize(qint64(64) << 30))
+        GTEST_SKIP() << "the file system holds no sparse files";
+    hollow.close();
+    const struct
+    {
+        QString path;
+        QString refusal;
+    } cases[] = {
+        {huge, QStringLiteral("不是有效的打印模板文件：文件过大")},
+        {dir.filePath(QStringLiteral("missing.json")), QStringLiteral("无法读取模板文件：") + dir.filePath(QStringLiteral("missing.json"))},
+        {dir.path(), QStringLiteral("无法读取模板文件：") + dir.path()},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(ReportTemplate::fromFile(c.path, &error)) << c.path.toStdString();
+        EXPECT_EQ(error, c.refusal);
+    }
+}

@@ -38,6 +38,13 @@ QByteArray passwordWorkbook()
                         biffRecord(0x0809, bof) + biffRecord(0x002F, filePass) + biffRecord(0x000A, {}));
 }
 
+// The cells of the first sheet, or none and the refusal in *error, as the import reads a file.
+QList<QStringList> firstSheetOrRefusal(const QString &path, QString *error)
+{
+    const auto reader = SpreadsheetReader::open(path, error);
+    return reader ? reader->readSheet(0, error) : QList<QStringList>();
+}
+
 QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &parts)
 {
     QTemporaryDir dir;
@@ -162,8 +169,7 @@ TEST(SpreadsheetReaderTest, DamagedWorkbooksGiveAMessageNeverACrash)
             WriteBytes(path, damaged);
             SCOPED_TRACE(QStringLiteral("%1 damaged at byte %2").arg(extension).arg(at).toStdString());
             QString error;
-            const auto reader = SpreadsheetReader::open(path, &error);
-            const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+            const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
             if (!error.isEmpty())
                 EXPECT_TRUE(error.startsWith(QStringLiteral("无法读取文件：") + path)) << error.toStdString();
             else if (extension == "xlsx")
@@ -237,8 +243,7 @@ TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
         const QString path = dir.filePath(QString::fromLatin1(c.file));
         WriteBytes(path, c.bytes);
         QString error;
-        const auto reader = SpreadsheetReader::open(path, &error);
-        const QList<QStringList> rows = reader ? reader->readSheet(0, &error) : QList<QStringList>();
+        const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
         if (QByteArray(c.refusal).isEmpty()) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             EXPECT_EQ(rows.size(), c.rows);
@@ -250,4 +255,72 @@ TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.refusal))) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("256 列"))) << error.toStdString();
     }
+}
+
+namespace {
+
+// A file of that size that takes no room on disk (a hole); false where the file system has none.
+bool WriteHollowFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size() && file.resize(size);
+}
+
+// The package with the uncompressed size its directory gives the part changed to size.
+QByteArray withDeclaredSize(QByteArray zip, const QByteArray &part, quint32 size)
+{
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        const quint16 nameLength = qFromLittleEndian<quint16>(zip.constData() + at + 28);
+        if (zip.mid(at + 46, nameLength) == part)
+            qToLittleEndian(size, zip.data() + at + 24);
+    }
+    return zip;
+}
+
+} // namespace
+
+// A file past the size limit, or a workbook part that would unpack past it, is refused with
+// its size and the limit named before anything of it is read; so is a cell longer than Excel
+// allows.
+TEST(SpreadsheetReaderTest, AFileThatWouldTakeTooMuchMemoryIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const qint64 huge = qint64(64) << 30;
+    for (const char *name : {"huge.csv", "huge.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (!WriteHollowFile(path, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", huge))
+            GTEST_SKIP() << "the file system holds no sparse files";
+        QString error;
+        EXPECT_FALSE(SpreadsheetReader::open(path, &error));
+        EXPECT_EQ(error, QStringLiteral("无法读取文件：%1\n文件太大（65536 MB），可以导入的文件最多 256 MB。请只保留要导入的数据后再导入。").arg(path));
+    }
+
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        const char *refusal;
+    } cases[] = {
+        {"bomb.xlsx", withDeclaredSize(workbookWithCells({{"A1", "名称"}}), "xl/worksheets/sheet1.xml", 0x20000000),
+         "工作簿中的 xl/worksheets/sheet1.xml 解压后太大（512 MB），可以导入的文件最多 256 MB。请只保留要导入的数据后再导入。"},
+        {"long-cell.csv", "名称,规格\n螺丝," + QByteArray(40000, 'x') + "\n",
+         "单元格 B2 的文字太长（40000 个字符），一个单元格最多 32767 个字符。"},
+        {"long-cell.xlsx", workbookWithCells({{"A1", "名称"}, {"C3", QString(32768, QChar(u'长'))}}),
+         "单元格 C3 的文字太长（32768 个字符），一个单元格最多 32767 个字符。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        WriteBytes(path, c.bytes);
+        QString error;
+        const QList<QStringList> rows = firstSheetOrRefusal(path, &error);
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_EQ(error, QStringLiteral("无法读取文件：%1\n%2").arg(path, QString::fromUtf8(c.refusal)));
+    }
+    // The longest text a cell may hold reads whole.
+    const QString path = dir.filePath(QStringLiteral("longest.csv"));
+    WriteBytes(path, "a," + QByteArray(32767, 'y'));
+    const QList<QStringList> rows = ReadSheet(path);
+    EXPECT_EQ(rows.value(0).value(1).size(), 32767);
 }
