@@ -120,9 +120,11 @@ double ReadNumber(const QString &text, bool *ok)
         *ok = false;
     const QString t = text.trimmed();
     const qsizetype n = t.size();
-    // The text without sign '+' and separators, for from_chars; longer texts are no numbers
-    // anybody typed.
-    char plain[400];
+    // The text without sign '+' and separators, for from_chars. Room for the longest text
+    // NumberFormat writes (309 integer digits with their 102 group commas, a sign, the point
+    // and 30 decimals), so every number the program shows reads back; longer texts are no
+    // numbers anybody typed.
+    char plain[512];
     int size = 0;
     qsizetype i = 0;
     const auto digitAt = [&](qsizetype at) { return at < n && t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9'); };

@@ -93,3 +93,15 @@ TEST(ReadNumber, Cells)
         EXPECT_EQ(ok, c.ok) << c.text;
     }
 }
+
+// The largest numbers the program writes, grouped, read back as the same numbers.
+TEST(ReadNumber, WhatNumberFormatWritesReadsBack)
+{
+    for (const double value : {-9.943595423565493e+303, 1.234567890123e300, -1234.5}) {
+        const QString shown = NumberFormat("#,##0.000000000000000000000000000000", value);
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(ReadNumber(shown, &ok), value) << shown.size();
+        EXPECT_TRUE(ok) << shown.toStdString();
+    }
+}
+

@@ -618,11 +618,13 @@ TEST_P(PrintWindowTest, TheDesignerEditsSeveralControlsAtOnceAndPastesIntoAnothe
 
     // The page footer's text dragged up into the report footer: where it was dropped, its
     // top on the millimetre grid.
-    const QPointF from(72, 113.75);
+    // The page footer stands at the foot of the paper; the text is taken at its middle and let go
+    // 7.6 mm under the report footer's top line of controls.
+    const QPointF from = d.controlRect(DesignBand::PageFooter, 0).center();
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at(from.x(), from.y()));
-    QTest::mouseMove(canvas, at(from.x(), from.y() - 4));
-    QTest::mouseMove(canvas, at(from.x(), from.y() - 7.6));
-    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(from.x(), from.y() - 7.6));
+    QTest::mouseMove(canvas, at(from.x(), 109.75));
+    QTest::mouseMove(canvas, at(from.x(), 106.15));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, at(from.x(), 106.15));
     EXPECT_EQ(d.section(DesignBand::PageFooter)->controls.size(), 1);
     ASSERT_EQ(d.section(DesignBand::ReportFooter)->controls.size(), 11);
     EXPECT_EQ(d.section(DesignBand::ReportFooter)->controls[10].text, "白联：存根　红联：客户　黄联：回单");

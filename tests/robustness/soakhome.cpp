@@ -1,5 +1,7 @@
 #include "soakhome.h"
 
+#include "testkit/testschema.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -36,17 +38,7 @@ SoakHome::SoakHome(SqlDialect::Backend backend)
 
 SoakHome::~SoakHome()
 {
-    if (m_config.schema.isEmpty())
-        return;
-    DatabaseConfig plain = m_config;
-    plain.schema.clear();
-    try {
-        Database cleanup;
-        cleanup.open(plain);
-        cleanup.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_config.schema));
-    } catch (...) {
-        // A schema left behind goes with the throwaway server.
-    }
+    DropTestSchema(m_config);
 }
 
 bool SoakHome::havePostgres()

@@ -1,4 +1,5 @@
 #include "testkit.h"
+#include "testschema.h"
 
 #include "core/queryhelpers.h"
 #include "core/schemamigrator.h"
@@ -60,17 +61,7 @@ std::unique_ptr<TestDataFolder> TestDataFolder::create(SqlDialect::Backend backe
 TestDataFolder::~TestDataFolder()
 {
     m_db.close();
-    if (m_config.backend == SqlDialect::PostgreSQL && !m_config.schema.isEmpty()) {
-        DatabaseConfig plain = m_config;
-        plain.schema.clear();
-        try {
-            Database cleanup;
-            cleanup.open(plain);
-            cleanup.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_config.schema));
-        } catch (...) {
-            // A schema left behind goes with the throwaway server.
-        }
-    }
+    DropTestSchema(m_config);
 }
 
 void TestDataFolder::loginAs(const QString &userId)
