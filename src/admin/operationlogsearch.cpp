@@ -3,6 +3,7 @@
 #include "billmgmt/billsearch.h"
 #include "core/database.h"
 #include "core/datetext.h"
+#include "core/queryhelpers.h"
 
 OperationLogSearch::OperationLogSearch(Database &db)
     : m_db(db)
@@ -40,9 +41,5 @@ QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query
 QStringList OperationLogSearch::users() const
 {
     // The user table, not the log: a distinct over a million log rows is a full scan.
-    QSqlQuery q = m_db.exec(QStringLiteral("select FUserName from cq_user order by FUserName"));
-    QStringList names;
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return SelectTexts(m_db, QStringLiteral("select FUserName from cq_user order by FUserName"));
 }

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
+#include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
 #include <QSqlQuery>
@@ -55,11 +56,7 @@ QList<BatchBill> BillBatch::signBackList(const QDate &from, const QDate &to, con
 
 QStringList BillBatch::customers()
 {
-    QStringList names;
-    QSqlQuery q = m_db.exec(QStringLiteral("select distinct FCS from cqsalebill where FCS is not null and FCS<>'' order by FCS"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return SelectTexts(m_db, QStringLiteral("select distinct FCS from cqsalebill where FCS is not null and FCS<>'' order by FCS"));
 }
 
 void BillBatch::signBack(const QStringList &interIds)

@@ -182,11 +182,7 @@ QHash<QString, QColor> BillStatusColours(const SystemParameters &params)
 
 QStringList BillSearch::customerNames()
 {
-    QStringList names;
-    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fname from picuslink where FParentID<>0 and FHide=0"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return SelectTexts(m_db, QStringLiteral("select distinct fname from picuslink where FParentID<>0 and FHide=0"));
 }
 
 QString BillFooterSum(const SystemParameters &params, double value)

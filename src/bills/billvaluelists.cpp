@@ -35,11 +35,7 @@ QString BillValueLists::source() const
 
 QStringList BillValueLists::values(const QString &sql, const QVariantList &bound) const
 {
-    QSqlQuery q = m_db.exec(sql, bound);
-    QStringList out;
-    while (q.next())
-        out.append(q.value(0).toString());
-    return out;
+    return SelectTexts(m_db, sql, bound);
 }
 
 HeaderLists BillValueLists::headerLists() const

@@ -1,6 +1,7 @@
 #include "gridsettings.h"
 
 #include "database.h"
+#include "queryhelpers.h"
 #include "schema.h"
 
 #include <QStringList>
@@ -54,13 +55,11 @@ QList<TCols> GridColumns(Database &db, const QString &gridName)
 
 QString GridSettingList(Database &db, const QString &gridName, const QString &column)
 {
-    QSqlQuery q = db.exec(QStringLiteral("select %1 from picxGridsetting where ftablename=? and fhide=0 order by findex asc, FItemID asc")
-                              .arg(Schema::checkedColumn(QStringLiteral("picxGridsetting"), column)),
-                          {gridName});
-    QStringList values;
-    while (q.next())
-        values.append(q.value(0).toString());
-    return values.join(QLatin1Char(','));
+    return SelectTexts(db,
+                       QStringLiteral("select %1 from picxGridsetting where ftablename=? and fhide=0 order by findex asc, FItemID asc")
+                           .arg(Schema::checkedColumn(QStringLiteral("picxGridsetting"), column)),
+                       {gridName})
+        .join(QLatin1Char(','));
 }
 
 void SaveGridOrderAndWidths(Database &db, const QList<QPair<int, int>> &columnsInOrder)

@@ -125,12 +125,18 @@ QStringList SplitWords(const QString &text)
     }
 }
 
+QStringList SelectTexts(Database &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = db.exec(sql, values);
+    QStringList texts;
+    while (q.next())
+        texts.append(q.value(0).toString());
+    return texts;
+}
+
 void SaveUserList(Database &db, const QString &settingsFile)
 {
-    QSqlQuery q = db.exec(QStringLiteral("select FUserName from cq_user where FValid=1 order by FUserID"));
-    QStringList names;
-    while (q.next())
-        names.append(q.value(0).toString());
+    const QStringList names = SelectTexts(db, QStringLiteral("select FUserName from cq_user where FValid=1 order by FUserID"));
     IniWrite(settingsFile, QStringLiteral("SYSTEM"), QStringLiteral("USERLIST"), names.join(QLatin1Char(',')));
 }
 

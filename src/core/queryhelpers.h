@@ -38,6 +38,8 @@ void InsertRow(Database &db, const QString &table, const QVariantMap &values);
 // A LIKE pattern that finds text anywhere, with the text's own \, % and _ matching literally;
 // use it with "like ? escape '\\'".
 QString ContainsPattern(const QString &text);
+// The first column of every row a statement returns, as text.
+QStringList SelectTexts(Database &db, const QString &sql, const QVariantList &values = {});
 
 // Field names of a result, in order, joined with ",".
 QString FieldNameList(const QSqlRecord &record);

@@ -6,6 +6,7 @@
 #include "core/datetext.h"
 #include "core/numberformat.h"
 #include "core/gridsettings.h"
+#include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
 #include <QSqlQuery>
@@ -243,9 +244,5 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
 
 QStringList CustomerStatement::customerNames()
 {
-    QStringList names;
-    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fcs from cqsalebill where fcs is not null order by fcs"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return SelectTexts(m_db, QStringLiteral("select distinct fcs from cqsalebill where fcs is not null order by fcs"));
 }

@@ -277,23 +277,16 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
 QStringList SalesSummary::filterValues(const QString &field)
 {
     // The field is one of the report keys, never typed by the user.
-    QStringList out;
-    QSqlQuery q = m_db.exec(QStringLiteral("select distinct ") + field + QStringLiteral(" from cqsalebill where ") + field
-                            + QStringLiteral("<>'' order by ") + field);
-    while (q.next())
-        out.append(q.value(0).toString());
-    return out;
+    return SelectTexts(m_db, QStringLiteral("select distinct ") + field + QStringLiteral(" from cqsalebill where ") + field
+                                 + QStringLiteral("<>'' order by ") + field);
 }
 
 QStringList SalesSummary::guigesOf(const QString &name)
 {
-    QStringList out;
-    QSqlQuery q = m_db.exec(QStringLiteral("select distinct fguige from cqsalebill where fguige<>'' and fxinghao ")
-                                + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\' order by fguige"),
-                            {ContainsPattern(name.trimmed())});
-    while (q.next())
-        out.append(q.value(0).toString());
-    return out;
+    return SelectTexts(m_db,
+                       QStringLiteral("select distinct fguige from cqsalebill where fguige<>'' and fxinghao ")
+                           + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\' order by fguige"),
+                       {ContainsPattern(name.trimmed())});
 }
 
 QStringList SalesSummary::rowKey(SalesReport report, const SalesReportTable &table, int row)
