@@ -1,5 +1,5 @@
 // Excel 97-2003 workbooks: our compound-file reader on the bytes, then the import's whole way
-// with the file (the size checks, FreeXL, the cells).
+// with the file (the size checks, the record reader, the cells).
 #include "fuzzkit.h"
 #include "spreadsheet/compoundfile.h"
 

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "spreadsheet/cellformat.h"
 #include "spreadsheet/spreadsheetreader.h"
 
-// Excel 97-2003 workbooks through FreeXL, which reads the whole file when it is opened. FreeXL
-// cannot read a text longer than about 8,200 bytes (it ends up with no sheets), which Excel
-// and our own writer spread over several CONTINUE records.
+#include <QByteArray>
+
+// Excel 97-2003 workbooks (BIFF8), and the BIFF5 of Excel 5.0 and 95: the workbook stream is
+// taken from the compound file and its records read by this class. Every length a record
+// states is checked against the bytes it has, so a damaged file gives a message, never a read
+// past its end; the sheet list, shared strings and number formats are read on opening, a
+// sheet's cells when it is asked for.
 class XlsFileReader : public SpreadsheetReader
 {
 public:
-    // Null with the reason when FreeXL cannot read the file or it is password protected.
+    // Null with the reason when the file is no workbook, is damaged or has an open password.
     static std::unique_ptr<XlsFileReader> open(const QString &path, QString *reason);
-    ~XlsFileReader() override;
 
     QStringList sheetNames() const override { return m_sheetNames; }
 
@@ -18,8 +22,15 @@ protected:
     bool readCells(int index, Cells *cells, QString *reason) const override;
 
 private:
-    XlsFileReader(const QString &path, const void *handle) : SpreadsheetReader(path), m_handle(handle) {}
+    explicit XlsFileReader(const QString &path) : SpreadsheetReader(path) {}
+    bool readGlobals(QString *reason);
 
-    const void *m_handle;
-    QStringList m_sheetNames;
+    QByteArray m_book;           // the workbook stream
+    bool m_biff8 = true;         // else BIFF5: texts in the code page, not UTF-16
+    int m_codePage = 1252;
+    bool m_date1904 = false;
+    QStringList m_sheetNames;    // worksheets only; charts and macro sheets hold no cells
+    QList<quint32> m_sheetStarts;  // where each one's records begin in the stream
+    QStringList m_sharedStrings;
+    QList<CellKind> m_formatKinds;  // by cell format (XF) index
 };

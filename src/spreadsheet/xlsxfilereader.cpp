@@ -1,8 +1,7 @@
 #include "xlsxfilereader.h"
 
-#include "spreadsheet/numbertext.h"
+#include "spreadsheet/cellformat.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -145,56 +144,6 @@ QString stringItem(QXmlStreamReader &xml)
 
 } // namespace
 
-namespace {
-
-// Whether a number format shows a date, a time or both. Quoted text, escaped characters and
-// [colour] or [$-804] sections do not count; [h] and [mm] of elapsed times do.
-int formatKind(const QString &code)
-{
-    bool date = false;
-    bool time = false;
-    bool month = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i).toLower();
-        if (c == QLatin1Char('"')) {
-            i = code.indexOf(QLatin1Char('"'), i + 1);
-            if (i < 0)
-                break;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype end = code.indexOf(QLatin1Char(']'), i);
-            const QString inside = code.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
-            if (!inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [&](QChar x) { return x == inside.at(0); })
-                && QStringView(u"hms").contains(inside.at(0)))
-                time = true;
-            if (end < 0)
-                break;
-            i = end;
-        } else if (c == QLatin1Char('y') || c == QLatin1Char('d')) {
-            date = true;
-        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
-            time = true;
-        } else if (c == QLatin1Char('m')) {
-            month = true;
-        }
-    }
-    if (month && !time)
-        date = true;  // "mmm-yy"; with hours or seconds "mm" counts minutes
-    return (date ? 1 : 0) | (time ? 2 : 0);
-}
-
-// Excel's built-in formats that show dates or times, with the Chinese ones of 27 to 58.
-int builtInFormatKind(int id)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 || id == 58)
-        return 1;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
-        return 2;
-    return id == 22 ? 3 : 0;
-}
-
-} // namespace
 
 std::unique_ptr<XlsxFileReader> XlsxFileReader::open(const QString &path, QString *reason)
 {
@@ -309,8 +258,7 @@ bool XlsxFileReader::readStyles(const QByteArray &data)
             } else if (cellFormats && xml.name() == u"xf") {
                 const int id = a.value(QLatin1String("numFmtId")).toInt();
                 const auto code = codes.constFind(id);
-                const int kind = code != codes.constEnd() ? formatKind(*code) : builtInFormatKind(id);
-                m_styleKinds.append(kind == 3 ? DateTime : kind == 2 ? Time : kind == 1 ? Date : Number);
+                m_styleKinds.append(code != codes.constEnd() ? FormatCodeKind(*code) : BuiltInFormatKind(id));
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
             cellFormats = false;
@@ -325,21 +273,8 @@ QString XlsxFileReader::numberText(const QString &value, int style) const
     const double number = value.toDouble(&ok);
     if (!ok)
         return value;
-    const ValueKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds.at(style) : Number;
-    if (kind == Number || number < 0)
-        return NumberText(number);
-    // Serial days since 1899-12-30 (Excel's 1900 system, right from March 1900 on) or 1904-01-01.
-    const qint64 seconds = qRound64(number * 86400.0);
-    const QDate day = (m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30)).addDays(seconds / 86400);
-    const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
-    switch (kind) {
-    case Date:
-        return day.toString(QStringLiteral("yyyy-MM-dd"));
-    case Time:
-        return time.toString(QStringLiteral("HH:mm:ss"));
-    default:
-        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-    }
+    const CellKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds.at(style) : CellKind::Number;
+    return CellNumberText(number, kind, m_date1904);
 }
 
 bool XlsxFileReader::readCells(int index, Cells *cells, QString *reason) const

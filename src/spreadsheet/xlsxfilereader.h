@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/cellformat.h"
 #include "spreadsheet/spreadsheetreader.h"
 
 // Excel 2007+ workbooks: the zip package through minizip, its XML parts through
@@ -16,8 +17,6 @@ protected:
     bool readCells(int index, Cells *cells, QString *reason) const override;
 
 private:
-    enum ValueKind : quint8 { Number, Date, Time, DateTime };
-
     explicit XlsxFileReader(const QString &path) : SpreadsheetReader(path) {}
     bool readStyles(const QByteArray &data);
     QString numberText(const QString &value, int style) const;
@@ -25,6 +24,6 @@ private:
     QStringList m_sheetNames;
     QStringList m_sheetParts;  // the zip entry of each sheet
     QStringList m_sharedStrings;
-    QList<ValueKind> m_styleKinds;  // by cell format index
+    QList<CellKind> m_styleKinds;  // by cell format index
     bool m_date1904 = false;
 };

@@ -1,5 +1,6 @@
 #include "sheetfixture.h"
 
+#include "core/gbk.h"
 #include "spreadsheet/compoundfile.h"
 
 #include <QtEndian>
@@ -212,10 +213,28 @@ QByteArray xlsClaiming(quint32 rows, quint16 columns)
     return bytes;
 }
 
+// Our own .xls of two cells, the second moved to another column (from 0) as only a damaged
+// file has it past column IV.
+QByteArray xlsWithSecondCellInColumn(quint16 column)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.xls"));
+    SheetData sheet;
+    sheet.rows = {{QStringLiteral("名称"), QStringLiteral("规格")}};
+    WriteSheet(path, sheet);
+    QByteArray bytes = FileBytes(path);
+    const QByteArray secondCell("\xFD\x00\x0A\x00\x00\x00\x01\x00", 8);  // LABELSST, row 1, column B
+    const qsizetype at = bytes.indexOf(secondCell);
+    EXPECT_GT(at, 0);
+    qToLittleEndian(column, bytes.data() + at + 6);
+    return bytes;
+}
+
 } // namespace
 
-// A small file that claims or holds a cell far out is refused with the cell and the limits
-// named, before a grid that large is made; within the limits the cells read.
+// A small file that holds a cell far out is refused with the cell and the limits named,
+// before a grid that large is made; within the limits the cells read. What an .xls sheet
+// claims in its DIMENSIONS record costs nothing: only the cells it holds are kept.
 TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
 {
     const QByteArray longRow = QByteArray(300000, '\n') + QByteArray("x,").repeated(1000) + "x\n";
@@ -233,9 +252,9 @@ TEST(SpreadsheetReaderTest, ASheetPastTheLimitsIsRefusedNotGrown)
         {"within.xlsx", workbookWithCells({{"A1", "名称"}, {"C200000", "x"}}), "", 200000, 3},
         {"long-row.csv", longRow, "Q300001", 0, 0},
         {"wide-row.csv", wideRow, "IW1", 0, 0},
-        {"claims-xfd.xls", xlsClaiming(1048576, 16384), "Excel 97-2003", 0, 0},
-        {"claims-rows.xls", xlsClaiming(1048576, 256), "Excel 97-2003", 0, 0},
+        {"claims-xfd.xls", xlsClaiming(1048576, 16384), "", 1, 2},
         {"claims-within.xls", xlsClaiming(20000, 256), "", 1, 2},
+        {"far-column.xls", xlsWithSecondCellInColumn(300), "KO1", 0, 0},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
@@ -323,4 +342,121 @@ TEST(SpreadsheetReaderTest, AFileThatWouldTakeTooMuchMemoryIsRefusedUnread)
     WriteBytes(path, "a," + QByteArray(32767, 'y'));
     const QList<QStringList> rows = ReadSheet(path);
     EXPECT_EQ(rows.value(0).value(1).size(), 32767);
+}
+
+// Inputs that once made a reader fail (kept from fuzzing) give a message or cells, and
+// nothing they hold reaches past their end; the sanitized run of the suite proves the latter.
+TEST(SpreadsheetReaderTest, KeptFuzzFindsAreRefusedWithAMessage)
+{
+    const QDir kept(QStringLiteral(VORDEX_TEST_FOLDER "/fuzzdata/xls"));
+    const QStringList files = kept.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty()) << kept.path().toStdString();
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        const QList<QStringList> rows = firstSheetOrRefusal(kept.filePath(name), &error);
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("文件已损坏"))) << error.toStdString();
+    }
+}
+
+namespace {
+
+// A workbook made record by record as Excel 97-2003 (BIFF8) or Excel 95 (BIFF5, texts in the
+// code page, here GBK) writes one: one sheet, one row holding every kind of cell record.
+QByteArray handMadeWorkbook(bool biff8, bool date1904)
+{
+    const auto u16 = [](quint16 v) -> QByteArray { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+    const auto u32 = [&](quint32 v) -> QByteArray { return u16(quint16(v)) + u16(quint16(v >> 16)); };
+    const auto f64 = [](double v) {
+        QByteArray b(8, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto text = [&](const QString &t, bool byteLength) -> QByteArray {
+        QByteArray chars;
+        if (biff8) {
+            for (QChar c : t)
+                chars += u16(c.unicode());
+        } else {
+            chars = ToGbk(t);
+        }
+        const qsizetype count = biff8 ? t.size() : chars.size();
+        const QByteArray length = byteLength ? QByteArray(1, char(count)) : u16(quint16(count));
+        return biff8 ? QByteArray(length + '\x01' + chars) : QByteArray(length + chars);
+    };
+    const auto cell = [&](quint16 column, quint16 format) -> QByteArray { return u16(0) + u16(column) + u16(format); };
+    const auto rk = [](qint32 hundredths) { return quint32(hundredths) << 2 | 0x03; };
+    const QByteArray marker = QByteArray::fromHex("ffff");  // a formula result that is no number
+    const QByteArray formulaTail = u16(0) + u32(0) + u16(0);  // options, cache, empty formula
+
+    const QByteArray bof = u16(biff8 ? 0x0600 : 0x0500);
+    QByteArray xfs;
+    for (const quint16 format : {0, 14, 164, 20})  // General, a date, "yyyy/m/d h:mm", a time
+        xfs += biffRecord(0x00E0, u16(0) + u16(format) + QByteArray(biff8 ? 16 : 12, '\0'));
+    QByteArray sheet = biffRecord(0x0809, bof + u16(0x0010) + QByteArray(biff8 ? 12 : 4, '\0'));
+    sheet += biff8 ? biffRecord(0x00FD, cell(0, 0) + u32(0)) : biffRecord(0x0204, cell(0, 0) + text("产品", false));
+    sheet += biffRecord(0x0204, cell(1, 0) + text("螺丝 M6", false));
+    sheet += biffRecord(0x027E, cell(2, 0) + u32(1234 << 2 | 0x02));
+    sheet += biffRecord(0x027E, cell(3, 0) + u32(rk(1234)));
+    sheet += biffRecord(0x00BD, u16(0) + u16(4) + u16(0) + u32(rk(500)) + u16(1) + u32(rk(4529600)) + u16(3)
+                                    + u32(0x3FE00000) + u16(6));
+    sheet += biffRecord(0x0203, cell(7, 2) + f64(45296.75));
+    sheet += biffRecord(0x0006, cell(8, 0) + f64(4.5) + formulaTail);
+    sheet += biffRecord(0x0006, cell(9, 0) + QByteArray(6, '\0') + marker + formulaTail);
+    sheet += biffRecord(0x0207, text("合计", false));
+    sheet += biffRecord(0x0006, cell(10, 0) + QByteArray::fromHex("010001000000") + marker + formulaTail);
+    sheet += biffRecord(0x0006, cell(11, 0) + QByteArray::fromHex("020007000000") + marker + formulaTail);
+    sheet += biffRecord(0x0006, cell(12, 0) + QByteArray::fromHex("030000000000") + marker + formulaTail);
+    sheet += biffRecord(0x0205, cell(13, 0) + QByteArray::fromHex("0000"));
+    sheet += biffRecord(0x0205, cell(14, 0) + QByteArray::fromHex("2a01"));
+    sheet += biffRecord(0x000A, {});
+
+    QByteArray globals = biffRecord(0x0809, bof + u16(0x0005) + QByteArray(biff8 ? 12 : 4, '\0'));
+    globals += biffRecord(0x0042, u16(biff8 ? 1200 : 936));
+    globals += biffRecord(0x0022, u16(date1904 ? 1 : 0));
+    globals += biffRecord(0x041E, u16(164) + text("yyyy/m/d h:mm", !biff8));
+    globals += xfs;
+    const QByteArray sheetName = text("产品表", true);
+    const QByteArray strings = biff8 ? biffRecord(0x00FC, u32(1) + u32(1) + text("产品", false)) : QByteArray();
+    const quint32 sheetStart = quint32(globals.size() + 4 + 6 + sheetName.size() + strings.size() + 4);
+    globals += biffRecord(0x0085, u32(sheetStart) + u16(0) + sheetName) + strings + biffRecord(0x000A, {});
+    return CompoundFile(biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"), globals + sheet);
+}
+
+} // namespace
+
+// Every kind of cell Excel writes reads as Excel shows it: shared and inline texts, numbers
+// kept as RK, several RK numbers in one record, dates, times and date-times by their cell
+// format (built-in or the workbook's own, in either date system), the results formulas had
+// when the file was saved, TRUE/FALSE and errors. Excel 95 workbooks keep their texts in the
+// code page.
+TEST(SpreadsheetReaderTest, EveryKindOfExcel97CellReadsAsExcelShowsIt)
+{
+    const struct
+    {
+        const char *file;
+        bool biff8;
+        bool date1904;
+        QStringList row;
+    } cases[] = {
+        {"excel97.xls", true, false,
+         {"产品", "螺丝 M6", "1234", "12.34", "5", "2024-01-05", "12:00:00", "2024-01-05 18:00:00", "4.5", "合计",
+          "TRUE", "#DIV/0!", "", "FALSE", "#N/A"}},
+        {"excel97-1904.xls", true, true,
+         {"产品", "螺丝 M6", "1234", "12.34", "5", "2028-01-06", "12:00:00", "2028-01-06 18:00:00", "4.5", "合计",
+          "TRUE", "#DIV/0!", "", "FALSE", "#N/A"}},
+        {"excel95.xls", false, false,
+         {"产品", "螺丝 M6", "1234", "12.34", "5", "2024-01-05", "12:00:00", "2024-01-05 18:00:00", "4.5", "合计",
+          "TRUE", "#DIV/0!", "", "FALSE", "#N/A"}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        WriteBytes(path, handMadeWorkbook(c.biff8, c.date1904));
+        QStringList names;
+        ExpectSameCells(ReadSheet(path, 0, &names), {c.row});
+        EXPECT_EQ(names, QStringList{QStringLiteral("产品表")});
+    }
 }

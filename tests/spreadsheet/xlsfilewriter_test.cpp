@@ -13,10 +13,9 @@ QString repeated(const QString &piece, int length)
 }
 
 // Texts of every length and mix, many thousand of them: the string table runs over many
-// CONTINUE records and its breaks fall in every kind of place. Texts longer than one record
-// (more than 8,223 bytes) go on over several CONTINUE records; FreeXL cannot read those, so
-// only LibreOffice gets them.
-SheetData manyStrings(bool textsLongerThanARecord)
+// CONTINUE records and its breaks fall in every kind of place. The last row's texts are
+// longer than one record (more than 8,223 bytes) and go on over several CONTINUE records.
+SheetData manyStrings()
 {
     const QStringList pieces{"送货单", "A4复印纸", "Müller ×2 ¥", "😀", "螺丝M6x20", "\"", ",", "\n", " "};
     std::mt19937 random(7);
@@ -33,10 +32,7 @@ SheetData manyStrings(bool textsLongerThanARecord)
         }
         sheet.rows.append(row);
     }
-    if (textsLongerThanARecord)
-        sheet.rows.append({repeated("长文本", 12000), repeated("long text ", 20000), repeated("Zürich ", 9000), "末"});
-    else
-        sheet.rows.append({repeated("长文本", 4000), repeated("long text ", 8000), repeated("Zürich ", 8000), "末"});
+    sheet.rows.append({repeated("长文本", 12000), repeated("long text ", 20000), repeated("Zürich ", 9000), "末"});
     return sheet;
 }
 
@@ -77,7 +73,7 @@ TEST(XlsFileWriterTest, ALargeStringTableComesBackWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("strings.xls"));
-    const SheetData sheet = manyStrings(false);
+    const SheetData sheet = manyStrings();
     WriteSheet(path, sheet);
     ExpectSameCells(ReadSheet(path), sheet.rows);
 }
@@ -87,7 +83,7 @@ TEST(XlsFileWriterTest, LibreOfficeReadsALargeStringTable)
     SKIP_WITHOUT_LIBREOFFICE();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("strings.xls"));
-    const SheetData sheet = manyStrings(true);
+    const SheetData sheet = manyStrings();
     WriteSheet(path, sheet);
     LibreOffice office;
     office.convert({path}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), dir.path());
