@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QUuid>
 #include <filesystem>
 #include <system_error>
@@ -74,6 +75,19 @@ QString partFileFor(const QString &target)
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+}
+
+// What a backup killed on its way (power lost, program ended) left in the folder: its hidden
+// part files, each the size of a whole database. Those older than a day are removed; a younger
+// one may be another PC's backup still being written.
+void removeAbandonedPartFiles(const QString &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.part(-journal|-wal|-shm)?$"));
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files)
+        if (ours.match(file.fileName()).hasMatch() && file.lastModified() < dayAgo)
+            QFile::remove(file.absoluteFilePath());
 }
 
 // A value read from one backend, in the form the other stores for the column.
@@ -309,6 +323,7 @@ void DataBackup::writeCopy(const QString &target, bool replace)
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir())
         throw DatabaseError(QStringLiteral("备份失败：文件夹不存在 ") + QDir::toNativeSeparators(folder));
+    removeAbandonedPartFiles(folder);
     const QString part = partFileFor(target);
     try {
         snapshotInto(part);

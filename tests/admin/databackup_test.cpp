@@ -167,6 +167,38 @@ TEST_P(DataBackupTest, AutomaticBackupReplacesAFileOfTheSameName)
     EXPECT_THROW(backup().backupToFolder(out.filePath("missing"), now), DatabaseError);
 }
 
+// A backup killed on its way leaves a hidden part file the size of the database; the next
+// backup into that folder removes those older than a day and leaves younger ones (another
+// PC's backup may be writing one) and every other file alone.
+TEST_P(DataBackupTest, PartFilesOfKilledBackupsAreRemovedOnceADayOld)
+{
+    const QDateTime twoDaysAgo = QDateTime::currentDateTime().addDays(-2);
+    const struct
+    {
+        const char *name;
+        bool old;
+        bool kept;
+    } files[] = {
+        {".20140320093005.vordex.0123456789ab.part", true, false},
+        {".20140320093005.vordex.0123456789ab.part-journal", true, false},
+        {".mine.vordex.fedcba987654.part", false, true},
+        {".notes.part", true, true},
+        {"20140101080000.vordex.0123456789ab.part", true, true},
+    };
+    for (const auto &f : files) {
+        QFile file(out.filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a copy");
+        file.flush();  // else closing writes and dates it now
+        if (f.old)
+            ASSERT_TRUE(file.setFileTime(twoDaysAgo, QFileDevice::FileModificationTime));
+    }
+    const QString written = backup().backupToFolder(out.path(), QDateTime(QDate(2014, 3, 21), QTime(9, 30, 5)));
+    for (const auto &f : files)
+        EXPECT_EQ(QFile::exists(out.filePath(f.name)), f.kept) << f.name;
+    EXPECT_TRUE(QFile::exists(written));
+}
+
 TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
 {
     const QString good = out.filePath("good.vordex");
