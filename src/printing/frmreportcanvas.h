@@ -21,6 +21,8 @@ public:
     explicit TReportDesignCanvas(ReportDesign &design, QWidget *parent = nullptr);
 
     double pixelsPerMm() const { return m_scale; }
+    // The scale against the paper's real size on this screen, in per cent.
+    int zoomPercent() const { return qRound(m_scale / (logicalDpiX() / 25.4) * 100); }
     void setPixelsPerMm(double scale);
     // The control kind the next click places; nullopt for picking.
     void armTool(std::optional<ReportControl::Kind> kind) { m_tool = kind; }

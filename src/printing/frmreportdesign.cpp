@@ -276,9 +276,10 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     connect(m_editBar, &TReportDesignEditBar::selectionChanged, this, &TReportDesignForm::selectionChanged);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { btnSaveClick(); });
     connect(m_canvas, &TReportDesignCanvas::zoomed, this, [this, cbzoom] {
-        // Zoomed by hand: no longer fitted to the width, no listed scale.
+        // Zoomed by hand: no longer fitted to the width; the box shows the scale, listed or not.
         m_fitWidth = false;
         const QSignalBlocker quiet(cbzoom);
+        cbzoom->setPlaceholderText(QStringLiteral("%1%").arg(m_canvas->zoomPercent()));
         cbzoom->setCurrentIndex(-1);
         m_editBar->refresh();
     });

@@ -162,7 +162,6 @@ void TReportDesignEditBar::refresh()
     for (QToolButton *b : m_needThree)
         b->setEnabled(selected > 2);
 
-    const double zoom = m_canvas->pixelsPerMm() / (m_canvas->logicalDpiX() / 25.4) * 100;
     QString text;
     if (selected > 0) {
         // On the paper, from its top left corner, as a ruler laid on the form measures.
@@ -177,5 +176,5 @@ void TReportDesignEditBar::refresh()
         const ReportDesign::Band b = m_design.band(m_design.selection().band);
         text = QStringLiteral("区域：%1　上 %2　高 %3 (mm)").arg(b.title).arg(b.top, 0, 'f', 1).arg(b.height, 0, 'f', 1);
     }
-    m_status->setText(text + QStringLiteral("　　显示比例 %1%").arg(qRound(zoom)));
+    m_status->setText(text + QStringLiteral("　　显示比例 %1%").arg(m_canvas->zoomPercent()));
 }

@@ -657,6 +657,10 @@ TEST_P(PrintWindowTest, TheDesignerEditsSeveralControlsAtOnceAndPastesIntoAnothe
     EXPECT_DOUBLE_EQ(canvas->pixelsPerMm(), scale * 1.15);
     EXPECT_TRUE(child<QLabel>(designer.get(), "lstatus")->text().endsWith("显示比例 115%"))
         << child<QLabel>(designer.get(), "lstatus")->text().toStdString();
+    // The zoom box shows that scale too (a scale of its list would be chosen there).
+    const QComboBox *zoomBox = child<QComboBox>(designer.get(), "cbzoom");
+    EXPECT_EQ(zoomBox->currentIndex(), -1);
+    EXPECT_EQ(zoomBox->placeholderText(), "115%");
 
     designer->reject();
     designer.reset();
