@@ -9,22 +9,20 @@
 #include "frmreportcanvas.h"
 #include "frmreportdesignbar.h"
 #include "printchoices.h"
-#include "frmreportoverlay.h"
+#include "designkit.h"
+#include "frmreportgridpanel.h"
+#include "frmreportpagepanel.h"
 #include "printdocument.h"
 #include "reportrenderer.h"
 #include "ui/session.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/gridsettings.h"
-#include "core/numberformat.h"
 #include "core/queryhelpers.h"
 #include "ui/dialogbutton.h"
 #include "ui/filedialog.h"
 #include "ui/functionwindow.h"
-#include "ui/gridcelldelegate.h"
 #include "ui/msg.h"
-#include "ui/textgridmodel.h"
-#include "ui/textgridview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,14 +32,11 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -54,37 +49,7 @@
 
 namespace {
 
-enum ColumnField { CTitle, CField, CText, CWidth, CAlign, CFormat, CSum, CBlankZero, CWrap };
-
-const QStringList &alignTexts()
-{
-    static const QStringList texts = {QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};
-    return texts;
-}
-
-int alignIndex(HAlign a)
-{
-    return a == HAlign::Center ? 1 : a == HAlign::Right ? 2 : 0;
-}
-
-HAlign alignOf(int index)
-{
-    return index == 1 ? HAlign::Center : index == 2 ? HAlign::Right : HAlign::Left;
-}
-
-const QStringList &formats()
-{
-    static const QStringList list = {QString(), QStringLiteral("#,##0.00"), QStringLiteral("#0.00"), QStringLiteral("0.00"),
-                                     QStringLiteral("#,##0.000"), QStringLiteral("#0.###"), QStringLiteral("0")};
-    return list;
-}
-
-const QStringList &fontFamilies()
-{
-    static const QStringList list = {QStringLiteral("SimSun"), QStringLiteral("SimHei"), QStringLiteral("KaiTi"),
-                                     QStringLiteral("FangSong"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei")};
-    return list;
-}
+using namespace DesignKit;
 
 // Colours offered for a control; any other as #rrggbb.
 const QList<QPair<QString, QColor>> &colours()
@@ -141,55 +106,9 @@ const struct
     {"toolbox", ReportControl::Box, "方框", "矩形框"},
 };
 
-const struct
-{
-    const char *name;
-    double width, height;
-} kPapers[] = {{"A4 (210×297)", 210, 297}, {"241×280 连续纸", 241, 280}, {"241×140 二等分", 241, 140},
-               {"241×93 三等分", 241, 93},  {"A5 (148×210)", 148, 210},  {"A5 横向 (210×148)", 210, 148}};
-
-ReportColumn newColumn(const QString &title, const QString &field, double width, HAlign align = HAlign::Left,
-                       const QString &text = QString())
-{
-    ReportColumn c;
-    c.title = title;
-    c.field = field;
-    c.text = text;
-    c.width = width;
-    c.align = align;
-    return c;
-}
-
-QDoubleSpinBox *spin(QWidget *parent, const char *name, double min, double max, double step = 0.5, int decimals = 1)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(min, max);
-    s->setSingleStep(step);
-    s->setDecimals(decimals);
-    s->setKeyboardTracking(false);
-    return s;
-}
-
-QCheckBox *check(QWidget *parent, const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, bool editable)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(editable);
-    c->addItems(items);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 } // namespace
+
+
 
 TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -235,8 +154,13 @@ TReportDesignForm::TReportDesignForm(Session &session, QWidget *owner)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pgpanels"));
     m_tabs->addTab(buildProperties(), QStringLiteral("属性"));
-    m_tabs->addTab(buildColumns(), QStringLiteral("明细表"));
-    m_tabs->addTab(buildPage(), QStringLiteral("页面"));
+    m_gridPanel = new TReportGridPanel(m_design, [this] { return m_fields; }, this);
+    connect(m_gridPanel, &TReportGridPanel::edited, this, &TReportDesignForm::edited);
+    connect(m_gridPanel, &TReportGridPanel::selectionChanged, this, &TReportDesignForm::selectionChanged);
+    m_tabs->addTab(m_gridPanel, QStringLiteral("明细表"));
+    m_pagePanel = new TReportPagePanel(m_design, this);
+    connect(m_pagePanel, &TReportPagePanel::edited, this, &TReportDesignForm::edited);
+    m_tabs->addTab(m_pagePanel, QStringLiteral("页面"));
     m_tabs->addTab(buildPreview(), QStringLiteral("预览"));
     m_tabs->setMinimumWidth(470);
 
@@ -311,12 +235,6 @@ bool TReportDesignForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-TReportDesignForm::~TReportDesignForm()
-{
-    // The grid forgets its table before the table goes.
-    if (advcolumns)
-        advcolumns->setModel(nullptr);
-}
 
 QWidget *TReportDesignForm::buildPalette()
 {
@@ -619,293 +537,7 @@ QWidget *TReportDesignForm::buildProperties()
     return scroll;
 }
 
-QWidget *TReportDesignForm::buildColumns()
-{
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    btnaddgrid = new QToolButton(page);
-    btnaddgrid->setObjectName(QStringLiteral("btnaddgrid"));
-    btnaddgrid->setText(QStringLiteral("添加明细表"));
-    layout->addWidget(btnaddgrid);
 
-    m_gridProperties = new QWidget(page);
-    auto *gridLayout = new QVBoxLayout(m_gridProperties);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    auto *form = new QGridLayout;
-    edrowheight = spin(m_gridProperties, "edrowheight", 2, 50);
-    edtitleheight = spin(m_gridProperties, "edtitleheight", 0, 50);
-    edgridx = spin(m_gridProperties, "edgridx", 0, 200);
-    edgridfont = spin(m_gridProperties, "edgridfont", 4, 36, 0.5);
-    edlinesperpage = new QSpinBox(m_gridProperties);
-    edlinesperpage->setObjectName(QStringLiteral("edlinesperpage"));
-    edlinesperpage->setRange(0, 200);
-    edlinesperpage->setSpecialValueText(QStringLiteral("不固定"));
-    edlinesperpage->setKeyboardTracking(false);
-    form->addWidget(new QLabel(QStringLiteral("行高(mm):")), 0, 0);
-    form->addWidget(edrowheight, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("标题行高:")), 0, 2);
-    form->addWidget(edtitleheight, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("左边距:")), 1, 0);
-    form->addWidget(edgridx, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("字号:")), 1, 2);
-    form->addWidget(edgridfont, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("每页行数:")), 2, 0);
-    form->addWidget(edlinesperpage, 2, 1);
-    // The grid's fonts, lines and the labels of its total rows.
-    cbgridfontname = combo(m_gridProperties, "cbgridfontname", fontFamilies(), true);
-    cbgridbold = check(m_gridProperties, "cbgridbold", QStringLiteral("明细粗体"));
-    cbgridtitlebold = check(m_gridProperties, "cbgridtitlebold", QStringLiteral("标题粗体"));
-    edgridlinewidth = spin(m_gridProperties, "edgridlinewidth", 0, 3, 0.05, 2);
-    edsubtotaltext = new QLineEdit(m_gridProperties);
-    edsubtotaltext->setObjectName(QStringLiteral("edsubtotaltext"));
-    edtotaltext = new QLineEdit(m_gridProperties);
-    edtotaltext->setObjectName(QStringLiteral("edtotaltext"));
-    form->addWidget(new QLabel(QStringLiteral("线宽(mm):")), 2, 2);
-    form->addWidget(edgridlinewidth, 2, 3);
-    form->addWidget(new QLabel(QStringLiteral("字体:")), 3, 0);
-    form->addWidget(cbgridfontname, 3, 1);
-    form->addWidget(cbgridbold, 3, 2);
-    form->addWidget(cbgridtitlebold, 3, 3);
-    form->addWidget(new QLabel(QStringLiteral("小计文字:")), 4, 0);
-    form->addWidget(edsubtotaltext, 4, 1);
-    form->addWidget(new QLabel(QStringLiteral("合计文字:")), 4, 2);
-    form->addWidget(edtotaltext, 4, 3);
-    gridLayout->addLayout(form);
-    auto *flags = new QHBoxLayout;
-    cbautoheight = check(m_gridProperties, "cbautoheight", QStringLiteral("行高随内容"));
-    cbpagesubtotal = check(m_gridProperties, "cbpagesubtotal", QStringLiteral("每页小计"));
-    cbgrandtotal = check(m_gridProperties, "cbgrandtotal", QStringLiteral("合计行"));
-    flags->addWidget(cbautoheight);
-    flags->addWidget(cbpagesubtotal);
-    flags->addWidget(cbgrandtotal);
-    flags->addStretch(1);
-    gridLayout->addLayout(flags);
-
-    m_columnTable = GridTable({FixedColumn(QStringLiteral("FTITLE"), QStringLiteral("标题"), 62, -1, true),
-                               FixedColumn(QStringLiteral("FFIELD"), QStringLiteral("字段"), 66, -1, true),
-                               FixedColumn(QStringLiteral("FTEXT"), QStringLiteral("文字"), 44, -1, true),
-                               FixedColumn(QStringLiteral("FWIDTH"), QStringLiteral("宽mm"), 40, 1, true, QStringLiteral("edFloat")),
-                               FixedColumn(QStringLiteral("FALIGN"), QStringLiteral("对齐"), 34, 0, true),
-                               FixedColumn(QStringLiteral("FFORMAT"), QStringLiteral("格式"), 60, -1, true),
-                               FixedColumn(QStringLiteral("FSUM"), QStringLiteral("合计"), 32, 0, true),
-                               FixedColumn(QStringLiteral("FBLANKZERO"), QStringLiteral("零空"), 32, 0, true),
-                               FixedColumn(QStringLiteral("FWRAP"), QStringLiteral("折行"), 32, 0, true)});
-    advcolumns = new TextGridView(m_gridProperties);
-    advcolumns->setObjectName(QStringLiteral("advcolumns"));
-    m_columnModel = new TextGridModel(&m_columnTable, advcolumns);
-    m_columnModel->setEditable(true);
-    for (const int c : {CSum, CBlankZero, CWrap})
-        m_columnModel->setCheckColumn(c, true);
-    advcolumns->setModel(m_columnModel);
-    advcolumns->useForSettings();
-    advcolumns->setSelectionBehavior(QAbstractItemView::SelectRows);
-    advcolumns->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto *delegate = new GridCellDelegate(m_columnModel, advcolumns);
-    delegate->setItemSource([this](int, int column) -> std::optional<QStringList> {
-        if (column == CField)
-            return QStringList{QString()} + m_fields;
-        if (column == CAlign)
-            return alignTexts();
-        if (column == CFormat)
-            return formats();
-        return std::nullopt;
-    });
-    advcolumns->setItemDelegate(delegate);
-    gridLayout->addWidget(new QLabel(QStringLiteral("明细列（字段或文字二选一；文字中 {#row} 为行号）:")));
-    gridLayout->addWidget(advcolumns, 1);
-    connect(m_columnModel, &QAbstractItemModel::dataChanged, this, [this] {
-        if (!m_loading)
-            storeColumns();
-    });
-
-    auto *buttons = new QHBoxLayout;
-    const auto button = [&](const char *name, const QString &text) {
-        auto *b = new QToolButton(m_gridProperties);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        buttons->addWidget(b);
-        return b;
-    };
-    QToolButton *btnaddcolumn = button("btnaddcolumn", QStringLiteral("增加列"));
-    QToolButton *btndeletecolumn = button("btndeletecolumn", QStringLiteral("删除列"));
-    QToolButton *btncolumnup = button("btncolumnup", QStringLiteral("上移"));
-    QToolButton *btncolumndown = button("btncolumndown", QStringLiteral("下移"));
-    buttons->addStretch(1);
-    QToolButton *btnremovegrid = button("btnremovegrid", QStringLiteral("删除明细表"));
-    gridLayout->addLayout(buttons);
-    layout->addWidget(m_gridProperties, 1);
-
-    const auto currentColumn = [this] { return advcolumns->currentIndex().isValid() ? advcolumns->currentIndex().row() : -1; };
-    connect(btnaddgrid, &QToolButton::clicked, this, [this] {
-        m_design.change([](ReportTemplate &t) {
-            ReportGrid g;
-            g.font = t.font;
-            g.titleFont = t.font;
-            g.titleFont.bold = true;
-            g.columns = {newColumn(QStringLiteral("序号"), QString(), 12, HAlign::Center, QStringLiteral("{#row}")),
-                         newColumn(QStringLiteral("产品名称"), QStringLiteral("产品名称"), 60),
-                         newColumn(QStringLiteral("数量"), QStringLiteral("数量"), 25, HAlign::Right),
-                         newColumn(QStringLiteral("金额"), QStringLiteral("金额"), 30, HAlign::Right)};
-            g.columns[2].format = QStringLiteral("#0.##");
-            g.columns[3].format = QStringLiteral("#,##0.00");
-            g.columns[3].sum = true;
-            t.grid = g;
-        });
-        edited();
-    });
-    connect(btnremovegrid, &QToolButton::clicked, this, [this] {
-        if (!Msg::question(this, QStringLiteral("确实要删除明细表吗？")))
-            return;
-        m_design.change([](ReportTemplate &t) { t.grid.reset(); });
-        m_design.select(DesignBand::PageHeader);
-        edited();
-        selectionChanged();
-    });
-    connect(btnaddcolumn, &QToolButton::clicked, this, [this, currentColumn] {
-        const int at = currentColumn() < 0 ? m_design.report().grid->columns.size() : currentColumn() + 1;
-        m_design.change([at](ReportTemplate &t) { t.grid->columns.insert(at, newColumn(QStringLiteral("新列"), QString(), 20)); });
-        edited();
-        advcolumns->setCurrentIndex(m_columnModel->index(at, CTitle));
-    });
-    connect(btndeletecolumn, &QToolButton::clicked, this, [this, currentColumn] {
-        const int row = currentColumn();
-        if (row < 0 || m_design.report().grid->columns.size() <= 1)
-            return;
-        m_design.change([row](ReportTemplate &t) { t.grid->columns.removeAt(row); });
-        edited();
-    });
-    const auto moveColumn = [this, currentColumn](int by) {
-        const int row = currentColumn();
-        const int to = row + by;
-        if (row < 0 || to < 0 || to >= m_design.report().grid->columns.size())
-            return;
-        m_design.change([row, to](ReportTemplate &t) { t.grid->columns.move(row, to); });
-        edited();
-        advcolumns->setCurrentIndex(m_columnModel->index(to, CTitle));
-    };
-    connect(btncolumnup, &QToolButton::clicked, this, [moveColumn] { moveColumn(-1); });
-    connect(btncolumndown, &QToolButton::clicked, this, [moveColumn] { moveColumn(1); });
-
-    const auto gridEdit = [this](const std::function<void(ReportGrid &)> &edit) {
-        if (m_loading || !m_design.report().grid)
-            return;
-        m_design.change([&edit](ReportTemplate &t) { edit(*t.grid); });
-        edited();
-    };
-    connect(edrowheight, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.rowHeight = v; }); });
-    connect(edtitleheight, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.titleHeight = v; }); });
-    connect(edgridx, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.x = v; }); });
-    connect(edgridfont, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) {
-        gridEdit([v](ReportGrid &g) {
-            g.font.size = v;
-            g.titleFont.size = v;
-        });
-    });
-    connect(edlinesperpage, &QSpinBox::valueChanged, this, [gridEdit](int v) { gridEdit([v](ReportGrid &g) { g.linesPerPage = v; }); });
-    connect(cbautoheight, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.autoHeight = on; }); });
-    connect(cbpagesubtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.pageSubtotal = on; }); });
-    connect(cbgrandtotal, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.grandTotal = on; }); });
-    connect(cbgridfontname, &QComboBox::currentTextChanged, this, [gridEdit](const QString &text) {
-        if (!text.trimmed().isEmpty())
-            gridEdit([text](ReportGrid &g) { g.font.family = g.titleFont.family = text.trimmed(); });
-    });
-    connect(cbgridbold, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.font.bold = on; }); });
-    connect(cbgridtitlebold, &QCheckBox::toggled, this, [gridEdit](bool on) { gridEdit([on](ReportGrid &g) { g.titleFont.bold = on; }); });
-    connect(edgridlinewidth, &QDoubleSpinBox::valueChanged, this, [gridEdit](double v) { gridEdit([v](ReportGrid &g) { g.lineWidth = v; }); });
-    connect(edsubtotaltext, &QLineEdit::editingFinished, this, [this, gridEdit] {
-        if (m_design.report().grid && edsubtotaltext->text() != m_design.report().grid->subtotalText)
-            gridEdit([this](ReportGrid &g) { g.subtotalText = edsubtotaltext->text(); });
-    });
-    connect(edtotaltext, &QLineEdit::editingFinished, this, [this, gridEdit] {
-        if (m_design.report().grid && edtotaltext->text() != m_design.report().grid->totalText)
-            gridEdit([this](ReportGrid &g) { g.totalText = edtotaltext->text(); });
-    });
-    return page;
-}
-
-QWidget *TReportDesignForm::buildPage()
-{
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QStringList papers;
-    for (const auto &p : kPapers)
-        papers.append(QString::fromUtf8(p.name));
-    papers.append(QStringLiteral("自定义"));
-    cbpaper = combo(page, "cbpaper", papers, false);
-    form->addRow(QStringLiteral("纸张:"), cbpaper);
-    auto *size = new QHBoxLayout;
-    edpagewidth = spin(page, "edpagewidth", 50, 1000);
-    edpageheight = spin(page, "edpageheight", 50, 2000);
-    size->addWidget(edpagewidth);
-    size->addWidget(new QLabel(QStringLiteral("×"), page));
-    size->addWidget(edpageheight);
-    size->addWidget(new QLabel(QStringLiteral("mm"), page));
-    form->addRow(QStringLiteral("宽×高:"), size);
-    auto *margins = new QGridLayout;
-    edleft = spin(page, "edleft", 0, 100);
-    edtop = spin(page, "edtop", 0, 100);
-    edright = spin(page, "edright", 0, 100);
-    edbottom = spin(page, "edbottom", 0, 100);
-    margins->addWidget(new QLabel(QStringLiteral("左"), page), 0, 0);
-    margins->addWidget(edleft, 0, 1);
-    margins->addWidget(new QLabel(QStringLiteral("上"), page), 0, 2);
-    margins->addWidget(edtop, 0, 3);
-    margins->addWidget(new QLabel(QStringLiteral("右"), page), 1, 0);
-    margins->addWidget(edright, 1, 1);
-    margins->addWidget(new QLabel(QStringLiteral("下"), page), 1, 2);
-    margins->addWidget(edbottom, 1, 3);
-    form->addRow(QStringLiteral("页边距(mm):"), margins);
-    auto *fontRow = new QHBoxLayout;
-    cbpagefont = combo(page, "cbpagefont", fontFamilies(), true);
-    edpagefontsize = spin(page, "edpagefontsize", 4, 72);
-    fontRow->addWidget(cbpagefont, 1);
-    fontRow->addWidget(edpagefontsize);
-    form->addRow(QStringLiteral("默认字体:"), fontRow);
-    eddescription = new QLineEdit(page);
-    eddescription->setObjectName(QStringLiteral("eddescription"));
-    form->addRow(QStringLiteral("说明:"), eddescription);
-    m_overlay = new TReportOverlayPanel(m_design, page);
-    form->addRow(m_overlay);
-    connect(m_overlay, &TReportOverlayPanel::edited, this, &TReportDesignForm::edited);
-
-    const auto pageEdit = [this](const std::function<void(ReportTemplate &)> &edit) {
-        if (m_loading)
-            return;
-        m_design.change(edit);
-        edited();
-    };
-    connect(cbpaper, &QComboBox::currentIndexChanged, this, [this, pageEdit](int i) {
-        if (i < 0 || i >= static_cast<int>(std::size(kPapers)))
-            return;
-        pageEdit([i](ReportTemplate &t) {
-            t.page.width = kPapers[i].width;
-            t.page.height = kPapers[i].height;
-        });
-        loadPage();
-    });
-    for (QDoubleSpinBox *s : {edpagewidth, edpageheight, edleft, edtop, edright, edbottom})
-        connect(s, &QDoubleSpinBox::valueChanged, this, [this, pageEdit] {
-            const ReportPage p{edpagewidth->value(), edpageheight->value(), edleft->value(), edtop->value(), edright->value(), edbottom->value()};
-            // Margins that leave no room to print are not taken.
-            if (p.left + p.right >= p.width - 10 || p.top + p.bottom >= p.height - 10) {
-                loadPage();
-                return;
-            }
-            pageEdit([p](ReportTemplate &t) { t.page = p; });
-            loadPage();
-        });
-    connect(cbpagefont, &QComboBox::currentTextChanged, this, [pageEdit](const QString &text) {
-        if (!text.trimmed().isEmpty())
-            pageEdit([text](ReportTemplate &t) { t.font.family = text.trimmed(); });
-    });
-    connect(edpagefontsize, &QDoubleSpinBox::valueChanged, this, [pageEdit](double v) { pageEdit([v](ReportTemplate &t) { t.font.size = v; }); });
-    connect(eddescription, &QLineEdit::editingFinished, this, [this, pageEdit] {
-        if (eddescription->text() != m_design.report().description)
-            pageEdit([this](ReportTemplate &t) { t.description = eddescription->text(); });
-    });
-    return page;
-}
 
 QWidget *TReportDesignForm::buildPreview()
 {
@@ -1006,8 +638,8 @@ void TReportDesignForm::edited()
     m_canvas->resize(m_canvas->sizeHint());
     m_canvas->update();
     m_editBar->refresh();
-    loadColumns();
-    loadPage();
+    m_gridPanel->load();
+    m_pagePanel->load();
     refreshBackground();
     if (!m_loading && m_design.selectedControl())
         loadProperties();
@@ -1121,100 +753,8 @@ void TReportDesignForm::loadProperties()
     m_loading = false;
 }
 
-void TReportDesignForm::loadColumns()
-{
-    m_loading = true;
-    const bool hasGrid = m_design.report().grid.has_value();
-    btnaddgrid->setVisible(!hasGrid);
-    m_gridProperties->setVisible(hasGrid);
-    const QModelIndex current = advcolumns->currentIndex();
-    m_columnTable.setRowCount(0);
-    if (hasGrid) {
-        const ReportGrid &g = *m_design.report().grid;
-        for (const ReportColumn &c : g.columns)
-            m_columnTable.appendRow({c.title, c.field, c.text, QString::number(c.width, 'g', 6), alignTexts().value(alignIndex(c.align)),
-                                     c.format, c.sum ? QStringLiteral("1") : QStringLiteral("0"),
-                                     c.blankZero ? QStringLiteral("1") : QStringLiteral("0"), c.wrap ? QStringLiteral("1") : QStringLiteral("0")});
-        edrowheight->setValue(g.rowHeight);
-        edtitleheight->setValue(g.titleHeight);
-        edgridx->setValue(g.x);
-        edgridfont->setValue(g.font.size);
-        edlinesperpage->setValue(g.linesPerPage);
-        cbautoheight->setChecked(g.autoHeight);
-        cbpagesubtotal->setChecked(g.pageSubtotal);
-        cbgrandtotal->setChecked(g.grandTotal);
-        cbgridfontname->setCurrentText(g.font.family);
-        cbgridbold->setChecked(g.font.bold);
-        cbgridtitlebold->setChecked(g.titleFont.bold);
-        edgridlinewidth->setValue(g.lineWidth);
-        if (!edsubtotaltext->hasFocus())
-            edsubtotaltext->setText(g.subtotalText);
-        if (!edtotaltext->hasFocus())
-            edtotaltext->setText(g.totalText);
-    }
-    m_columnModel->refreshAll();
-    if (current.isValid() && current.row() < m_columnTable.rowCount())
-        advcolumns->setCurrentIndex(m_columnModel->index(current.row(), current.column()));
-    m_loading = false;
-}
 
-void TReportDesignForm::storeColumns()
-{
-    if (!m_design.report().grid)
-        return;
-    QList<ReportColumn> columns;
-    const QList<ReportColumn> &before = m_design.report().grid->columns;
-    for (int r = 0; r < m_columnTable.rowCount(); ++r) {
-        ReportColumn c = r < before.size() ? before[r] : ReportColumn{};
-        c.title = m_columnTable.cellAt(r, CTitle);
-        c.field = m_columnTable.cellAt(r, CField).trimmed();
-        c.text = m_columnTable.cellAt(r, CText);
-        bool ok = false;
-        const double width = ReadNumber(m_columnTable.cellAt(r, CWidth), &ok);
-        c.width = ok && width >= 1 ? std::min(width, 1000.0) : c.width;
-        c.align = alignOf(alignTexts().indexOf(m_columnTable.cellAt(r, CAlign)));
-        c.format = m_columnTable.cellAt(r, CFormat).trimmed();
-        c.sum = m_columnTable.cellAt(r, CSum) == QLatin1String("1") && !c.field.isEmpty();
-        c.blankZero = m_columnTable.cellAt(r, CBlankZero) == QLatin1String("1");
-        c.wrap = m_columnTable.cellAt(r, CWrap) == QLatin1String("1");
-        columns.append(c);
-    }
-    if (columns.size() == before.size()) {
-        bool same = true;
-        for (int i = 0; i < columns.size() && same; ++i)
-            same = columns[i].title == before[i].title && columns[i].field == before[i].field && columns[i].text == before[i].text
-                && columns[i].width == before[i].width && columns[i].align == before[i].align && columns[i].format == before[i].format
-                && columns[i].sum == before[i].sum && columns[i].blankZero == before[i].blankZero && columns[i].wrap == before[i].wrap;
-        if (same)
-            return;
-    }
-    m_design.change([&columns](ReportTemplate &t) { t.grid->columns = columns; });
-    // Later: the model is still in its setData when this runs.
-    QTimer::singleShot(0, this, &TReportDesignForm::edited);
-}
 
-void TReportDesignForm::loadPage()
-{
-    m_loading = true;
-    const ReportTemplate &t = m_design.report();
-    int paper = static_cast<int>(std::size(kPapers));
-    for (int i = 0; i < static_cast<int>(std::size(kPapers)); ++i)
-        if (std::abs(kPapers[i].width - t.page.width) < 0.01 && std::abs(kPapers[i].height - t.page.height) < 0.01)
-            paper = i;
-    cbpaper->setCurrentIndex(paper);
-    edpagewidth->setValue(t.page.width);
-    edpageheight->setValue(t.page.height);
-    edleft->setValue(t.page.left);
-    edtop->setValue(t.page.top);
-    edright->setValue(t.page.right);
-    edbottom->setValue(t.page.bottom);
-    cbpagefont->setCurrentText(t.font.family);
-    edpagefontsize->setValue(t.font.size);
-    if (!eddescription->hasFocus())
-        eddescription->setText(t.description);
-    m_overlay->load();
-    m_loading = false;
-}
 
 ReportData TReportDesignForm::previewData(const ReportTemplate &report)
 {

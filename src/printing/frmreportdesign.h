@@ -3,8 +3,6 @@
 #include "reportdata.h"
 #include "reportdesign.h"
 
-#include "core/gridtable.h"
-
 #include <QDialog>
 #include <functional>
 
@@ -22,9 +20,8 @@ class QTimer;
 class QToolButton;
 class TReportDesignCanvas;
 class TReportDesignEditBar;
-class TReportOverlayPanel;
-class TextGridModel;
-class TextGridView;
+class TReportGridPanel;
+class TReportPagePanel;
 struct Session;
 
 // 模板设计: the designer of a print template file. The canvas with the palette on its left,
@@ -36,7 +33,6 @@ class TReportDesignForm : public QDialog
     Q_OBJECT
 public:
     TReportDesignForm(Session &session, QWidget *owner = nullptr);
-    ~TReportDesignForm() override;
 
     QString l_FileName;  // name + ".grf"
     QString l_FilePath;  // the folder, with a trailing '/'
@@ -59,16 +55,11 @@ private:
     void fitCanvas();
     QWidget *buildPalette();
     QWidget *buildProperties();
-    QWidget *buildColumns();
-    QWidget *buildPage();
     QWidget *buildPreview();
     // After any edit: the canvas, the panels, the title and (a moment later) the preview.
     void edited();
     void selectionChanged();
     void loadProperties();
-    void loadColumns();
-    void loadPage();
-    void storeColumns();
     // A property edit: of every selected control, or (text, name, field) of the current one.
     void editControl(const std::function<void(ReportControl &)> &edit, bool everySelected = true);
     void updateTitle();
@@ -110,26 +101,8 @@ private:
     QToolButton *btnimage = nullptr;
     QComboBox *cbcolor = nullptr, *cbbarcode = nullptr;
 
-    // The detail grid.
-    GridTable m_columnTable;
-    TextGridModel *m_columnModel = nullptr;
-    TextGridView *advcolumns = nullptr;
-    QWidget *m_gridProperties = nullptr;
-    QToolButton *btnaddgrid = nullptr;
-    QDoubleSpinBox *edrowheight = nullptr, *edtitleheight = nullptr, *edgridx = nullptr, *edgridfont = nullptr;
-    QSpinBox *edlinesperpage = nullptr;
-    QCheckBox *cbpagesubtotal = nullptr, *cbgrandtotal = nullptr, *cbautoheight = nullptr;
-    QComboBox *cbgridfontname = nullptr;
-    QCheckBox *cbgridbold = nullptr, *cbgridtitlebold = nullptr;
-    QDoubleSpinBox *edgridlinewidth = nullptr;
-    QLineEdit *edsubtotaltext = nullptr, *edtotaltext = nullptr;
-
-    // The page.
-    QComboBox *cbpaper = nullptr, *cbpagefont = nullptr;
-    QDoubleSpinBox *edpagewidth = nullptr, *edpageheight = nullptr, *edleft = nullptr, *edtop = nullptr, *edright = nullptr,
-                   *edbottom = nullptr, *edpagefontsize = nullptr;
-    QLineEdit *eddescription = nullptr;
-    TReportOverlayPanel *m_overlay = nullptr;
+    TReportGridPanel *m_gridPanel = nullptr;
+    TReportPagePanel *m_pagePanel = nullptr;
     QByteArray m_backgroundKey;  // the form the canvas shows
 
     // The live preview.
