@@ -197,15 +197,21 @@ QByteArray workbookWithCells(const QList<std::pair<QString, QString>> &cells)
     });
 }
 
-// Our own .xls of two cells whose DIMENSIONS record claims rows × columns.
-QByteArray xlsClaiming(quint32 rows, quint16 columns)
+// Our own .xls of two cells, 名称 and 规格 in A1 and B1.
+QByteArray twoCellXls()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("claim.xls"));
+    const QString path = dir.filePath(QStringLiteral("two.xls"));
     SheetData sheet;
     sheet.rows = {{QStringLiteral("名称"), QStringLiteral("规格")}};
     WriteSheet(path, sheet);
-    QByteArray bytes = FileBytes(path);
+    return FileBytes(path);
+}
+
+// Those two cells, the DIMENSIONS record claiming rows × columns.
+QByteArray xlsClaiming(quint32 rows, quint16 columns)
+{
+    QByteArray bytes = twoCellXls();
     const qsizetype at = bytes.indexOf(QByteArray("\x00\x02\x0E\x00", 4));
     EXPECT_GT(at, 0);
     qToLittleEndian(rows, bytes.data() + at + 8);
@@ -213,16 +219,11 @@ QByteArray xlsClaiming(quint32 rows, quint16 columns)
     return bytes;
 }
 
-// Our own .xls of two cells, the second moved to another column (from 0) as only a damaged
-// file has it past column IV.
+// Those two cells, the second moved to another column (from 0) as only a damaged file has it
+// past column IV.
 QByteArray xlsWithSecondCellInColumn(quint16 column)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("far.xls"));
-    SheetData sheet;
-    sheet.rows = {{QStringLiteral("名称"), QStringLiteral("规格")}};
-    WriteSheet(path, sheet);
-    QByteArray bytes = FileBytes(path);
+    QByteArray bytes = twoCellXls();
     const QByteArray secondCell("\xFD\x00\x0A\x00\x00\x00\x01\x00", 8);  // LABELSST, row 1, column B
     const qsizetype at = bytes.indexOf(secondCell);
     EXPECT_GT(at, 0);
