@@ -5,9 +5,6 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS vordex vordex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Symbols resolved at start, so the relocations can be made read-only (Debian's hardening).
-target_link_options(vordex PRIVATE LINKER:-z,now)
-target_link_options(vordex-cli PRIVATE LINKER:-z,now)
 
 # The icons are drawn by the program's own artwork code at build time.
 add_executable(vordex_writeicons packaging/writeicons.cpp)

@@ -507,7 +507,9 @@ int CommandLine::logSearch(const QStringList &args)
     requirePermission(db, 0);
     const QList<OperationLogRow> rows = OperationLogSearch(db).search(query);
     if (format == QLatin1String("csv")) {
-        SheetData sheet{QStringLiteral("操作日志"), {{QStringLiteral("时间"), QStringLiteral("用户"), QStringLiteral("模块"), QStringLiteral("功能"), QStringLiteral("备注")}}};
+        SheetData sheet;
+        sheet.name = QStringLiteral("操作日志");
+        sheet.rows = {{QStringLiteral("时间"), QStringLiteral("用户"), QStringLiteral("模块"), QStringLiteral("功能"), QStringLiteral("备注")}};
         for (const OperationLogRow &r : rows)
             sheet.rows.append({r.time, r.user, r.module, r.function, r.memo});
         writeCsv(sheet);

@@ -62,7 +62,7 @@ QString FileDialog::saveFile(QWidget *parent, const QString &filter, const QStri
 
 void FileDialog::startScript(const QStringList &answers)
 {
-    script() = Script{true, answers};
+    script() = Script{true, answers, {}};
 }
 
 void FileDialog::stopScript()

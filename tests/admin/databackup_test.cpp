@@ -190,8 +190,9 @@ TEST_P(DataBackupTest, PartFilesOfKilledBackupsAreRemovedOnceADayOld)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half a copy");
         file.flush();  // else closing writes and dates it now
-        if (f.old)
+        if (f.old) {
             ASSERT_TRUE(file.setFileTime(twoDaysAgo, QFileDevice::FileModificationTime));
+        }
     }
     const QString written = backup().backupToFolder(out.path(), QDateTime(QDate(2014, 3, 21), QTime(9, 30, 5)));
     for (const auto &f : files)

@@ -53,7 +53,10 @@ TEST_P(GridSettingRowsTest, SaveWritesEveryRowAndKeepsAnEmptyCaption)
         }
         rows.append(r);
     }
-    rows.append(GridSettingRow{0, "无主", 10});  // no id: not written
+    GridSettingRow orphan;  // no id: not written
+    orphan.fshowname = "无主";
+    orphan.fwidth = 10;
+    rows.append(orphan);
     settings.save(rows);
 
     const auto stored = [&](int id, const QString &column) { return SelectValue(db(), "picxGridsetting", column, Where("FItemID=?", {id})); };
