@@ -26,8 +26,15 @@ QString NumberPattern::format(double value) const
 
     // The value as written: 15 significant digits and the position of the decimal point.
     char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
+    auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
     *written.ptr = '\0';
+    // Rounded to 15 digits, the largest numbers carry past the largest double, and nothing
+    // could read them back: those have their further digits cut off instead.
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 16);
+        *written.ptr = '\0';
+        std::memmove(buf + 16, buf + 18, std::strlen(buf + 18) + 1);  // "d." and 14 decimals kept
+    }
     char digits[400];  // room for the digits, a long run of zeros before them, and the carry
     int count = 0;
     const char *s = buf;

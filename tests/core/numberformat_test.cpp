@@ -1,6 +1,11 @@
 #include "core/numberformat.h"
 
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(NumberFormat, Patterns)
 {
@@ -102,6 +107,38 @@ TEST(ReadNumber, WhatNumberFormatWritesReadsBack)
         bool ok = false;
         EXPECT_DOUBLE_EQ(ReadNumber(shown, &ok), value) << shown.size();
         EXPECT_TRUE(ok) << shown.toStdString();
+    }
+    // The largest doubles: rounded to 15 digits they would be written past the largest double.
+    const double largest = std::numeric_limits<double>::max();
+    for (const double value : {largest, -largest, std::nextafter(largest, 0.0)}) {
+        for (const char *pattern : {"0.###############", "#,##0.00", "0"}) {
+            const QString shown = NumberFormat(QString::fromLatin1(pattern), value);
+            bool ok = false;
+            const double read = ReadNumber(shown, &ok);
+            EXPECT_TRUE(ok) << pattern << " " << shown.toStdString();
+            EXPECT_NEAR(read / value, 1.0, 1e-14) << pattern << " " << shown.toStdString();
+        }
+    }
+}
+
+// Inputs kept from fuzzing, as the fuzz target takes them: the first 8 bytes a value, the rest a
+// pattern. What the pattern writes with digits reads back as a number.
+TEST(ReadNumber, KeptFuzzFindsReadBack)
+{
+    const QDir kept(QStringLiteral(VORDEX_TEST_FOLDER "/fuzzdata/numberformat"));
+    const QStringList files = kept.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty()) << kept.path().toStdString();
+    for (const QString &name : files) {
+        QFile file(kept.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_GE(bytes.size(), 8) << name.toStdString();
+        double value;
+        std::memcpy(&value, bytes.constData(), sizeof value);
+        const QString shown = NumberFormat(QString::fromUtf8(bytes.mid(8)), value);
+        bool ok = false;
+        ReadNumber(shown, &ok);
+        EXPECT_TRUE(ok) << name.toStdString() << ": " << shown.toStdString();
     }
 }
 
