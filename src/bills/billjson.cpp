@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -73,8 +74,9 @@ qint64 interIdOf(const QJsonValue &v)
     qint64 id = -1;
     if (v.isDouble()) {
         const double d = v.toDouble();
-        ok = d >= 0 && d < 9e15 && d == static_cast<double>(static_cast<qint64>(d));
-        id = static_cast<qint64>(d);
+        ok = d >= 0 && d < 9e15 && d == std::floor(d);
+        if (ok)
+            id = static_cast<qint64>(d);
     } else if (v.isString()) {
         id = v.toString().trimmed().toLongLong(&ok);
         ok = ok && id >= 0;

@@ -11,11 +11,11 @@ NumberPattern::NumberPattern(const QString &pattern)
     const int dot = pattern.indexOf(QLatin1Char('.'));
     const QString integer = dot < 0 ? pattern : pattern.left(dot);
     const QString decimals = dot < 0 ? QString() : pattern.mid(dot + 1);
-    m_minIntegerDigits = integer.count(QLatin1Char('0'));
+    m_minIntegerDigits = std::min<int>(integer.count(QLatin1Char('0')), 30);
     m_grouping = integer.contains(QLatin1Char(','));
     m_requiredDecimals = decimals.count(QLatin1Char('0'));
     m_maxDecimals = m_requiredDecimals + decimals.count(QLatin1Char('#'));
-    m_requiredDecimals = std::min(m_requiredDecimals, 30);  // nobody prints more; keeps the buffers bounded
+    m_requiredDecimals = std::min(m_requiredDecimals, 30);  // nobody prints more digits; keeps the buffers bounded
     m_maxDecimals = std::min(m_maxDecimals, 30);
 }
 

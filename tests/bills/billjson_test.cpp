@@ -47,6 +47,7 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
         {R"({"bill": {}})", "unknown field of the bill: bill (a bill has interid, header and lines)"},
         {R"({"interid": 1.5})", "interid must be a bill's internal ID (a whole number)"},
         {R"({"interid": -1})", "interid must be a bill's internal ID (a whole number)"},
+        {R"({"interid": 3.3e53})", "interid must be a bill's internal ID (a whole number)"},
         {R"({"interid": true})", "interid must be a bill's internal ID (a whole number)"},
         {R"({"interid": 99})", "no bill with the internal ID 99"},
         {R"({"header": [1]})", "header must be an object of header fields, not an array"},

@@ -37,6 +37,10 @@ TEST(NumberFormat, Patterns)
         {"#0.##", 2, "2"},
         {"0.00", 0.1 + 0.2, "0.30"},
         {"#0.00", 4.35 * 100 / 100, "4.35"},
+        // At most 30 digits before or after the point, whatever the pattern asks.
+        {"000000000000000000000000000000000000000000000000000000000000000000000000000000.00", 42,
+         "000000000000000000000000000042.00"},
+        {"#,##0.00000000000000000000000000000000000000", 1, "1.000000000000000000000000000000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberFormat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
