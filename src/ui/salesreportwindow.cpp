@@ -2,6 +2,7 @@
 
 #include "core/permissions.h"
 #include "core/queryhelpers.h"
+#include "core/textlimits.h"
 #include "gridexport.h"
 #include "msg.h"
 #include "session.h"
@@ -22,6 +23,9 @@ QComboBox *filterBox(const QString &name)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A filter longer than any stored text finds nothing, and past SQLite's LIKE limit the
+    // search would fail: the box takes what the longest field holds, as vordex-cli does.
+    box->lineEdit()->setMaxLength(TextLimits::kNote);
     box->setMinimumWidth(150);
     return box;
 }

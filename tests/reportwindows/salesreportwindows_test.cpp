@@ -1,5 +1,6 @@
 #include "bills/frmsalebill.h"
 #include "core/queryhelpers.h"
+#include "core/textlimits.h"
 #include "reports/frmrptsale02_det.h"
 #include "reports/frmrptsalesummary.h"
 #include "spreadsheet/spreadsheetreader.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -161,6 +163,23 @@ TEST_P(SalesReportWindowTest, AnEmptyKeyRowsButtonDoesNothingAndAnEmptyDetailBox
     click(detail, "btnclose");
     QApplication::processEvents();
     EXPECT_TRUE(details().isEmpty());
+}
+
+// A text pasted into a filter box is cut to what the longest field holds (as vordex-cli refuses
+// longer ones): the search then finds nothing, with no database message.
+TEST_P(SalesReportWindowTest, APastedFilterIsCutToWhatAFieldHolds)
+{
+    open(SalesReport::Product);
+    for (const char *name : {"edxinghao", "edguige"}) {
+        auto *box = window->findChild<QComboBox *>(name);
+        ASSERT_TRUE(box) << name;
+        box->lineEdit()->selectAll();
+        box->lineEdit()->insert(QString(30000, QChar(u'螺')));
+        EXPECT_EQ(box->currentText().size(), TextLimits::kNote) << name;
+    }
+    click(window.get(), "sbsearch");
+    EXPECT_TRUE(Msg::takeShown().isEmpty());
+    EXPECT_EQ(columnOf(window.get(), 0), QStringList({"合计"}));
 }
 
 TEST_P(SalesReportWindowTest, DoubleClickOpensTheBillForThoseAllowed)
