@@ -3,6 +3,7 @@
 #include "core/textlimits.h"
 #include "core/database.h"
 #include "core/filesave.h"
+#include "core/foldedname.h"
 #include "core/databaseerror.h"
 #include "core/permissions.h"
 #include "core/queryhelpers.h"
@@ -128,6 +129,8 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, b
         return QStringLiteral("必须输入【打印模板名称】！");
     if (!isValidName(record.name))
         return QStringLiteral("【打印模板名称】不能含有“/”、“\\”或“..”，请重新输入！");
+    if (const QString refusal = HiddenNameCharacterRefusal(QStringLiteral("打印模板名称"), record.name); !refusal.isEmpty())
+        return refusal;
     if (const QString refusal = TextLimits::refusal(QStringLiteral("打印模板名称"), QStringLiteral("FName"), record.name); !refusal.isEmpty())
         return refusal;
     if (const QString refusal = TextLimits::refusal(QStringLiteral("模板说明"), QStringLiteral("FDescription"), record.description); !refusal.isEmpty())
@@ -146,10 +149,12 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, b
         if (!ReportTemplate::fromJson(*content, &error))
             return error;
     }
-    const Where taken = record.id == 0 ? Where(QStringLiteral("FName=?"), {record.name})
-                                       : Where(QStringLiteral("FName=? and FItemID<>?"), {record.name, record.id});
-    if (CountRows(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FName"), taken) > 0)
-        return QStringLiteral("【打印模板名称】已经使用，请重新输入！");
+    // Names are told apart as user names are: a look-alike of another template's name is taken.
+    QSqlQuery names = m_db.exec(QStringLiteral("select FItemID, FName from cq_doc_template"));
+    while (names.next())
+        if (names.value(0).toLongLong() != record.id && SameName(names.value(1).toString(), record.name))
+            return QStringLiteral("【打印模板名称】已经使用，请重新输入！");
+    names.finish();
 
     m_db.transaction([&] {
         if (record.id == 0) {

@@ -126,6 +126,29 @@ TEST_P(TemplateStoreTest, RecordsAreCheckedAddedRenamedCopiedAndDeleted)
     EXPECT_EQ(store().saveRecord(record), "您没有权限进行此操作！请咨询系统管理员。");
 }
 
+// Template names follow the rule of user names: no hidden characters, and a look-alike of
+// another template's name is taken (the look-up by name ignores letter case too).
+TEST_P(TemplateStoreTest, HiddenCharactersAndLookAlikeNamesAreRefused)
+{
+    const QString taken = "【打印模板名称】已经使用，请重新输入！";
+    const struct
+    {
+        QString name, message;
+    } cases[] = {
+        {"送货单(a4)", taken},
+        {"送货单（Ａ４）", taken},  // full-width brackets and letters
+        {"送货单 (A4)", ""},
+        {"送货\t单", "【打印模板名称】不能含有制表符、换行或看不见的字符（U+0009），请重新输入！"},
+        {"送货单" + QString(QChar(0x200B)), "【打印模板名称】不能含有制表符、换行或看不见的字符（U+200B），请重新输入！"},
+        {"送货\n单", "【打印模板名称】不能含有制表符、换行或看不见的字符（U+000A），请重新输入！"},
+    };
+    for (const auto &c : cases) {
+        TemplateRecord record{0, c.name, 103, {}};
+        EXPECT_EQ(store().saveRecord(record), c.message) << c.name.toStdString();
+    }
+    EXPECT_EQ(store().copyTemplate("送货单(A4)", "送货单(Ａ4)"), taken);
+}
+
 class TemplateMigrationTest : public BackendTest
 {
 protected:
