@@ -141,7 +141,10 @@ void TfrmModule::sbeditClick()
     QList<PermissionItem> shown = m_items;
     for (int row = 0; row < shown.size(); ++row)
         shown[row].granted = m_table.cell(row, kTicked) == QLatin1String("1");
-    PermissionGrants(m_session.db).grant(m_userId, shown);
+    if (const QString refusal = PermissionGrants(m_session.db).grant(m_userId, shown); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
     m_items = shown;
     Msg::info(this, QStringLiteral("权限分配成功。"));
 }

@@ -56,7 +56,10 @@ void TfrmPermissionCopy::btnOKClick()
         + QStringLiteral("注意：复制过程将清空用户【") + target->name + QStringLiteral("】原有的权限！\n确实要复制吗？");
     if (!Msg::question(this, question))
         return;
-    PermissionGrants(m_session.db).copy(m_userId, target->id);
+    if (const QString refusal = PermissionGrants(m_session.db).copy(m_userId, target->id); !refusal.isEmpty()) {
+        Msg::info(this, refusal);
+        return;
+    }
     Msg::info(this, QStringLiteral("权限复制成功。"));
     accept();
 }

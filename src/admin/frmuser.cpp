@@ -152,15 +152,16 @@ void TfrmUser::N4Click(const UserAccount &user)
 void TfrmUser::setValidClick(const UserAccount &user, bool valid)
 {
     const UserAccounts accounts(m_session.db);
-    if (const AccountCheck refusal = accounts.validityRefusal(user)) {
-        ShowRefusal(this, *refusal);
-        return;
+    AccountCheck refusal = accounts.validityRefusal(user, valid);
+    if (!refusal) {
+        const QString question = valid ? QStringLiteral("确实要使用户【%1】生效吗？") : QStringLiteral("确实要使用户【%1】失效吗？");
+        if (!Msg::question(this, question.arg(user.name)))
+            return;
+        refusal = accounts.setValid(user, valid);
+        loadUsers();
     }
-    const QString question = valid ? QStringLiteral("确实要使用户【%1】生效吗？") : QStringLiteral("确实要使用户【%1】失效吗？");
-    if (!Msg::question(this, question.arg(user.name)))
-        return;
-    accounts.setValid(user, valid);
-    loadUsers();
+    if (refusal)
+        ShowRefusal(this, *refusal);
 }
 
 void TfrmUser::nfenpeiperClick(const UserAccount &user)

@@ -7,6 +7,11 @@ namespace {
 
 const QString kLogModule = QStringLiteral("用户权限管理");
 
+bool userExists(Database &db, qint64 userId)
+{
+    return CountRows(db, QStringLiteral("cq_user"), QStringLiteral("FUserID"), Where(QStringLiteral("FUserID=?"), {userId})) > 0;
+}
+
 QString placeholders(int count)
 {
     QStringList marks;
@@ -64,9 +69,14 @@ bool PermissionGrants::itemExists(int number) const
     return CountRows(m_db, QStringLiteral("cq_ModulePermission"), QStringLiteral("FPerssionID"), Where(QStringLiteral("FPerssionID=?"), {number})) > 0;
 }
 
-void PermissionGrants::grant(qint64 userId, const QList<PermissionItem> &shown) const
+QString PermissionGrants::grant(qint64 userId, const QList<PermissionItem> &shown) const
 {
+    QString refusal;
     m_db.transaction([&] {
+        if (!userExists(m_db, userId)) {
+            refusal = userGone();
+            return;
+        }
         for (const PermissionItem &item : shown) {
             if (item.number == 0)
                 continue;
@@ -77,11 +87,17 @@ void PermissionGrants::grant(qint64 userId, const QList<PermissionItem> &shown) 
         LogOperation(m_db, kLogModule, QStringLiteral("授权"),
                      SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FUserName"), Where(QStringLiteral("FUserID=?"), {userId})));
     });
+    return refusal;
 }
 
-void PermissionGrants::copy(qint64 sourceId, qint64 targetId) const
+QString PermissionGrants::copy(qint64 sourceId, qint64 targetId) const
 {
+    QString refusal;
     m_db.transaction([&] {
+        if (!userExists(m_db, sourceId) || !userExists(m_db, targetId)) {
+            refusal = userGone();
+            return;
+        }
         m_db.exec(QStringLiteral("delete from cq_UserPermission where FUserID=?"), {targetId});
         m_db.exec(QStringLiteral("insert into cq_UserPermission(FUserID,FPermissionID) "
                                  "select ?, FPermissionID from cq_UserPermission where FUserID=?"),
@@ -91,6 +107,7 @@ void PermissionGrants::copy(qint64 sourceId, qint64 targetId) const
         };
         LogOperation(m_db, kLogModule, QStringLiteral("权限复制"), name(sourceId) + QStringLiteral(" -> ") + name(targetId));
     });
+    return refusal;
 }
 
 QList<GeneratedItem> PermissionGrants::generatorDefaults()

@@ -34,6 +34,8 @@ public:
     static QString administratorNeedsNoGrants() { return QStringLiteral("系统管理员无须分配权限。"); }
     static QString administratorNotCopied() { return QStringLiteral("系统管理员权限不允许复制！"); }
     static QString copyTargetMissing() { return QStringLiteral("选择用户出错，请重新选择！"); }
+    // A grant or copy that finds its user deleted meanwhile: nothing is stored.
+    static QString userGone() { return QStringLiteral("该用户已被删除，权限没有保存。"); }
 
     // The modules whose items a tree node shows: a child module itself, a root its children.
     QList<int> modulesOfNode(int moduleId, int parentId) const;
@@ -45,10 +47,11 @@ public:
     bool itemExists(int number) const;
 
     // For every shown item: withdrawn, and granted again when it is ticked. Items not shown
-    // are left alone.
-    void grant(qint64 userId, const QList<PermissionItem> &shown) const;
-    // The target's grants become the source's.
-    void copy(qint64 sourceId, qint64 targetId) const;
+    // are left alone. The user is looked up in the same transaction, under the write lock that
+    // a deletion takes too, so no grant outlives its user. Empty, or the refusal (userGone).
+    QString grant(qint64 userId, const QList<PermissionItem> &shown) const;
+    // The target's grants become the source's; the same check of both users.
+    QString copy(qint64 sourceId, qint64 targetId) const;
     // Replaces the items of a module by the ticked generator items (the special items 14 … 18
     // only with a text). Grants are not touched.
     void generate(int moduleId, const QString &moduleName, const QList<GeneratedItem> &choices) const;

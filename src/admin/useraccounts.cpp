@@ -1,6 +1,7 @@
 #include "useraccounts.h"
 
 #include "core/database.h"
+#include "core/foldedname.h"
 #include "core/textlimits.h"
 #include "core/passwordhash.h"
 #include "core/queryhelpers.h"
@@ -27,7 +28,10 @@ AccountRefusal refuse(AccountRefusal::Kind kind, const QString &message, const Q
     return AccountRefusal{kind, message, field};
 }
 
+AccountRefusal userGone() { return refuse(AccountRefusal::Refusal, QStringLiteral("该用户已被删除，请刷新后再试。")); }
+
 QString passwordsDiffer() { return QStringLiteral("两次输入的密码不相同，请重新输入。"); }
+QString builtInRefusal() { return QStringLiteral("系统管理员不允许进行此设置！"); }
 
 } // namespace
 
@@ -64,7 +68,7 @@ std::optional<UserAccount> UserAccounts::findByName(const QString &name) const
     for (const UserAccount &a : list()) {
         if (a.name == name.trimmed())
             return a;
-        if (!folded && SameUserName(a.name, name))
+        if (!folded && SameName(a.name, name))
             folded = a;
     }
     return folded;
@@ -84,27 +88,44 @@ AccountCheck UserAccounts::save(qint64 id, const UserDraft &draft, qint64 *saved
     } texts[] = {{"用户代码", "FUsreCode", draft.code.trimmed(), "code"},
                  {"用户名称", "FUserName", name, "name"},
                  {"说明", "FDescription", draft.description.trimmed(), "description"}};
-    for (const auto &t : texts)
-        if (const QString refusal = TextLimits::refusal(QString::fromUtf8(t.caption), QString::fromLatin1(t.column), t.text); !refusal.isEmpty())
+    for (const auto &t : texts) {
+        const QString caption = QString::fromUtf8(t.caption);
+        QString refusal = HiddenNameCharacterRefusal(caption, t.text);
+        if (refusal.isEmpty())
+            refusal = TextLimits::refusal(caption, QString::fromLatin1(t.column), t.text);
+        if (!refusal.isEmpty())
             return refuse(AccountRefusal::Validation, refusal, QString::fromLatin1(t.focus));
+    }
     if (draft.type != 0 && draft.type != 1)
         return refuse(AccountRefusal::Validation, QStringLiteral("必须输入用户类型！"), QStringLiteral("type"));
-    if (id == 0 && draft.password1.trimmed() != draft.password2.trimmed())
+    if (id == 0 && draft.password1 != draft.password2)
         return refuse(AccountRefusal::Failure, passwordsDiffer(), QStringLiteral("password"));
 
     AccountCheck refusal;
     m_db.transaction([&] {
         for (const UserAccount &other : list()) {
-            if (other.id != id && SameUserName(other.name, name)) {
+            if (other.id != id && SameName(other.name, name)) {
                 refusal = refuse(AccountRefusal::Validation, QStringLiteral("【用户名称】已经使用，请重新输入！"), QStringLiteral("name"));
                 return;
             }
+        }
+        if (id != 0) {
+            const std::optional<UserAccount> before = find(id);
+            if (!before) {
+                refusal = userGone();
+                return;
+            }
+            refusal = editRefusal(*before);
+            if (!refusal)
+                refusal = standingRefusal(*before, Standing{draft.valid, draft.type == 1});
+            if (refusal)
+                return;
         }
         const QVariantList values = {draft.code.trimmed(), name, draft.valid ? 1 : 0, draft.type, draft.description.trimmed()};
         if (id == 0) {
             QSqlQuery q = m_db.exec(QStringLiteral("insert into cq_user(FUsreCode,FUserName,FValid,FIfAdmin,FDescription,FPassword) "
                                                    "values(?,?,?,?,?,?)"),
-                                    values + QVariantList{HashPassword(draft.password1.trimmed())});
+                                    values + QVariantList{HashPassword(draft.password1)});
             id = q.lastInsertId().toLongLong();
             q.finish();
             LogOperation(m_db, kLogModule, QStringLiteral("新增用户"), name);
@@ -122,32 +143,36 @@ AccountCheck UserAccounts::save(qint64 id, const UserDraft &draft, qint64 *saved
 bool UserAccounts::isCurrentUser(const UserAccount &user) const
 {
     const CurrentUser &current = m_db.currentUser();
-    return QString::number(user.id) == current.userId || SameUserName(user.name, current.name);
+    return QString::number(user.id) == current.userId || SameName(user.name, current.name);
 }
 
-AccountCheck UserAccounts::lastAdministratorRefusal(const UserAccount &user) const
+AccountCheck UserAccounts::standingRefusal(const UserAccount &user, const std::optional<Standing> &after) const
 {
-    const bool admin = SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FIfAdmin"), Where(QStringLiteral("FUserID=?"), {user.id})) == QLatin1String("1");
-    if (admin && CountRows(m_db, QStringLiteral("cq_user"), QStringLiteral("FUserID"), Where(QStringLiteral("FIfAdmin=?"), {1})) < 2)
-        return refuse(AccountRefusal::Refusal, QStringLiteral("系统管理员不能删除！"));
-    return std::nullopt;
+    const bool deleted = !after;
+    if (isCurrentUser(user) && (deleted || !after->valid))
+        return refuse(AccountRefusal::Refusal, deleted ? QStringLiteral("当前登录用户不能删除！") : QStringLiteral("当前登录用户不能设置为失效！"));
+    if (user.id == kBuiltInAdministratorId && !deleted && !(after->valid && after->admin))
+        return refuse(AccountRefusal::Refusal, builtInRefusal());
+    if (!deleted && after->valid && after->admin)
+        return std::nullopt;
+    // The stored row, not the one the window listed: another session may have changed it.
+    const Where others(QStringLiteral("FValid=? and FIfAdmin=? and FUserID<>?"), {1, 1, user.id});
+    if (CountRows(m_db, QStringLiteral("cq_user"), QStringLiteral("FUserID"), others) > 0)
+        return std::nullopt;
+    return refuse(AccountRefusal::Refusal, deleted ? QStringLiteral("系统管理员不能删除！") : QStringLiteral("至少要保留一个有效的系统管理员！"));
 }
 
 AccountCheck UserAccounts::deleteRefusal(const UserAccount &user) const
 {
-    if (isCurrentUser(user))
-        return refuse(AccountRefusal::Refusal, QStringLiteral("当前登录用户不能删除！"));
-    return lastAdministratorRefusal(user);
+    return standingRefusal(user, std::nullopt);
 }
 
 AccountCheck UserAccounts::remove(const UserAccount &user) const
 {
-    AccountCheck refusal = deleteRefusal(user);
-    if (refusal)
-        return refusal;
+    AccountCheck refusal;
     m_db.transaction([&] {
-        // Again under the write lock: another administrator may have deleted one meanwhile.
-        refusal = lastAdministratorRefusal(user);
+        // Under the write lock: another administrator may have changed one meanwhile.
+        refusal = deleteRefusal(user);
         if (refusal)
             return;
         m_db.exec(QStringLiteral("delete from cq_UserPermission where FUserID=?"), {user.id});
@@ -157,22 +182,28 @@ AccountCheck UserAccounts::remove(const UserAccount &user) const
     return refusal;
 }
 
-AccountCheck UserAccounts::validityRefusal(const UserAccount &user) const
+AccountCheck UserAccounts::validityRefusal(const UserAccount &user, bool valid) const
 {
-    if (SameUserName(user.name, builtInAdministrator()))
-        return refuse(AccountRefusal::Refusal, QStringLiteral("系统管理员不允许进行此设置！"));
-    return std::nullopt;
+    // The built-in administrator is left alone either way, as the menu always did.
+    if (user.id == kBuiltInAdministratorId)
+        return refuse(AccountRefusal::Refusal, builtInRefusal());
+    const std::optional<UserAccount> stored = find(user.id);
+    if (!stored)
+        return userGone();
+    return standingRefusal(*stored, Standing{valid, stored->admin});
 }
 
 AccountCheck UserAccounts::setValid(const UserAccount &user, bool valid) const
 {
-    if (AccountCheck refusal = validityRefusal(user))
-        return refusal;
+    AccountCheck refusal;
     m_db.transaction([&] {
+        refusal = validityRefusal(user, valid);
+        if (refusal)
+            return;
         m_db.exec(QStringLiteral("update cq_user set FValid=? where FUserID=?"), {valid ? 1 : 0, user.id});
         LogOperation(m_db, kLogModule, valid ? QStringLiteral("设置用户生效") : QStringLiteral("设置用户失效"), user.name);
     });
-    return std::nullopt;
+    return refusal;
 }
 
 void UserAccounts::clearPassword(const UserAccount &user) const
@@ -189,11 +220,11 @@ AccountCheck UserAccounts::changeOwnPassword(const QString &oldPassword, const Q
     // Checked against the stored hash, not the one read at login: an administrator may have
     // cleared the password since.
     const QString stored = SelectValue(m_db, QStringLiteral("cq_user"), QStringLiteral("FPassword"), Where(QStringLiteral("FUserID=?"), {current.userId}));
-    if (!current.isLoggedIn() || !VerifyPassword(stored, oldPassword.trimmed()))
+    if (!current.isLoggedIn() || !VerifyPassword(stored, oldPassword))
         return refuse(AccountRefusal::Failure, QStringLiteral("原密码有误，请正确输入原来的密码。"), QStringLiteral("old"));
-    if (newPassword.trimmed() != confirmation.trimmed())
+    if (newPassword != confirmation)
         return refuse(AccountRefusal::Failure, passwordsDiffer(), QStringLiteral("password"));
-    const QString hash = HashPassword(newPassword.trimmed());
+    const QString hash = HashPassword(newPassword);
     m_db.transaction([&] {
         m_db.exec(QStringLiteral("update cq_user set FPassword=? where FUserID=?"), {hash, current.userId});
         LogOperation(m_db, QStringLiteral("更改密码"), QStringLiteral("修改密码"));

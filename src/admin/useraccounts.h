@@ -44,15 +44,18 @@ using AccountCheck = std::optional<AccountRefusal>;
 
 // The user accounts: the list, the user editor's checks and saving, deleting, enabling and
 // disabling, clearing a password and changing the own one. Each change runs in one
-// transaction; the checks that other sessions could undo (a repeated name, the last
-// administrator) are made again inside it. Names compare without regard to letter case.
+// transaction; the checks that other sessions could undo (a repeated name, the last valid
+// administrator) are made again inside it. Names compare by FoldedName; passwords are taken
+// exactly as typed, blanks included.
 class UserAccounts
 {
 public:
     explicit UserAccounts(Database &db) : m_db(db) {}
 
-    // The built-in administrator's name: it cannot be disabled.
-    static QString builtInAdministrator() { return QStringLiteral("系统管理员"); }
+    // The built-in administrator is the account the database is created with. It is known by
+    // its ID, so that a new name does not take its protection away: it stays a valid
+    // administrator.
+    static constexpr qint64 kBuiltInAdministratorId = 1;
     static QString userTypeText(bool admin);
 
     QList<UserAccount> list() const;
@@ -68,7 +71,8 @@ public:
     AccountCheck deleteRefusal(const UserAccount &user) const;
     AccountCheck remove(const UserAccount &user) const;
 
-    AccountCheck validityRefusal(const UserAccount &user) const;
+    // The refusals of enabling or disabling before the question is asked; setValid checks them again.
+    AccountCheck validityRefusal(const UserAccount &user, bool valid) const;
     AccountCheck setValid(const UserAccount &user, bool valid) const;
     // Stores the hash of the empty password.
     void clearPassword(const UserAccount &user) const;
@@ -78,14 +82,18 @@ public:
     AccountCheck editRefusal(const UserAccount &user) const;
 
 private:
+    // What a change leaves of a user: valid and administrator, or nothing when deleted.
+    struct Standing
+    {
+        bool valid = true;
+        bool admin = false;
+    };
     bool isCurrentUser(const UserAccount &user) const;
-    AccountCheck lastAdministratorRefusal(const UserAccount &user) const;
+    // The rule that keeps the shop able to administer its data, asked by every change of a user
+    // (inside its transaction, under the write lock): nobody disables or deletes himself, the
+    // built-in administrator stays a valid administrator, and at least one valid administrator
+    // is left.
+    AccountCheck standingRefusal(const UserAccount &user, const std::optional<Standing> &after) const;
 
     Database &m_db;
 };
-
-// Letter case folded for comparing names in any script.
-inline bool SameUserName(const QString &a, const QString &b)
-{
-    return a.trimmed().toCaseFolded() == b.trimmed().toCaseFolded();
-}

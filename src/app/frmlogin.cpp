@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 TfrmLogin::TfrmLogin(Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session)
@@ -92,6 +93,24 @@ TfrmLogin::TfrmLogin(Session &session, QWidget *parent)
     edUser->setEditText(ReadSetting(folder, Setting::UserName));
     lver->setText(QStringLiteral("VORDEX V1.3 "));
     edPassword->setFocus();
+
+    m_wait = [this](std::chrono::milliseconds wait, const std::function<void()> &then) {
+        if (wait.count() <= 0) {
+            then();
+            return;
+        }
+        for (QPushButton *b : {btnLogin, btnclose})
+            b->setEnabled(false);
+        QTimer::singleShot(wait, this, [this, then] {
+            for (QPushButton *b : {btnLogin, btnclose})
+                b->setEnabled(true);
+            try {
+                then();
+            } catch (const DatabaseError &e) {
+                Msg::error(this, e.text());
+            }
+        });
+    };
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
@@ -122,21 +141,23 @@ void TfrmLogin::btnLoginClick()
         return;
     }
     const QString name = edUser->currentText().trimmed();
-    std::optional<CurrentUser> user;
     try {
-        user = CheckLogin(db, name, edPassword->text());
+        AttemptLogin(db, name, edPassword->text(), m_wait, [this](const std::optional<CurrentUser> &user) { loginChecked(user); });
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
-        return;
     }
+}
+
+void TfrmLogin::loginChecked(const std::optional<CurrentUser> &user)
+{
     if (!user) {
         Msg::error(this, LoginRefusal());
         edUser->setFocus();
         return;
     }
     m_loggedIn = true;
-    WriteSetting(m_session.appFolder, Setting::UserName, name);
-    db.setCurrentUser(*user);
+    WriteSetting(m_session.appFolder, Setting::UserName, user->name);
+    m_session.db.setCurrentUser(*user);
     accept();
 }
 

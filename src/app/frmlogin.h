@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/userlogin.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -18,9 +20,13 @@ public:
 
     // Set when the login succeeded; otherwise the program ends.
     bool loggedIn() const { return m_loggedIn; }
+    // How a try waits after repeated failures of a name; by default the dialog stays
+    // responsive and the buttons are off meanwhile.
+    void setLoginWait(LoginWait wait) { m_wait = std::move(wait); }
 
 private:
     void btnLoginClick();
+    void loginChecked(const std::optional<CurrentUser> &user);
     void btncloseClick();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -31,4 +37,5 @@ private:
     QPushButton *btnLogin;
     QPushButton *btnclose;
     bool m_loggedIn = false;
+    LoginWait m_wait;
 };

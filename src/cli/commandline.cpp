@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -268,7 +269,15 @@ void CommandLine::openDatabase(Database &db, bool login, bool forRestore)
     }
     if (!login)
         return;
-    const auto user = CheckLogin(db, m_user, qEnvironmentVariable("VORDEX_PASSWORD"));
+    std::optional<CurrentUser> user;
+    const LoginWait sleep = [this](std::chrono::milliseconds wait, const std::function<void()> &then) {
+        if (wait.count() > 0) {
+            m_err << QStringLiteral("该用户名最近多次登录失败，%1 秒后再核对。").arg((wait.count() + 999) / 1000) << Qt::endl;
+            QThread::msleep(static_cast<unsigned long>(wait.count()));
+        }
+        then();
+    };
+    AttemptLogin(db, m_user, qEnvironmentVariable("VORDEX_PASSWORD"), sleep, [&user](const std::optional<CurrentUser> &checked) { user = checked; });
     if (!user)
         throw Refusal{LoginRefusal().trimmed(), 3};
     db.setCurrentUser(*user);

@@ -22,6 +22,21 @@ void refuseOn(const AccountCheck &check)
         throw Refusal{check->message};
 }
 
+void refuseOn(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        throw Refusal{refusal};
+}
+
+// The new password, exactly as set; an empty one set on purpose clears it. Without the
+// variable nothing is changed: a forgotten export must not leave an empty password.
+QString newPassword()
+{
+    if (!qEnvironmentVariableIsSet("VORDEX_NEW_PASSWORD"))
+        throw Refusal{QStringLiteral("请在环境变量 VORDEX_NEW_PASSWORD 中给出新密码（设为空值表示空密码），未做任何更改。"), 2};
+    return qEnvironmentVariable("VORDEX_NEW_PASSWORD");
+}
+
 int typeOf(const QString &word)
 {
     if (word == QLatin1String("admin"))
@@ -55,9 +70,9 @@ int CommandLine::user(const QStringList &args)
     if (verb == QLatin1String("passwd")) {
         if (args.size() != 1)
             return usage(2);
+        const QString password = newPassword();
         openDatabase(db, true);
-        const QString newPassword = qEnvironmentVariable("VORDEX_NEW_PASSWORD");
-        refuseOn(UserAccounts(db).changeOwnPassword(qEnvironmentVariable("VORDEX_PASSWORD"), newPassword, newPassword));
+        refuseOn(UserAccounts(db).changeOwnPassword(qEnvironmentVariable("VORDEX_PASSWORD"), password, password));
         return 0;
     }
     if (verb == QLatin1String("list")) {
@@ -100,7 +115,7 @@ int CommandLine::user(const QStringList &args)
     const UserAccounts accounts(db);
     if (verb == QLatin1String("add")) {
         draft.name = name;
-        draft.password1 = draft.password2 = qEnvironmentVariable("VORDEX_NEW_PASSWORD");
+        draft.password1 = draft.password2 = newPassword();
         qint64 id = 0;
         refuseOn(accounts.save(0, draft, &id));
         m_out << id << '\n';
@@ -156,7 +171,7 @@ int CommandLine::perm(const QStringList &args)
         const UserAccount target = existingUser(accounts, args[2]);
         if (target.admin || target.id == user.id)
             throw Refusal{PermissionGrants::copyTargetMissing()};
-        grants.copy(user.id, target.id);
+        refuseOn(grants.copy(user.id, target.id));
         return 0;
     }
     if (user.admin)
@@ -167,6 +182,6 @@ int CommandLine::perm(const QStringList &args)
             throw Refusal{QStringLiteral("权限编号【%1】不存在。").arg(n)};
         items.append({n, 0, QString(), verb == QLatin1String("grant")});
     }
-    grants.grant(user.id, items);
+    refuseOn(grants.grant(user.id, items));
     return 0;
 }

@@ -72,8 +72,28 @@ TEST_P(PermissionGrantsTest, CopyingReplacesTheTargetsGrants)
     grants().copy(2, 3);
     EXPECT_EQ(held(3), (QList<int>{100010, 110210}));
     EXPECT_EQ(held(2), (QList<int>{100010, 110210}));
-    grants().copy(3 + 100, 3);  // a source without grants empties the target
+    InsertRow(db(), "cq_user", {{"FUserID", 4}, {"FUserName", "王五"}, {"FPassword", ""}, {"FValid", 1}, {"FIfAdmin", 0}});
+    EXPECT_EQ(grants().copy(4, 3), "");  // a source without grants empties the target
     EXPECT_TRUE(held(3).isEmpty());
+}
+
+// A grant or copy made from a window opened before the user was deleted (or racing the
+// deletion, which takes the same write lock) stores nothing: no grant outlives its user.
+TEST_P(PermissionGrantsTest, GrantsForADeletedUserAreRefusedAndLeaveNoRows)
+{
+    give(3, {100310});
+    QList<PermissionItem> shown = grants().items(2, {1000});
+    for (PermissionItem &item : shown)
+        item.granted = true;
+    db().exec("delete from cq_user where FUserID=?", {2});
+    const QString gone = "该用户已被删除，权限没有保存。";
+    EXPECT_EQ(grants().grant(2, shown), gone);
+    EXPECT_EQ(grants().copy(3, 2), gone);
+    EXPECT_EQ(grants().copy(2, 3), gone);
+    EXPECT_EQ(CountRows(db(), "cq_UserPermission", "FUserID", Where("FUserID=?", {2})), 0);
+    EXPECT_EQ(held(3), QList<int>{100310});
+    EXPECT_EQ(grants().grant(3, shown), "");
+    EXPECT_EQ(held(3).size(), shown.size() + 1);
 }
 
 TEST_P(PermissionGrantsTest, GeneratingTwiceLeavesOneSetAndGrantsKeepWorking)

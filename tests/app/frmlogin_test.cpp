@@ -174,3 +174,28 @@ TEST_F(LoginTest, AFailedConnectionIsReportedWithItsReasonAndEnds)
     EXPECT_FALSE(dialog->loggedIn());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
+
+// Repeated failures of a name make the next try wait (the dialog's wait is replaced here, so
+// the test notes it rather than waits), each failure is in the log, and the right password
+// still logs in after its wait.
+TEST_F(LoginTest, RepeatedFailuresAreLoggedAndSlowTheNextTry)
+{
+    auto dialog = show();
+    QList<qint64> waits;
+    dialog->setLoginWait([&waits](std::chrono::milliseconds wait, const std::function<void()> &then) {
+        waits.append(wait.count());
+        then();
+    });
+    for (const char *typed : {"张三", "张三", " 张三", "张三"}) {
+        type(dialog.get(), typed, "guess");
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "btnLogin"), Qt::LeftButton);
+        EXPECT_EQ(Msg::takeShown().value(0).text, " 用户名或密码不正确！");
+    }
+    type(dialog.get(), "张三", "pw");
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "btnLogin"), Qt::LeftButton);
+    EXPECT_EQ(waits, (QList<qint64>{0, 0, 0, 0, 1000}));
+    EXPECT_TRUE(dialog->loggedIn());
+    EXPECT_EQ(db.currentUser().name, "张三");
+    EXPECT_EQ(SelectTexts(db, "select FUserName || ' ' || FModule || ' ' || FFunction from piOperation").join(','),
+              "张三 登录系统 登录失败,张三 登录系统 登录失败,张三 登录系统 登录失败,张三 登录系统 登录失败");
+}

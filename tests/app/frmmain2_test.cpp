@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 // Stand-ins for windows of later subsystems, used only to drive the shell.
 class TestListWindow : public QWidget
@@ -181,6 +182,39 @@ TEST_F(MainWindowTest, GuardedCommandIsRefusedForAClerkWithoutTheGrant)
     EXPECT_TRUE(Msg::shown().isEmpty());
     EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(log(), QList<LogRow>({{"张三", "", "进入报表"}}));
+}
+
+// Every command for administrators only, from the menu: a clerk gets the refusal, no window
+// opens (one that did would be closed and named here) and nothing is logged or changed.
+TEST_F(MainWindowTest, AClerkIsRefusedEveryAdministratorCommand)
+{
+    start("张三", "pw");
+    QStringList names{"nbackup", "nrestore"};
+    for (const CommandRegistry::Command &c : commands.commands())
+        if (c.permission == 0)
+            names.append(c.name);
+    for (const char *name : {"systemsetting", "nuserpower", "mcleardata", "moperationlog"})
+        ASSERT_TRUE(names.contains(name)) << name;
+    const QString usersBefore = SelectTexts(db, "select FUserName || FValid || FIfAdmin from cq_user order by FUserID").join(',');
+    QStringList opened;
+    for (const QString &name : names) {
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened.append(QString::fromLatin1(modal->metaObject()->className()));
+                modal->close();
+            }
+        });
+        ASSERT_TRUE(action(name.toLatin1())) << name.toStdString();
+        action(name.toLatin1())->trigger();
+        QCoreApplication::processEvents();
+        const QList<Msg::Shown> shown = Msg::takeShown();
+        ASSERT_EQ(shown.size(), 1) << name.toStdString();
+        EXPECT_EQ(shown[0].text, "您没有权限进行此操作！请咨询系统管理员。") << name.toStdString();
+    }
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(SelectTexts(db, "select FUserName || FValid || FIfAdmin from cq_user order by FUserID").join(','), usersBefore);
 }
 
 TEST_F(MainWindowTest, OpenOrActivateKeepsOneWindowAndLogsEveryTime)

@@ -67,12 +67,15 @@ TEST_P(UserWindowsTest, UsersAreCreatedEditedDisabledAndDeleted)
         fillEditor(editor, "Zhang", 0, "pw", "pw2");
         EXPECT_EQ(shownTexts(), QStringList{"两次输入的密码不相同，请重新输入。"});
         EXPECT_TRUE(editor->isVisible());
-        fillEditor(editor, "Zhang", 0, "pw", " pw ");
+        fillEditor(editor, "Zhang", 0, " pw", "pw");  // blanks count
+        EXPECT_EQ(shownTexts(), QStringList{"两次输入的密码不相同，请重新输入。"});
+        fillEditor(editor, "Zhang", 0, " pw", " pw");
     });
     click("snnew");
     EXPECT_EQ(gridColumn("FUserName"), (QStringList{"系统管理员", "Zhang"}));
     EXPECT_EQ(gridColumn("FIfAdmin"), (QStringList{"系统管理员", "普通用户"}));
-    EXPECT_TRUE(CheckLogin(db(), "Zhang", "pw"));
+    EXPECT_TRUE(CheckLogin(db(), "Zhang", " pw"));
+    EXPECT_FALSE(CheckLogin(db(), "Zhang", "pw"));
 
     // Disable: the built-in administrator is refused, the clerk asked and disabled.
     selectUser("系统管理员");
@@ -82,7 +85,7 @@ TEST_P(UserWindowsTest, UsersAreCreatedEditedDisabledAndDeleted)
     trigger("N7");
     EXPECT_EQ(shownTexts(), (QStringList{"系统管理员不允许进行此设置！", "确实要使用户【Zhang】失效吗？"}));
     EXPECT_EQ(gridColumn("FValid"), (QStringList{"1", "0"}));
-    EXPECT_FALSE(CheckLogin(db(), "Zhang", "pw"));
+    EXPECT_FALSE(CheckLogin(db(), "Zhang", " pw"));
 
     // Edit: the logged-in user is refused; the clerk's editor shows no password.
     selectUser("系统管理员");
@@ -101,7 +104,7 @@ TEST_P(UserWindowsTest, UsersAreCreatedEditedDisabledAndDeleted)
     });
     trigger("nmodiusername");
     EXPECT_EQ(gridColumn("FUserName"), (QStringList{"系统管理员", "ZHANG"}));
-    EXPECT_TRUE(CheckLogin(db(), "ZHANG", "pw")) << "the password stays";
+    EXPECT_TRUE(CheckLogin(db(), "ZHANG", " pw")) << "the password stays";
 
     // Clear the password, then delete: the logged-in user is refused, the clerk asked and gone.
     selectUser("ZHANG");
@@ -118,6 +121,38 @@ TEST_P(UserWindowsTest, UsersAreCreatedEditedDisabledAndDeleted)
     EXPECT_EQ(shownTexts(), (QStringList{"确实要清除用户【ZHANG】的密码吗？", "当前登录用户不能删除！", "确实要删除用户【ZHANG】吗？",
                                          "确实要删除用户【ZHANG】吗？"}));
     EXPECT_EQ(gridColumn("FUserName"), QStringList{"系统管理员"});
+}
+
+// The windows ask the same rule as vordex-cli: the built-in administrator stays a valid
+// administrator, whatever its name, and the logged-in one neither disables nor deletes himself.
+TEST_P(UserWindowsTest, TheWindowsCannotLockTheShopOut)
+{
+    InsertRow(db(), "cq_user", {{"FUserName", "Boss"}, {"FPassword", HashPassword("")}, {"FValid", 1}, {"FIfAdmin", 1}});
+    db().exec("update cq_user set FUserName=? where FUserID=?", {"老板", 1});
+    folder().loginAs(SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"Boss"})));
+    open<TfrmUser>();
+    const QString builtIn = "系统管理员不允许进行此设置！";
+    selectUser("老板");
+    trigger("N7");
+    EXPECT_EQ(shownTexts(), QStringList{builtIn});
+    AnswerModal<TfrmUserEdit>([&](TfrmUserEdit *editor) {
+        child<QComboBox>("cbtype", editor)->setCurrentIndex(0);
+        click("btnOK", editor);
+        EXPECT_EQ(shownTexts(), QStringList{builtIn});
+        child<QComboBox>("cbtype", editor)->setCurrentIndex(1);
+        child<QCheckBox>("cbvalid", editor)->setChecked(false);
+        click("btnOK", editor);
+        EXPECT_EQ(shownTexts(), QStringList{builtIn});
+        EXPECT_TRUE(editor->isVisible());
+        click("btnCancel", editor);
+    });
+    trigger("nmodiusername");
+    selectUser("Boss");
+    trigger("N7");
+    click("sbdelete");
+    EXPECT_EQ(shownTexts(), (QStringList{"当前登录用户不能设置为失效！", "当前登录用户不能删除！"}));
+    EXPECT_EQ(gridColumn("FValid"), (QStringList{"1", "1"}));
+    EXPECT_EQ(gridColumn("FIfAdmin"), (QStringList{"系统管理员", "系统管理员"}));
 }
 
 TEST_P(UserWindowsTest, TheOwnPasswordChangesOnlyWithTheOldOne)

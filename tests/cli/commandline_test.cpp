@@ -1,3 +1,4 @@
+#include "core/passwordhash.h"
 #include "core/queryhelpers.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "core/schemamigrator.h"
@@ -264,7 +265,7 @@ TEST_F(CommandLineTest, AClerkMayDoWhatTheWindowsLetHimDo)
     };
     for (const auto &c : cases) {
         const CliRun r = cli(at(asClerk + c.args), QString(), c.input);
-        EXPECT_NE(r.code, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.code, 4) << c.args.join(' ').toStdString();  // one exit code for every permission refusal
         EXPECT_EQ(r.err.trimmed(), refused) << c.args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath("bills.csv")));
@@ -768,10 +769,13 @@ TEST_F(CommandLineTest, UsersAndTheirPermissionsFollowTheWindowsRules)
         {{"perm", "copy", "Clerk", "Boss"}, "选择用户出错，请重新选择！"},
         {{"user", "edit", "clerk", "--new-name", "店员", "--type", "clerk"}, "<ok>"},
     };
-    for (const auto &r : refusals) {
-        const CliRun run = cli(at(r.args));
-        const QString what = run.code == 0 ? "<ok>" : run.err.trimmed();
-        EXPECT_EQ(what, r.message) << r.args.join(' ').toStdString();
+    {
+        NewPassword pw("x");
+        for (const auto &r : refusals) {
+            const CliRun run = cli(at(r.args));
+            const QString what = run.code == 0 ? "<ok>" : run.err.trimmed();
+            EXPECT_EQ(what, r.message) << r.args.join(' ').toStdString();
+        }
     }
     EXPECT_EQ(cli(at({"perm", "list", "店员"})).out, "100010\t产品资料-查看\n110210\t送货单-查看\n");
     EXPECT_NE(cli(at({"--user", "Boss", "info"}), "").code, 0);  // disabled
@@ -789,4 +793,140 @@ TEST_F(CommandLineTest, UsersAndTheirPermissionsFollowTheWindowsRules)
     EXPECT_EQ(cli(at(asClerk + QStringList{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-01"}), "").code, 0);
     EXPECT_EQ(cli(at({"user", "delete", "店员"})).code, 0);
     EXPECT_EQ(cli(at({"user", "list"})).out, "1\t001\t系统管理员\t1\t系统管理员\t内置管理员\n3\t\tBoss\t0\t系统管理员\t\n");
+}
+
+namespace {
+
+// The users and a user's grants as an administrator sees them.
+QString usersAndGrants(const std::function<CliRun(const QStringList &)> &run, const QStringList &names)
+{
+    QString all = run({"user", "list"}).out;
+    for (const QString &name : names)
+        all += name + ":" + run({"perm", "list", name}).out;
+    return all;
+}
+
+void addClerk(const QString &home, const QString &name, const QString &password, const QList<int> &grants = {})
+{
+    Database db;
+    db.open(DatabaseConfig::fromSettings(home + "/"));
+    InsertRow(db, "cq_user", {{"FUserName", name}, {"FPassword", HashPassword(password)}, {"FValid", 1}, {"FIfAdmin", 0}});
+    const int id = SelectValue(db, "cq_user", "FUserID", Where("FUserName=?", {name})).toInt();
+    for (int grant : grants)
+        InsertRow(db, "cq_UserPermission", {{"FUserID", id}, {"FPermissionID", grant}});
+}
+
+} // namespace
+
+// Every user and permission command is for administrators: a clerk is refused each one with the
+// permission exit code, and nothing changes.
+TEST_F(CommandLineTest, AClerkIsRefusedEveryUserAndPermissionCommand)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    addClerk(home.path(), "张三", "pw");
+    addClerk(home.path(), "李四", "", {110210});
+    const auto asAdmin = [this](const QStringList &args) { return cli(at(args)); };
+    const QString before = usersAndGrants(asAdmin, {"张三", "李四"});
+    ASSERT_TRUE(before.contains("李四:110210")) << before.toStdString();
+
+    NewPassword pw("x");
+    const QList<QStringList> commands = {
+        {"user", "list"},
+        {"user", "add", "王五"},
+        {"user", "add", "王五", "--type", "clerk", "--disabled"},
+        {"user", "edit", "李四", "--type", "admin"},
+        {"user", "edit", "李四", "--new-name", "赵六", "--code", "X", "--description", "说明"},
+        {"user", "edit", "系统管理员", "--type", "clerk"},
+        {"user", "enable", "李四"},
+        {"user", "disable", "系统管理员"},
+        {"user", "disable", "李四"},
+        {"user", "clear-password", "系统管理员"},
+        {"user", "delete", "李四"},
+        {"perm", "list", "李四"},
+        {"perm", "grant", "张三", "110211"},
+        {"perm", "grant", "李四", "110211", "100010"},
+        {"perm", "revoke", "李四", "110210"},
+        {"perm", "copy", "李四", "张三"},
+    };
+    for (const QStringList &command : commands) {
+        const CliRun r = cli(at(QStringList{"--user", "张三"} + command), "pw");
+        EXPECT_EQ(r.code, 4) << command.join(' ').toStdString();
+        EXPECT_EQ(r.err.trimmed(), "您没有权限进行此操作！请咨询系统管理员。") << command.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << command.join(' ').toStdString();
+    }
+    EXPECT_EQ(usersAndGrants(asAdmin, {"张三", "李四"}), before);
+    EXPECT_EQ(cli(at({"info"}), "").code, 0);  // the built-in administrator still logs in with its password
+}
+
+// No step leaves the shop without a valid administrator, whichever administrator takes it.
+TEST_F(CommandLineTest, AdministratorsCannotLockTheShopOut)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        NewPassword pw("boss");
+        ASSERT_EQ(cli(at({"user", "add", "Boss"})).code, 0);
+    }
+    const QStringList asBoss{"--user", "Boss"};
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } steps[] = {
+        {{"user", "edit", "系统管理员", "--type", "clerk"}, "系统管理员不允许进行此设置！"},
+        {{"user", "disable", "系统管理员"}, "系统管理员不允许进行此设置！"},
+        {{"user", "edit", "系统管理员", "--new-name", "老板"}, "<ok>"},
+        {{"user", "edit", "老板", "--type", "clerk"}, "系统管理员不允许进行此设置！"},  // known by its ID, not its name
+        {{"user", "disable", "老板"}, "系统管理员不允许进行此设置！"},
+        {{"user", "disable", "Boss"}, "当前登录用户不能设置为失效！"},
+        {{"user", "delete", "Boss"}, "当前登录用户不能删除！"},
+        {{"user", "edit", "Boss", "--type", "clerk"}, "不能修改当前登录用户的用户信息！"},
+        {{"user", "delete", "老板"}, "<ok>"},  // Boss stays a valid administrator
+    };
+    for (const auto &step : steps) {
+        const CliRun r = cli(at(asBoss + step.args), "boss");
+        EXPECT_EQ(r.code == 0 ? QString("<ok>") : r.err.trimmed(), step.message) << step.args.join(' ').toStdString();
+        EXPECT_NE(r.code, 4) << step.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(cli(at(asBoss + QStringList{"user", "list"}), "boss").out, "2\t\tBoss\t1\t系统管理员\t\n");
+}
+
+// A password is what the variable holds, byte for byte; without the variable nothing changes.
+TEST_F(CommandLineTest, NewPasswordsAreTakenExactlyAndNeverByDefault)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    const QString missing = "请在环境变量 VORDEX_NEW_PASSWORD 中给出新密码（设为空值表示空密码），未做任何更改。";
+    qunsetenv("VORDEX_NEW_PASSWORD");
+    const CliRun add = cli(at({"user", "add", "Boss"}));
+    EXPECT_EQ(add.code, 2);
+    EXPECT_EQ(add.err.trimmed(), missing);
+    const CliRun passwd = cli(at({"user", "passwd"}));
+    EXPECT_EQ(passwd.code, 2);
+    EXPECT_EQ(passwd.err.trimmed(), missing);
+    EXPECT_EQ(cli(at({"user", "list"})).out, "1\t001\t系统管理员\t1\t系统管理员\t内置管理员\n");
+
+    {
+        NewPassword pw(" s p ");
+        ASSERT_EQ(cli(at({"user", "add", "Boss"})).code, 0);
+        ASSERT_EQ(cli(at({"user", "passwd"})).code, 0);
+    }
+    const struct
+    {
+        const char *user, *password;
+        int code;
+    } logins[] = {
+        {"Boss", " s p ", 0}, {"Boss", "s p", 3}, {"Boss", " s p", 3}, {"系统管理员", " s p ", 0}, {"系统管理员", "", 3},
+    };
+    for (const auto &l : logins)
+        EXPECT_EQ(cli(at({"--user", l.user, "info"}), l.password).code, l.code) << l.user << " [" << l.password << "]";
+    {
+        NewPassword pw("");  // set and empty on purpose: the empty password
+        ASSERT_EQ(cli(at({"user", "passwd"}), " s p ").code, 0);
+    }
+    EXPECT_EQ(cli(at({"info"}), "").code, 0);
+
+    // Each failed login above is in the log, under the name tried.
+    Database db;
+    db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+    EXPECT_EQ(CountRows(db, "piOperation", "FItemID", Where("FModule=? and FFunction=? and FUserName=?", {"登录系统", "登录失败", "boss"})), 2);
+    EXPECT_EQ(CountRows(db, "piOperation", "FItemID", Where("FModule=? and FFunction=?", {"登录系统", "登录失败"})), 3);
 }

@@ -176,11 +176,12 @@ QList<Door> doors()
          [](Database &db) { return column(db, "select fxinghao, fguige, funit from cqsalebill order by FInterID desc limit 1"); }},
         {"user add", true, false, true, {"cq_user"},
          [](const QString &, const QByteArray &) { return QStringList{"user", "add", "@V@", "--code", "@V@", "--description", "@V@"}; },
-         [](Database &db) { return column(db, "select FUserName, FUsreCode, FDescription from cq_user order by FUserID desc limit 1"); }},
+         [](Database &db) { return column(db, "select FUserName, FUsreCode, FDescription from cq_user order by FUserID desc limit 1"); },
+         {"right to left", "line breaks"}},  // names hold no hidden characters
         {"template name", true, false, true, {"cq_doc_template"},
          [](const QString &home, const QByteArray &) { return QStringList{"template", "import", "@V@", home + "/a4.grf"}; },
          [](Database &db) { return column(db, "select FName from cq_doc_template order by FItemID desc limit 1"); },
-         {"backslashes"}},  // the name is a file's name too
+         {"backslashes", "right to left", "line breaks"}},  // the name is a file's name too, and holds no hidden characters
         {"parameter value", true, false, true, {"pisysparameter"},
          [](const QString &, const QByteArray &) { return QStringList{"param", "set", "默认客户", "@V@"}; },
          [](Database &db) { return column(db, "select fparameter from pisysparameter where fname='默认客户'"); }},
@@ -235,6 +236,7 @@ TEST_P(HostileTextTest, EveryDoorStoresExactlyOrRefuses)
     // The doors share one data folder, in an order where what one stored (a customer a bill
     // recorded) does not collide with the next.
     int runs = 0;
+    qputenv("VORDEX_NEW_PASSWORD", "pw");  // user add takes the password from it
     QMap<QString, QStringList> before = snapshot(db());
     for (const Door &door : doors()) {
         for (const Hostile &h : corpus()) {
@@ -264,6 +266,7 @@ TEST_P(HostileTextTest, EveryDoorStoresExactlyOrRefuses)
             EXPECT_FALSE(stored.isEmpty());
         }
     }
+    qunsetenv("VORDEX_NEW_PASSWORD");
     EXPECT_EQ(runs, 140) << "every value through every door, but a NUL or 1 MB as an argument";
 }
 
