@@ -404,9 +404,13 @@ bool DataBackup::ownsFile(const QString &path) const
     const QFileInfo target(path);
     const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
     const QString dataFolder = QFileInfo(safetyCopyFolder()).canonicalFilePath();
-    // Compared without regard to case: on Windows and on many mounted disks one file has
-    // both spellings.
-    if (folder.isEmpty() || folder.compare(dataFolder, Qt::CaseInsensitive) != 0)
+    if (folder.isEmpty() || dataFolder.isEmpty())
+        return false;
+    // The same folder by another way (a link, a second mount) is the same device and node;
+    // names are compared without regard to case, as Windows and many mounted disks do.
+    std::error_code error;
+    const bool sameFolder = std::filesystem::equivalent(nativePath(folder), nativePath(dataFolder), error);
+    if (!sameFolder && folder.compare(dataFolder, Qt::CaseInsensitive) != 0)
         return false;
     const QString name = target.fileName();
     static const QRegularExpression safetyCopy(QStringLiteral("^before-restore-.*\\.vordex$"), QRegularExpression::CaseInsensitiveOption);
