@@ -726,7 +726,7 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
     if (!outcome.done)
         throw Refusal{outcome.message};
     logDone(db, QStringLiteral("PDF 已写入：") + file, params.deliveryNoteCaption(), QStringLiteral("导出PDF"),
-                 SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
+            SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
     QJsonObject out{{QStringLiteral("file"), file}, {QStringLiteral("template"), job.templateName}, {QStringLiteral("pages"), outcome.pages}};
     m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
     return 0;
