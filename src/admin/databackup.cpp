@@ -22,6 +22,10 @@
 namespace {
 
 const QString kBackupDateParameter = QStringLiteral("上次保存数据库的日期");
+// Beside the live database during a restore: the chosen file's copy, and the data rebuilt from
+// it that replaces the database.
+const QString kSourceSuffix = QStringLiteral(".restoring-source");
+const QString kStagingSuffix = QStringLiteral(".restoring");
 
 std::filesystem::path nativePath(const QString &path)
 {
@@ -124,31 +128,64 @@ QVariant normalised(const QVariant &value, ColumnKind kind, const SqlDialect &ta
     return value.toString();
 }
 
+// The table's columns as a list for SQL text.
+QString columnList(const SchemaTable &table)
+{
+    QStringList names;
+    for (const SchemaColumn &c : table.columns)
+        names.append(c.name);
+    return names.join(QLatin1Char(','));
+}
+
 // Replaces every table's rows in to by those of from; the caller holds the transactions.
 void copyTables(Database &from, Database &to)
 {
     for (const SchemaTable &table : Schema::tables()) {
         if (table.isView)
             continue;
-        QStringList names;
+        const QString names = columnList(table);
         QStringList marks;
-        for (const SchemaColumn &c : table.columns) {
-            names.append(c.name);
+        for (int i = 0; i < table.columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        }
         to.exec(QStringLiteral("delete from %1").arg(table.name)).finish();
-        QSqlQuery rows = from.exec(QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), table.name));
+        QSqlQuery rows = from.exec(QStringLiteral("select %1 from %2").arg(names, table.name));
         QSqlQuery insert = to.query();
-        const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table.name, names, marks.join(QLatin1Char(',')));
         if (!insert.prepare(sql))
-            throw DatabaseError(insert.lastError().text() + QLatin1Char('\n') + sql);
+            throw DatabaseError::fromDriver(insert.lastError(), sql);
         while (rows.next()) {
             for (int i = 0; i < table.columns.size(); ++i)
                 insert.bindValue(i, normalised(rows.value(i), table.columns[i].kind, to.dialect()));
             if (!insert.exec())
-                throw DatabaseError(insert.lastError().text() + QLatin1Char('\n') + sql);
+                throw DatabaseError::fromDriver(insert.lastError(), sql);
         }
     }
+}
+
+// The rows of a checked backup in a new file made by this program's schema, so that nothing
+// the backup's maker defined (triggers, views, indexes, tables of its own) comes along.
+void rebuildInto(const QString &source, const QString &target)
+{
+    removeDatabaseFiles(target);
+    DatabaseConfig config;
+    config.sqlitePath = target;
+    Database fresh;
+    fresh.open(config);
+    SchemaMigrator::migrate(fresh);
+    fresh.exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {source}).finish();
+    fresh.transaction([&] {
+        for (const SchemaTable &table : Schema::tables()) {
+            if (table.isView)
+                continue;
+            const QString list = columnList(table);
+            fresh.exec(QStringLiteral("delete from main.%1").arg(table.name)).finish();
+            fresh.exec(QStringLiteral("insert into main.%1(%2) select %2 from backup.%1").arg(table.name, list)).finish();
+        }
+    });
+    fresh.exec(QStringLiteral("DETACH DATABASE backup")).finish();
+    SchemaMigrator::requireOwnObjects(fresh);
+    fresh.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).finish();
+    fresh.close();
 }
 
 // A connection of its own to a file that is not (yet) the program's database.
@@ -162,20 +199,28 @@ public:
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
-            m_error = db.lastError().text();
+            m_failure = db.lastError();
+        else
+            value(QStringLiteral("PRAGMA trusted_schema=OFF"));  // the file's own schema calls nothing
     }
     ~FileConnection()
     {
         QSqlDatabase::database(m_name, false).close();
         QSqlDatabase::removeDatabase(m_name);
     }
-    QString error() const { return m_error; }
-    // The first value of a statement; sets error when it fails.
+    bool failed() const { return m_failure.isValid(); }
+    // Why the file cannot be read, for the user; the driver's words go to the log.
+    QString reason() const
+    {
+        DatabaseError::fromDriver(m_failure);
+        return QStringLiteral("无法作为数据库读取。");
+    }
+    // The first value of a statement; records the failure when it fails.
     QVariant value(const QString &sql)
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
         if (!q.exec(sql)) {
-            m_error = q.lastError().text();
+            m_failure = q.lastError();
             return {};
         }
         return q.next() ? q.value(0) : QVariant();
@@ -186,12 +231,12 @@ public:
         QSqlQuery q(QSqlDatabase::database(m_name, false));
         QStringList out;
         if (!q.prepare(sql)) {
-            m_error = q.lastError().text();
+            m_failure = q.lastError();
             return out;
         }
         q.addBindValue(value);
         if (!q.exec())
-            m_error = q.lastError().text();
+            m_failure = q.lastError();
         while (q.next())
             out.append(q.value(0).toString().toLower());
         return out;
@@ -199,7 +244,7 @@ public:
 
 private:
     QString m_name;
-    QString m_error;
+    QSqlError m_failure;
 };
 
 QString notVordex(const QString &file, const QString &reason)
@@ -257,11 +302,11 @@ int DataBackup::checkBackupFile(const QString &file)
     if (!QFileInfo(file).isFile())
         throw DatabaseError(QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
     FileConnection c(file);
-    if (!c.error().isEmpty())
-        throw DatabaseError(notVordex(file, c.error()));
+    if (c.failed())
+        throw DatabaseError(notVordex(file, c.reason()));
     const QVariant integrity = c.value(QStringLiteral("PRAGMA integrity_check"));
-    if (!c.error().isEmpty())
-        throw DatabaseError(notVordex(file, c.error()));
+    if (c.failed())
+        throw DatabaseError(notVordex(file, c.reason()));
     if (integrity.toString() != QLatin1String("ok"))
         throw DatabaseError(QStringLiteral("所选备份文件已损坏（完整性检查未通过），不能恢复：\n%1").arg(QDir::toNativeSeparators(file)));
     if (c.list(QStringLiteral("select name from sqlite_master where type='table' and lower(name)=?"), QStringLiteral("schema_version")).isEmpty())
@@ -279,8 +324,8 @@ int DataBackup::checkBackupFile(const QString &file)
         if (table.isView && version < SchemaMigrator::latestVersion())
             continue;
         const QStringList present = c.list(QStringLiteral("select name from pragma_table_info(?)"), table.name);
-        if (!c.error().isEmpty())
-            throw DatabaseError(notVordex(file, c.error()));
+        if (c.failed())
+            throw DatabaseError(notVordex(file, c.reason()));
         if (present.isEmpty())
             throw DatabaseError(notVordex(file, QStringLiteral("其中缺少数据表 %1。").arg(table.name)));
         for (const SchemaColumn &column : table.columns)
@@ -354,8 +399,43 @@ void DataBackup::recordBackupDate()
     m_params.update(m_db, kBackupDateParameter, DateText(QDate::currentDate()));
 }
 
+bool DataBackup::ownsFile(const QString &path) const
+{
+    const QFileInfo target(path);
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    const QString dataFolder = QFileInfo(safetyCopyFolder()).canonicalFilePath();
+    if (folder.isEmpty() || dataFolder.isEmpty())
+        return false;
+    // The same folder by another way (a link, a second mount) is the same device and node;
+    // names are compared without regard to case, as Windows and many mounted disks do.
+    std::error_code error;
+    const bool sameFolder = std::filesystem::equivalent(nativePath(folder), nativePath(dataFolder), error);
+    if (!sameFolder && folder.compare(dataFolder, Qt::CaseInsensitive) != 0)
+        return false;
+    const QString name = target.fileName();
+    static const QRegularExpression safetyCopy(QStringLiteral("^before-restore-.*\\.vordex$"), QRegularExpression::CaseInsensitiveOption);
+    if (safetyCopy.match(name).hasMatch())
+        return true;
+    if (m_db.config().backend != SqlDialect::SQLite)
+        return false;
+    const QString live = QFileInfo(m_db.config().sqlitePath).fileName();
+    for (const QString &stem : QStringList{live, live + kSourceSuffix, live + kStagingSuffix})
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            if (name.compare(QString(stem + QLatin1String(suffix)), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+void DataBackup::refuseOwnedTarget(const QString &path) const
+{
+    if (ownsFile(path))
+        throw DatabaseError(QStringLiteral("不能把备份写成数据库或数据恢复自己使用的文件：%1\n请另选文件名，最好放在数据文件夹以外。")
+                                .arg(QDir::toNativeSeparators(path)));
+}
+
 void DataBackup::backupToFile(const QString &file)
 {
+    refuseOwnedTarget(file);
     if (QFileInfo::exists(file))
         throw DatabaseError(QStringLiteral("文件已存在，备份失败。"));
     writeCopy(file, false);
@@ -367,6 +447,7 @@ QString DataBackup::backupToFolder(const QString &folder, const QDateTime &now)
     if (!QFileInfo(folder).isDir())
         throw DatabaseError(QStringLiteral("备份文件夹不存在：") + QDir::toNativeSeparators(folder));
     const QString target = QDir(folder).absoluteFilePath(automaticFileName(now));
+    refuseOwnedTarget(target);
     writeCopy(target, true);
     recordBackupDate();
     return target;
@@ -384,12 +465,24 @@ void DataBackup::stageBackup(const QString &file, const QString &staging)
         }
     };
     const int version = checked();
+    DatabaseConfig config;
+    config.sqlitePath = staging;
+    {
+        // Only the file's rows are taken; its triggers must not act on them meanwhile.
+        Database staged;
+        staged.open(config);
+        QStringList triggers;
+        QSqlQuery q = staged.exec(QStringLiteral("select name from sqlite_master where type = 'trigger'"));
+        while (q.next())
+            triggers.append(q.value(0).toString());
+        q.finish();
+        for (const QString &name : std::as_const(triggers))
+            staged.exec(QStringLiteral("drop trigger \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")))).finish();
+    }
     if (version < SchemaMigrator::latestVersion()) {
         // Brought up to date here, before anything of the live data changes: a file whose
         // tables do not match its recorded version fails now and is refused.
         try {
-            DatabaseConfig config;
-            config.sqlitePath = staging;
             Database staged;
             staged.open(config);
             SchemaMigrator::migrate(staged);
@@ -428,8 +521,11 @@ QString DataBackup::restoreFromFile(const QString &file, const QDateTime &now)
     // The live file alone is not the data: part of it may still sit in its write-ahead log.
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(live).canonicalFilePath())
         throw DatabaseError(QStringLiteral("所选文件就是正在使用的数据库，不能用它恢复。请选择备份文件。"));
-    // The file is checked as copied next to the database, so what is checked is what goes in.
-    const QString staging = live + QStringLiteral(".restoring");
+    // The file is checked as copied next to the database, so what is checked is what goes in;
+    // its rows go into a new file of our own making, which then replaces the database.
+    const QString source = live + kSourceSuffix;
+    const QString staging = live + kStagingSuffix;
+    removeDatabaseFiles(source);
     removeDatabaseFiles(staging);
     const QString inUse = QStringLiteral("数据库正被其他程序使用（另一个岚舟送货单或 vordex-cli），不能恢复。请先关闭它们。");
     // The last connection to close removes the write-ahead log; a log left behind means
@@ -441,7 +537,14 @@ QString DataBackup::restoreFromFile(const QString &file, const QDateTime &now)
     };
     QString safety;
     try {
-        stageBackup(file, staging);
+        stageBackup(file, source);
+        try {
+            rebuildInto(source, staging);
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(QStringLiteral("所选备份文件中的数据不能装入本程序的数据表，不能恢复：\n%1\n%2")
+                                    .arg(QDir::toNativeSeparators(file), e.text()), e.detail());
+        }
+        removeDatabaseFiles(source);
         if (othersHaveItOpen())
             throw DatabaseError(inUse);
         m_db.reopen();
@@ -453,6 +556,7 @@ QString DataBackup::restoreFromFile(const QString &file, const QDateTime &now)
         }
         replaceFile(staging, live);
     } catch (...) {
+        removeDatabaseFiles(source);
         removeDatabaseFiles(staging);
         if (!m_db.isOpen())
             m_db.reopen();

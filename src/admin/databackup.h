@@ -16,10 +16,12 @@ class SystemParameters;
 // - A copy is written under a temporary name and renamed when complete, so a failed backup
 //   never leaves a half-written file under the backup's name.
 // - A restore first copies the file beside the data, checks that it is a Vordex database
-//   this program can read and brings that copy up to date; only then does it keep the data it
-//   replaces as data/before-restore-yyyyMMdd-HHmmss.vordex (one file per restore, never
-//   overwritten) and replace the database file in one rename (SQLite) or load the backup in
-//   one transaction (PostgreSQL).
+//   this program can read and brings that copy up to date. Only the backup's rows are taken,
+//   into tables this program creates: triggers, views, indexes and tables the file brings
+//   along never reach the data. Only then does it keep the data it replaces as
+//   data/before-restore-yyyyMMdd-HHmmss.vordex (one file per restore, never overwritten) and
+//   replace the database file in one rename (SQLite) or load the rows in one transaction
+//   (PostgreSQL).
 // Every refusal and failure throws DatabaseError with a message for the user.
 class DataBackup
 {
@@ -45,9 +47,15 @@ public:
 
     // The copies of replaced data, by name (their date and time).
     QStringList safetyCopies() const;
+    // True for a file the database or a restore keeps beside it (the database, its journal and
+    // log files, the restore's working files, the copies of replaced data): a backup written
+    // under such a name would be destroyed or would damage the data. Folders are compared
+    // after following links, names without regard to case.
+    bool ownsFile(const QString &path) const;
 
 private:
     QString safetyCopyFolder() const;
+    void refuseOwnedTarget(const QString &path) const;
     QString writeSafetyCopy(const QDateTime &now);
     // Copies a backup to staging, checks it and brings it up to date, or refuses it.
     static void stageBackup(const QString &file, const QString &staging);

@@ -134,6 +134,7 @@ void TfrmLogin::btnLoginClick()
     try {
         db.open(DatabaseConfig::fromSettings(m_session.appFolder));
         SchemaMigrator::migrate(db);
+        SchemaMigrator::requireOwnObjects(db);
     } catch (const DatabaseError &e) {
         Msg::warning(this, QStringLiteral("连接账套失败\n") + e.text());
         m_loggedIn = false;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -566,6 +567,15 @@ void TfrmMain2::toggleStatusBar()
     WriteSetting(m_session.appFolder, Setting::ShowStatusBar, SB->isHidden() ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+void TfrmMain2::logDone(const QString &done, const QString &caption)
+{
+    try {
+        LogOperation(m_session.db, caption, kEnter);
+    } catch (const DatabaseError &e) {
+        Msg::error(this, done + QStringLiteral("\n但操作日志未能写入：") + e.text());
+    }
+}
+
 void TfrmMain2::backup(const QString &caption)
 {
     try {
@@ -576,7 +586,7 @@ void TfrmMain2::backup(const QString &caption)
         if (file.isEmpty())
             return;
         DataBackup(m_session.db, m_session.params, m_session.appFolder).backupToFile(file);
-        LogOperation(m_session.db, caption, kEnter);
+        logDone(QStringLiteral("备份已写入：") + QDir::toNativeSeparators(file), caption);
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
     }
@@ -591,7 +601,7 @@ void TfrmMain2::restore(const QString &caption)
         if (file.isEmpty() || !QFileInfo::exists(file))
             return;
         DataBackup(m_session.db, m_session.params, m_session.appFolder).restoreFromFile(file);
-        LogOperation(m_session.db, caption, kEnter);
+        logDone(QStringLiteral("数据已由备份恢复：") + QDir::toNativeSeparators(file), caption);
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
     }

@@ -63,6 +63,8 @@ private:
     void TimerHintTimer();
     void backup(const QString &caption);
     void restore(const QString &caption);
+    // The log row of a command whose work is done: a failure to write it says the work stands.
+    void logDone(const QString &done, const QString &caption);
     void changeLogo();
     void toggleStatusBar();
     void openHelp();

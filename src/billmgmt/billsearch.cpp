@@ -206,8 +206,7 @@ BillListResult BillSearch::search(const BillSearchRequest &request)
     try {
         read(request, result);
     } catch (const DatabaseError &e) {
-        // The user sees why, not the statement (the error's text carries it after a line break).
-        throw DatabaseError(QStringLiteral("查找单据失败：") + e.text().section(QLatin1Char('\n'), 0, 0));
+        throw DatabaseError(QStringLiteral("查找单据失败：") + e.text(), e.detail());
     }
     return result;
 }
@@ -288,7 +287,7 @@ void BillSearch::read(const BillSearchRequest &request, BillListResult &result)
         else
             fillBills(part, q, m_params, progress);
         if (q.lastError().isValid())
-            throw DatabaseError(q.lastError().text());
+            throw DatabaseError::fromDriver(q.lastError());
     };
 
     const int days = static_cast<int>(request.from.daysTo(request.to));

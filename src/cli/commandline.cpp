@@ -88,6 +88,7 @@ int CommandLine::usage(int code)
     s << "usage: vordex-cli [--home DIR] [--user NAME] COMMAND [ARGS]\n"
          "\n"
          "The password of --user is read from VORDEX_PASSWORD (empty when unset).\n"
+         "A database failure is reported in Chinese; with VORDEX_DEBUG=1 the driver's text and statement follow.\n"
          "\n"
          "commands:\n"
          "  init                    create or migrate the data folder's database; prints its location\n"
@@ -260,12 +261,13 @@ void CommandLine::openDatabase(Database &db, bool login, bool forRestore)
     }
     try {
         SchemaMigrator::migrate(db);
+        SchemaMigrator::requireOwnObjects(db);
     } catch (const DatabaseError &e) {
         // Restoring a good backup is the way out of data that cannot be brought up to date
         // (SQLite: the file is replaced whole, structure included).
         if (!forRestore || config.backend != SqlDialect::SQLite)
             throw Refusal{e.text() + readOnlyNote()};
-        m_err << QStringLiteral("数据库不能升级到本程序的数据结构，将由备份替换：") << e.text() << '\n';
+        m_err << QStringLiteral("当前数据库不能使用，将由备份替换：") << e.text() << '\n';
     }
     if (!login)
         return;
@@ -296,6 +298,15 @@ void CommandLine::requirePermission(Database &db, int number)
         throw Refusal{PermissionRefusal(), 4};
 }
 
+void CommandLine::logDone(Database &db, const QString &done, const QString &module, const QString &function, const QString &memo)
+{
+    try {
+        LogOperation(db, module, function, memo);
+    } catch (const DatabaseError &e) {
+        throw Refusal{done + QStringLiteral("\n但操作日志未能写入：") + e.text()};
+    }
+}
+
 int CommandLine::backup(const QStringList &args)
 {
     if (args.size() != 1)
@@ -306,7 +317,7 @@ int CommandLine::backup(const QStringList &args)
     SystemParameters params = parameters(db);
     const QString file = args[0];
     DataBackup(db, params, m_appFolder).backupToFile(file);
-    LogOperation(db, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    logDone(db, QStringLiteral("备份已写入：") + file, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
     m_out << file << '\n';
     return 0;
 }
@@ -321,7 +332,8 @@ int CommandLine::restore(const QStringList &args)
     SystemParameters params;
     const QString file = args[0];
     const QString kept = DataBackup(db, params, m_appFolder).restoreFromFile(file);
-    LogOperation(db, QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
+    logDone(db, QStringLiteral("数据已由备份恢复：%1（原数据保存在 %2）").arg(file, QDir::toNativeSeparators(kept)),
+            QStringLiteral("数据恢复"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
     m_out << "restored from " << file << "; the replaced data is kept in " << QDir::toNativeSeparators(kept) << '\n';
     return 0;
 }
@@ -337,7 +349,7 @@ int CommandLine::clear(const QStringList &args)
     openDatabase(db, true);
     requirePermission(db, 0);
     DataClearing::clear(db, group->group);
-    LogOperation(db, QStringLiteral("清空内置数据(初始化)"), group->caption, QStringLiteral("vordex-cli"));
+    logDone(db, QStringLiteral("已清空：") + group->caption, QStringLiteral("清空内置数据(初始化)"), group->caption, QStringLiteral("vordex-cli"));
     return 0;
 }
 
@@ -722,8 +734,8 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
     const PrintOutcome outcome = printer.PrintBill(job, target);
     if (!outcome.done)
         throw Refusal{outcome.message};
-    LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("导出PDF"),
-                 SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
+    logDone(db, QStringLiteral("PDF 已写入：") + file, params.deliveryNoteCaption(), QStringLiteral("导出PDF"),
+            SelectValue(db, QStringLiteral("cqsalebill"), QStringLiteral("fbillno"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()})));
     QJsonObject out{{QStringLiteral("file"), file}, {QStringLiteral("template"), job.templateName}, {QStringLiteral("pages"), outcome.pages}};
     m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
     return 0;
@@ -751,7 +763,7 @@ int CommandLine::templates(const QStringList &args)
         const QString refusal = store.exportFile(name, file);
         if (!refusal.isEmpty())
             throw Refusal{refusal};
-        LogOperation(db, QStringLiteral("提取打印模板"), QStringLiteral("模板相关"));
+        logDone(db, QStringLiteral("模板已写入：") + file, QStringLiteral("提取打印模板"), QStringLiteral("模板相关"));
         return 0;
     }
     requirePermission(db, 0);
@@ -858,7 +870,7 @@ int CommandLine::billsSearch(const QStringList &args)
         const auto writer = SpreadsheetWriter::create(out, &error);
         if (!writer || !writer->write(out, BillListSheet(r, QStringLiteral("单据列表")), &error))
             throw Refusal{error};
-        LogOperation(db, params.deliveryNoteCaption(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
+        logDone(db, QStringLiteral("文件已写入：") + out, params.deliveryNoteCaption(), QStringLiteral("导出"), QStringLiteral("报表数据导出"));
         m_out << out << '\n';
         return 0;
     }
@@ -953,7 +965,7 @@ int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
     const PrintOutcome outcome = BillPrinter(db, params, m_appFolder).PrintReport(templateName, rows, target);
     if (!outcome.done)
         throw Refusal{outcome.message};
-    LogOperation(db, module, QStringLiteral("打印"), QStringLiteral("报表打印"));
+    logDone(db, QStringLiteral("PDF 已写入：") + pdf, module, QStringLiteral("打印"), QStringLiteral("报表打印"));
     QJsonObject out{{QStringLiteral("file"), pdf}, {QStringLiteral("template"), templateName},
                     {QStringLiteral("lines"), rows.rowCount()}, {QStringLiteral("pages"), outcome.pages}};
     m_out << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';

@@ -56,6 +56,9 @@ private:
     // restore a database that cannot be migrated is still opened.
     void openDatabase(Database &db, bool login, bool forRestore = false);
     void requirePermission(Database &db, int number);
+    // The log row of a command whose work is done (done says what stands): when it cannot be
+    // written the command fails saying both.
+    void logDone(Database &db, const QString &done, const QString &module, const QString &function, const QString &memo = {});
     SystemParameters parameters(Database &db) const;
 
     QTextStream m_out;

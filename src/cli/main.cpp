@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <cstdio>
 #include <QTemporaryDir>
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Vordex"));
+    // A database failure reaches the user in Chinese; the driver's text and the statement
+    // behind it are for whoever looks into it.
+    if (qEnvironmentVariableIsEmpty("VORDEX_DEBUG"))
+        QLoggingCategory::setFilterRules(QStringLiteral("vordex.database.warning=false"));
     // Bytes that are not UTF-8 would reach the data as replacement characters.
     for (int i = 1; i < argc; ++i) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

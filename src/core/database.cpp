@@ -12,21 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-namespace {
-
-QString errorText(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed();
-    const QString driver = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = driver;
-    else if (!driver.isEmpty() && !text.contains(driver))
-        text = driver + QStringLiteral(": ") + text;
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
-}
-
-} // namespace
-
 DatabaseConfig DatabaseConfig::fromSettings(const QString &appFolder)
 {
     const QString ini = SettingsFilePath(appFolder);
@@ -90,7 +75,7 @@ void Database::open(const DatabaseConfig &config)
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid())
-        throw DatabaseError(QStringLiteral("database driver %1 is not available").arg(pg ? "QPSQL" : "QSQLITE"));
+        throw DatabaseError(QStringLiteral("缺少数据库驱动 %1，请重新安装本软件。").arg(pg ? "QPSQL" : "QSQLITE"));
     if (pg) {
         db.setDatabaseName(config.name);
         if (!config.host.isEmpty())
@@ -106,14 +91,14 @@ void Database::open(const DatabaseConfig &config)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     if (!db.open())
-        throw DatabaseError(errorText(db.lastError()));
+        throw DatabaseError::fromDriver(db.lastError());
 
     if (pg) {
         exec(QStringLiteral("SET client_min_messages TO warning"));
         if (!config.schema.isEmpty()) {
             static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
             if (!identifier.match(config.schema).hasMatch())
-                throw DatabaseError(QStringLiteral("not a valid schema name: %1").arg(config.schema));
+                throw DatabaseError(QStringLiteral("setting.ini 中 [DATABASE] 的 SCHEMA 不是有效的名称：%1").arg(config.schema));
             exec(QStringLiteral("SET search_path TO %1").arg(config.schema));
         }
     } else {
@@ -167,7 +152,7 @@ QVariant boundValue(const QVariant &value)
 QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
 {
     if (!isOpen())
-        throw DatabaseError(QStringLiteral("the database is not open"));
+        throw DatabaseError(QStringLiteral("数据库连接已关闭，操作未完成。"), QStringLiteral("the database is not open"));
     QSqlQuery q = query();
     // PostgreSQL prepares on the server, which only takes queries and data changes; a
     // statement without values (DDL, SET, BEGIN) runs directly.
@@ -181,17 +166,17 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &values) const
         ok = ok && q.exec();
     }
     if (!ok)
-        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+        throw DatabaseError::fromDriver(q.lastError(), sql);
     return q;
 }
 
 QSqlQuery Database::prepare(const QString &sql) const
 {
     if (!isOpen())
-        throw DatabaseError(QStringLiteral("the database is not open"));
+        throw DatabaseError(QStringLiteral("数据库连接已关闭，操作未完成。"), QStringLiteral("the database is not open"));
     QSqlQuery q = query();
     if (!q.prepare(sql))
-        throw DatabaseError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+        throw DatabaseError::fromDriver(q.lastError(), sql);
     return q;
 }
 
@@ -201,7 +186,7 @@ void Database::execPrepared(QSqlQuery &query) const
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, boundValue(values[i]));
     if (!query.exec())
-        throw DatabaseError(errorText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
+        throw DatabaseError::fromDriver(query.lastError(), query.lastQuery());
 }
 
 void Database::transaction(const std::function<void()> &work)

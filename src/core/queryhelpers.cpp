@@ -12,7 +12,7 @@ QString Where::sql() const
     if (clause.trimmed().isEmpty())
         return {};
     if (clause.contains(QLatin1Char('\'')) || clause.contains(QLatin1Char(';')) || clause.contains(QLatin1String("--")))
-        throw DatabaseError(QStringLiteral("a condition may not hold literals; bind the value: %1").arg(clause));
+        throw DatabaseError::internal(QStringLiteral("a condition may not hold literals; bind the value: %1").arg(clause));
     return QStringLiteral(" where ") + clause;
 }
 

@@ -252,7 +252,7 @@ const SchemaTable *Schema::find(const QString &table)
 QString Schema::checkedTable(const QString &table)
 {
     if (!find(table))
-        throw DatabaseError(QStringLiteral("unknown table: %1").arg(table));
+        throw DatabaseError::internal(QStringLiteral("unknown table: %1").arg(table));
     return table;
 }
 
@@ -260,9 +260,9 @@ QString Schema::checkedColumn(const QString &table, const QString &column)
 {
     const SchemaTable *t = find(table);
     if (!t)
-        throw DatabaseError(QStringLiteral("unknown table: %1").arg(table));
+        throw DatabaseError::internal(QStringLiteral("unknown table: %1").arg(table));
     if (!t->column(column))
-        throw DatabaseError(QStringLiteral("unknown column: %1.%2").arg(table, column));
+        throw DatabaseError::internal(QStringLiteral("unknown column: %1.%2").arg(table, column));
     // Chinese view columns are quoted; the system's own column names never need it.
     if (t->isView && !column.contains(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"))))
         return QLatin1Char('"') + t->column(column)->name + QLatin1Char('"');
@@ -281,7 +281,7 @@ QString Schema::checkedExpression(const QString &table, const QString &expressio
     const QString arg = m.captured(2);
     if (arg == QLatin1String("*")) {
         if (fn != QLatin1String("count"))
-            throw DatabaseError(QStringLiteral("not an allowed expression: %1").arg(expression));
+            throw DatabaseError::internal(QStringLiteral("not an allowed expression: %1").arg(expression));
         checkedTable(table);
         return QStringLiteral("count(*)");
     }

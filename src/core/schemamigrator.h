@@ -12,4 +12,8 @@ public:
     static int currentVersion(Database &db);  // 0 for an empty database
     // Returns true when the database was new (created and seeded now).
     static bool migrate(Database &db, int targetVersion = latestVersion());
+    // SQLite: refuses a database file holding anything this program did not make there (a
+    // trigger, a view, an index or a table of its own, or one of ours defined otherwise), as
+    // a file put in place by hand might: its code would run on every later save or print.
+    static void requireOwnObjects(Database &db);
 };

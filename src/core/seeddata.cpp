@@ -23,7 +23,7 @@ QByteArray readSeedBytes(const char *name)
     initSeedResources();
     QFile f(QStringLiteral(":/seed/") + QString::fromLatin1(name));
     if (!f.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("seed data %1 is missing from the program").arg(QString::fromLatin1(name)));
+        throw DatabaseError::internal(QStringLiteral("seed data %1 is missing from the program").arg(QString::fromLatin1(name)));
     return f.readAll();
 }
 
@@ -32,7 +32,7 @@ QJsonDocument readSeed(const char *name)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(readSeedBytes(name), &error);
     if (doc.isNull())
-        throw DatabaseError(QStringLiteral("seed data %1: %2").arg(QString::fromLatin1(name), error.errorString()));
+        throw DatabaseError::internal(QStringLiteral("seed data %1: %2").arg(QString::fromLatin1(name), error.errorString()));
     return doc;
 }
 

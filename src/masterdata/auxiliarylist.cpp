@@ -9,7 +9,7 @@ AuxiliaryList::AuxiliaryList(Database &db, const QString &table)
 {
     static const QStringList lists = {QStringLiteral("cqUnit"), QStringLiteral("cqcolor"), QStringLiteral("cqpack"), QStringLiteral("cqdepartment")};
     if (!lists.contains(table, Qt::CaseInsensitive))
-        throw DatabaseError(QStringLiteral("not a name list: %1").arg(table));
+        throw DatabaseError::internal(QStringLiteral("not a name list: %1").arg(table));
 }
 
 QList<QPair<qint64, QString>> AuxiliaryList::items() const

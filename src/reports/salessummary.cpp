@@ -171,7 +171,7 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
         result.profits.append(profit);
     }
     if (q.lastError().isValid())
-        throw DatabaseError(q.lastError().text());
+        throw DatabaseError::fromDriver(q.lastError());
 
     result.footer = QStringList(columns.size(), QString());
     result.footer[0] = QStringLiteral("合计");
@@ -269,7 +269,7 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
         result.table.appendRow(cells);
     }
     if (q.lastError().isValid())
-        throw DatabaseError(q.lastError().text());
+        throw DatabaseError::fromDriver(q.lastError());
     setFooter();
     return result;
 }

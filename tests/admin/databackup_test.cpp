@@ -75,6 +75,21 @@ void addSampleData(Database &db)
     LogOperation(db, "数据备份", "进入功能", "备注");
 }
 
+// A copy of file changed by statements, as a hostile hand might change a backup.
+QString doctoredCopy(const QString &file, const QString &copy, const QStringList &statements)
+{
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(file, copy));
+    DatabaseConfig config;
+    config.sqlitePath = copy;
+    Database d;
+    d.open(config);
+    for (const QString &sql : statements)
+        d.exec(sql);
+    d.exec("PRAGMA journal_mode=DELETE");
+    return copy;
+}
+
 class DataBackupTest : public BackendTest
 {
 protected:
@@ -232,15 +247,7 @@ TEST_P(DataBackupTest, FilesThatAreNoVordexDatabaseAreRefused)
     }
     // The good backup changed by statements, as a careless or hostile hand might.
     auto doctored = [&](const QString &name, const QStringList &statements) {
-        const QString path = write(name, image);
-        DatabaseConfig config;
-        config.sqlitePath = path;
-        Database d;
-        d.open(config);
-        for (const QString &sql : statements)
-            d.exec(sql);
-        d.exec("PRAGMA journal_mode=DELETE");
-        return path;
+        return doctoredCopy(good, out.filePath(name), statements);
     };
     const QString plainSqlite = out.filePath("other.db");
     {
@@ -402,4 +409,146 @@ TEST_P(DataBackupTest, AnOlderBackupIsBroughtUpToDateBeforeItReplacesTheData)
     EXPECT_EQ(products(db()), QStringList{"备份前"});
     EXPECT_EQ(SchemaMigrator::currentVersion(db()), SchemaMigrator::latestVersion());
     EXPECT_EQ(DataBackup::checkBackupFile(file), 5);  // the chosen file itself is left as it was
+}
+
+namespace {
+
+// Whether the database holds a table, view, index or trigger of that name.
+bool hasObject(Database &db, const QString &name)
+{
+    if (db.dialect().isPostgres())
+        return SelectValue(db, "cq_user", "count(*)", Where("exists(select 1 from pg_class where relname = lower(?)) "
+                                                            "or exists(select 1 from pg_trigger where tgname = lower(?))",
+                                                            {name, name})) != "0";
+    QSqlQuery q = db.exec("select count(*) from sqlite_master where lower(name) = lower(?)", {name});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+} // namespace
+
+// Restoring takes a backup's rows, never its code: each piece a backup brings along is gone
+// afterwards and does nothing; the same file put in place by hand is refused at open.
+TEST_P(DataBackupTest, ARestoredBackupBringsItsRowsButNeverItsOwnObjects)
+{
+    const QString clean = out.filePath("clean.vordex");
+    backup().backupToFile(clean);
+    QString amountView = Schema::createViewStatements(SqlDialect(SqlDialect::SQLite)).first();
+    amountView.replace(QStringLiteral("b.famount AS \"金额\""), QStringLiteral("b.famount * 10 AS \"金额\""));
+    ASSERT_TRUE(amountView.startsWith("CREATE VIEW pntSaleBill ") && amountView.contains("* 10")) << amountView.toStdString();
+    struct Case
+    {
+        const char *name;
+        QStringList statements;
+        QString object;  // gone after the restore
+        QString named;   // in the refusal at open
+    };
+    const QList<Case> cases = {
+        {"admin-trigger",
+         {"create trigger t_admin after insert on piOperation begin "
+          "insert into cq_user(FUserName, FPassword, FValid, FIfAdmin) values('后门', '', 1, 1); end"},
+         "t_admin", "触发器 t_admin"},
+        {"amount-trigger",
+         {"create trigger t_amount after insert on cqsalebill begin "
+          "update cqsalebill set famount = famount * 100 where rowid = new.rowid; end"},
+         "t_amount", "触发器 t_amount"},
+        {"print-view", {"drop view pntSaleBill", amountView}, {}, "视图 pntSaleBill（定义被改动）"},
+        {"extra-table", {"create table backdoor(x text)", "insert into backdoor values('x')"}, "backdoor", "数据表 backdoor"},
+        {"extra-index", {"create index ix_evil on cqsalebill(fcs)"}, "ix_evil", "索引 ix_evil"},
+    };
+    if (GetParam() == SqlDialect::SQLite)
+        EXPECT_NO_THROW(SchemaMigrator::requireOwnObjects(db()));  // what this program makes passes
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = doctoredCopy(clean, out.filePath(QString::fromLatin1(c.name) + ".vordex"), c.statements);
+        InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "恢复前"}});
+        backup().restoreFromFile(file);
+        EXPECT_EQ(products(db()), QStringList{"备份前"});
+
+        // A later save, log row and print.
+        LogOperation(db(), "送货单", "保存");
+        InsertRow(db(), "cqsalebill", {{"FInterID", 9}, {"FEntryID", 1}, {"fbillno", "XS9"}, {"FDate", QDate(2024, 6, 15)},
+                                       {"fcs", "客户"}, {"fqty", 1.0}, {"fprice", 5.0}, {"famount", 5.0}, {"FBillStatus", "未打印"}});
+        EXPECT_EQ(SelectValue(db(), "cq_user", "count(*)", Where("FUserName=?", {"后门"})), "0");
+        EXPECT_EQ(SelectValue(db(), "cqsalebill", "famount", Where("FInterID=?", {9})).toDouble(), 5.0);
+        QSqlQuery printed = db().exec("select \"金额\" from pntSaleBill where \"单据内码\" = ?", {9});
+        ASSERT_TRUE(printed.next());
+        EXPECT_EQ(printed.value(0).toDouble(), 5.0);
+        printed.finish();
+        if (!c.object.isEmpty())
+            EXPECT_FALSE(hasObject(db(), c.object));
+        if (GetParam() == SqlDialect::SQLite)
+            EXPECT_NO_THROW(SchemaMigrator::requireOwnObjects(db()));
+
+        // The file put in place of the database by hand.
+        DatabaseConfig config;
+        config.sqlitePath = file;
+        Database byHand;
+        byHand.open(config);
+        SchemaMigrator::migrate(byHand);
+        try {
+            SchemaMigrator::requireOwnObjects(byHand);
+            ADD_FAILURE() << "opened with " << c.named.toStdString();
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.text().contains(c.named)) << e.text().toStdString();
+        }
+    }
+}
+
+// A backup never goes under a name the database or a restore uses beside it: SQLite would
+// take it for its own journal, or the restore would delete or replace it.
+TEST_P(DataBackupTest, BackupsAreNeverWrittenUnderNamesTheDataUses)
+{
+    const bool lite = GetParam() == SqlDialect::SQLite;
+    const QString data = lite ? QFileInfo(folder().config().sqlitePath).absolutePath() : folder().appFolder() + "data";
+    QDir().mkpath(data + "/sub");
+    QTemporaryDir links;
+    ASSERT_TRUE(QFile::link(data, links.filePath("data")));
+    struct Case
+    {
+        QString target;
+        bool refused;
+    };
+    QList<Case> cases = {
+        {data + "/before-restore-20240101-000000.vordex", true},
+        {data + "/BEFORE-RESTORE-20240101-000000.VORDEX", true},
+        {data + "/mine.vordex", false},
+        {out.filePath("vordex.db-journal"), false},
+    };
+    if (lite) {
+        for (const char *name : {"vordex.db", "vordex.db-journal", "vordex.db-wal", "vordex.db-shm", "vordex.db.restoring",
+                                 "vordex.db.restoring-journal", "vordex.db.restoring-source", "vordex.db.restoring-source-wal",
+                                 "VORDEX.DB-JOURNAL"})
+            cases.append({data + "/" + name, true});
+        cases.append({links.filePath("data/vordex.db-journal"), true});
+        cases.append({data + "/sub/../vordex.db-journal", true});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        params.update(db(), kBackupDate, "2000-01-01");
+        const bool existed = QFileInfo::exists(c.target);
+        if (c.refused) {
+            EXPECT_TRUE(backup().ownsFile(c.target));
+            try {
+                backup().backupToFile(c.target);
+                ADD_FAILURE() << "written";
+            } catch (const DatabaseError &e) {
+                EXPECT_TRUE(e.text().startsWith("不能把备份写成数据库或数据恢复自己使用的文件")) << e.text().toStdString();
+            }
+            EXPECT_EQ(QFileInfo::exists(c.target), existed);
+            EXPECT_EQ(params.value(kBackupDate), "2000-01-01");
+        } else {
+            EXPECT_FALSE(backup().ownsFile(c.target));
+            backup().backupToFile(c.target);
+            EXPECT_EQ(DataBackup::checkBackupFile(c.target), SchemaMigrator::latestVersion());
+        }
+    }
+    // The data is whole and goes on.
+    InsertRow(db(), "cqproduct", {{"FClassID", 1}, {"FXinghao", "之后"}});
+    if (lite) {
+        db().close();
+        db().reopen();
+    }
+    QStringList kept = products(db());
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"之后", "备份前"}));
 }

@@ -170,7 +170,7 @@ TEST_P(SystemSettingsTest, UpgradeReportsItsOutcome)
     // A database newer than the program is refused with the reason.
     db().exec("insert into schema_version(version) values(?)", {99});
     EXPECT_FALSE(SystemSettings(db()).upgradeDatabase(&message));
-    EXPECT_TRUE(message.startsWith("数据库升级失败，请联系系统管理员！\nThe database has schema version 99")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("数据库升级失败，请联系系统管理员！\n数据库由更新版本的程序写入（数据结构版本 99")) << message.toStdString();
 }
 
 TEST(SystemSettings, PrecisionExamples)

@@ -199,3 +199,17 @@ TEST_F(LoginTest, RepeatedFailuresAreLoggedAndSlowTheNextTry)
     EXPECT_EQ(SelectTexts(db, "select FUserName || ' ' || FModule || ' ' || FFunction from piOperation").join(','),
               "张三 登录系统 登录失败,张三 登录系统 登录失败,张三 登录系统 登录失败,张三 登录系统 登录失败");
 }
+
+TEST_F(LoginTest, ADatabaseCarryingCodeOfItsOwnIsNotOpened)
+{
+    folder->db().exec("create trigger t_amount after insert on cqsalebill begin "
+                      "update cqsalebill set famount = famount * 100 where rowid = new.rowid; end");
+    auto dialog = show();
+    type(dialog.get(), "系统管理员", "");
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "btnLogin"), Qt::LeftButton);
+    const QList<Msg::Shown> shown = Msg::shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Warning);
+    EXPECT_TRUE(shown[0].text.startsWith("连接账套失败\n数据库文件中有不是本程序建立的对象：触发器 t_amount")) << shown[0].text.toStdString();
+    EXPECT_FALSE(dialog->loggedIn());
+}

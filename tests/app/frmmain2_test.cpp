@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, StartUpSetsCaptionStatusBarAndCounter)
 
 TEST_F(MainWindowTest, AStartWhoseParametersCannotBeReadEndsWithTheError)
 {
-    folder->db().exec("alter table pisysparameter rename to pisysparameter_lost");
+    folder->db().exec("drop table pisysparameter");
     folder->db().close();
     window = std::make_unique<TfrmMain2>(session, commands);
     AnswerModal<TfrmLogin>([&](TfrmLogin *login) {
@@ -337,6 +337,20 @@ TEST_F(MainWindowTest, BackupAndRestoreFromTheMenu)
     EXPECT_EQ(SelectValue(db, "cqproduct", "FXinghao"), "备份前");
     // The restored log (taken before its own backup row) gets the restore's row.
     EXPECT_EQ(log(), QList<LogRow>({{"系统管理员", "数据恢复", "进入功能"}}));
+}
+
+TEST_F(MainWindowTest, TheBackupMenuRefusesTheDatabasesOwnFiles)
+{
+    start();
+    const QString journal = QFileInfo(folder->config().sqlitePath).absolutePath() + "/vordex.db-journal";
+    FileDialog::startScript({journal});
+    action("nbackup")->trigger();
+    const QList<Msg::Shown> shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Error);
+    EXPECT_TRUE(shown[0].text.startsWith("不能把备份写成数据库或数据恢复自己使用的文件")) << shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(log().isEmpty());
 }
 
 TEST_F(MainWindowTest, DataClearingDialogAsksEachTimeAndIsLoggedWhenClosed)

@@ -147,7 +147,8 @@ TEST_P(BillSearchTest, AFailingStatementIsReportedWithoutItsText)
             ADD_FAILURE() << "the search did not fail";
         } catch (const DatabaseError &e) {
             EXPECT_TRUE(e.text().startsWith("查找单据失败：")) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains("cqsalebill")) << e.text().toStdString();  // the reason names the table
+            EXPECT_TRUE(e.detail().contains("cqsalebill")) << e.detail().toStdString();  // the log names the table
+            EXPECT_FALSE(e.text().contains("cqsalebill")) << e.text().toStdString();
             EXPECT_FALSE(e.text().contains("select", Qt::CaseInsensitive)) << e.text().toStdString();
             EXPECT_FALSE(e.text().contains("like", Qt::CaseInsensitive)) << e.text().toStdString();
         }

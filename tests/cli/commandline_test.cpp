@@ -535,7 +535,8 @@ TEST_F(CommandLineTest, RestoreChecksTheBackupBeforeAndRescuesDataThatCannotBeMi
     forgetLastSteps(home.filePath("data/vordex.db"));
     const CliRun locked = cli(at({"info"}));
     EXPECT_EQ(locked.code, 1);
-    EXPECT_TRUE(locked.err.contains("already exists")) << locked.err.toStdString();
+    EXPECT_TRUE(locked.err.contains("数据库不能升级到本程序的数据结构（第 ")) << locked.err.toStdString();
+    EXPECT_FALSE(locked.err.contains("INDEX", Qt::CaseInsensitive)) << locked.err.toStdString();
     const CliRun rescued = cli(at({"restore", good}));
     EXPECT_EQ(rescued.code, 0) << rescued.err.toStdString();
     const CliRun after = cli(at({"info"}));
@@ -576,7 +577,7 @@ TEST_F(CommandLineTest, AFullOrReadOnlyDiskIsReportedAndLeavesEarlierFilesAsThey
         {"csv over a file", out, 0, exportArgs + QStringList{out + "/old.csv"}, full},
         {"xls over a file", out, 0, exportArgs + QStringList{out + "/old.xls"}, full},
         {"xlsx over a file", out, 0, exportArgs + QStringList{out + "/old.xlsx"}, full},
-        {"backup", out, 4, {"backup", out + "/new.vordex"}, "disk is full"},
+        {"backup", out, 4, {"backup", out + "/new.vordex"}, "备份失败：磁盘空间已满"},
         {"backup read-only", out, -1, {"backup", out + "/new.vordex"}, "Read-only file system"},
         {"restore into a full data folder", dataDisk, 100, {"restore", good}, full},
         {"read-only data folder", dataDisk, -1, {"info"}, "只读"},
@@ -598,6 +599,7 @@ TEST_F(CommandLineTest, AFullOrReadOnlyDiskIsReportedAndLeavesEarlierFilesAsThey
         EXPECT_EQ(r->code, 1) << r->err.toStdString();
         EXPECT_TRUE(r->err.contains(c.message)) << r->err.toStdString();
         EXPECT_FALSE(r->err.contains("Unknown error")) << r->err.toStdString();
+        EXPECT_FALSE(r->err.contains("VACUUM") || r->err.contains("PRAGMA")) << r->err.toStdString();
         QMap<QString, QByteArray> kept = filesIn(after.path());
         if (c.disk == dataDisk) {
             // The database may have been opened (its log files come and go); it holds what it held.
@@ -929,4 +931,89 @@ TEST_F(CommandLineTest, NewPasswordsAreTakenExactlyAndNeverByDefault)
     db.open(DatabaseConfig::fromSettings(home.path() + "/"));
     EXPECT_EQ(CountRows(db, "piOperation", "FItemID", Where("FModule=? and FFunction=? and FUserName=?", {"登录系统", "登录失败", "boss"})), 2);
     EXPECT_EQ(CountRows(db, "piOperation", "FItemID", Where("FModule=? and FFunction=?", {"登录系统", "登录失败"})), 3);
+}
+
+// A backup is never written over what the live database keeps beside it.
+TEST_F(CommandLineTest, BackupRefusesTheDatabasesOwnFiles)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    const QString data = home.filePath("data");
+    for (const char *name : {"vordex.db-journal", "vordex.db-wal", "vordex.db.restoring", "Vordex.DB-shm"}) {
+        const QString target = data + "/" + name;
+        const bool existed = QFile::exists(target);
+        const CliRun r = cli(at({"backup", target}));
+        EXPECT_EQ(r.code, 1) << name;
+        EXPECT_TRUE(r.err.startsWith("不能把备份写成数据库或数据恢复自己使用的文件")) << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(target), existed) << name;
+    }
+    EXPECT_EQ(cli(at({"info"})).code, 0);
+}
+
+// A command whose file is written says so when its log row cannot be written after it.
+TEST_F(CommandLineTest, AFileWrittenBeforeTheLogRowFailedIsReported)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        db.exec("drop table piOperation");
+    }
+    const QString out = home.filePath("out");
+    QDir().mkpath(out);
+    struct Case
+    {
+        QStringList args;
+        QString file;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {{"backup", out + "/a.vordex"}, out + "/a.vordex", "备份已写入："},
+        {{"template", "export", "送货单(A4)", out + "/a.grf"}, out + "/a.grf", "模板已写入："},
+    };
+    for (const Case &c : cases) {
+        const CliRun r = cli(at(c.args));
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.said + c.file + "\n但操作日志未能写入：")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("piOperation")) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(c.file)) << c.file.toStdString();
+    }
+}
+
+// A database file put in place by hand that carries code of its own is not opened; a restore
+// of it takes its rows only.
+TEST_F(CommandLineTest, ADatabaseWithObjectsOfItsOwnIsRefusedAtOpenAndRestoresAsRowsOnly)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString doctored = home.filePath("doctored.vordex");
+    ASSERT_EQ(cli(at({"backup", doctored})).code, 0);
+    {
+        Database db;
+        DatabaseConfig config;
+        config.sqlitePath = doctored;
+        db.open(config);
+        db.exec("create trigger t_admin after insert on piOperation begin "
+                "insert into cq_user(FUserName, FPassword, FValid, FIfAdmin) values('后门', '', 1, 1); end");
+        db.exec("PRAGMA journal_mode=DELETE");
+    }
+    // Put in place by hand.
+    const QString live = home.filePath("data/vordex.db");
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(live + suffix);
+    ASSERT_TRUE(QFile::copy(doctored, live));
+    const CliRun refused = cli(at({"info"}));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("不是本程序建立的对象：触发器 t_admin")) << refused.err.toStdString();
+
+    // Moved aside and restored: the rows come, the trigger does not.
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(live + suffix);
+    const CliRun restored = cli(at({"restore", doctored}));
+    EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
+    const CliRun info = cli(at({"info"}));
+    EXPECT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("bills: 1\n")) << info.out.toStdString();
+    const CliRun users = cli(at({"user", "list"}));
+    EXPECT_FALSE(users.out.contains("后门")) << users.out.toStdString();
 }

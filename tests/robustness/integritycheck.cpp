@@ -20,7 +20,7 @@ QStringList IntegrityCheck::violations(bool durable)
         checkBills(out, durable);
         checkProducts(out, durable);
     } catch (const DatabaseError &e) {
-        out.append(QStringLiteral("the data cannot be read: ") + e.text());
+        out.append(QStringLiteral("the data cannot be read: ") + e.text() + QLatin1Char(' ') + e.detail());
     }
     return out;
 }

@@ -108,7 +108,7 @@ public:
         try {
             DataBackup::checkBackupFile(file);
         } catch (const DatabaseError &e) {
-            return {QStringLiteral("backup %1 fails the restore's check: %2").arg(file, e.text())};
+            return {QStringLiteral("backup %1 fails the restore's check: %2 %3").arg(file, e.text(), e.detail())};
         }
         const CliOutcome restore = m_scratch.run({QStringLiteral("restore"), file});
         if (restore.code != 0)
@@ -493,7 +493,7 @@ int main(int argc, char *argv[])
     try {
         return a[1] == QLatin1String("crash") ? crash(backend, kills, seed) : load(backend, workers, bills, seed);
     } catch (const DatabaseError &e) {
-        std::fprintf(stderr, "%s\n", e.text().toUtf8().constData());
+        std::fprintf(stderr, "%s\n%s\n", e.text().toUtf8().constData(), e.detail().toUtf8().constData());
         return 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
