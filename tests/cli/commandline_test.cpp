@@ -956,7 +956,9 @@ TEST_F(CommandLineTest, AFileWrittenBeforeTheLogRowFailedIsReported)
     {
         Database db;
         db.open(DatabaseConfig::fromSettings(home.path() + "/"));
-        db.exec("drop table piOperation");
+        // The log's key has reached its largest value: the next log row cannot be written,
+        // while reading the log (as the login does) still works.
+        db.exec("insert into piOperation(FItemID, FModule) values(9223372036854775807, '')");
     }
     const QString out = home.filePath("out");
     QDir().mkpath(out);
