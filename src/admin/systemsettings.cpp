@@ -1,4 +1,5 @@
 #include "systemsettings.h"
+#include "core/pictures.h"
 
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -223,16 +224,23 @@ bool SystemSettings::storeLogo(const QString &appFolder, const QString &path, QS
         *message = QStringLiteral("无法读取文件【%1】。").arg(path);
         return false;
     }
+    if (file.size() > Pictures::MaxBytes) {
+        *message = QStringLiteral("文件【%1】超过 %2 MB，不能作为公司LOGO。").arg(path).arg(Pictures::MaxBytes / (1024 * 1024));
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (reader.read().isNull()) {
+    if (!QImageReader(&buffer).canRead()) {
         *message = QStringLiteral("文件【%1】不是可以识别的图片。").arg(path);
         return false;
     }
-    // The picture keeps its own format; readers go by the content, not by the name.
-    if (!PictureStore(m_db, appFolder).store(kLogo, bytes)) {
+    const QImage image = Pictures::read(bytes, QStringLiteral("文件【%1】").arg(path), message);
+    if (image.isNull())
+        return false;
+    // The picture keeps its own format (readers go by the content, not by the name), scaled
+    // down once to what a logo ever prints at.
+    if (!PictureStore(m_db, appFolder).store(kLogo, Pictures::fitted(bytes, image, Pictures::LogoPixels))) {
         *message = QStringLiteral("公司LOGO保存失败。");
         return false;
     }

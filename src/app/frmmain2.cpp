@@ -1,4 +1,5 @@
 #include "frmmain2.h"
+#include "core/pictures.h"
 
 #include "printing/reportrenderer.h"
 
@@ -620,14 +621,15 @@ void TfrmMain2::changeLogo()
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     QFile in(file);
-    QPixmap logo;
-    const QByteArray content = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    if (!logo.loadFromData(content)) {
-        Msg::warning(this, QStringLiteral("所选文件不是可以读取的图片。"));
+    const QByteArray content = in.size() <= Pictures::MaxBytes && in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    QString refusal;
+    const QImage logo = Pictures::read(content, QStringLiteral("所选文件"), &refusal);
+    if (logo.isNull()) {
+        Msg::warning(this, content.isEmpty() ? QStringLiteral("所选文件不是可以读取的图片。") : refusal);
         return;
     }
-    ilogo->setPixmap(logo.scaled(ilogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    PictureStore(m_session.db, m_session.appFolder).store(kLogoName, content);
+    ilogo->setPixmap(QPixmap::fromImage(logo.scaled(ilogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    PictureStore(m_session.db, m_session.appFolder).store(kLogoName, Pictures::fitted(content, logo, Pictures::LogoPixels));
 }
 
 void TfrmMain2::openHelp()

@@ -8,3 +8,8 @@ QStringList BillDocument::SavedColumns() const
             fields.append(c.ffieldname);
     return fields;
 }
+
+QString BillDocument::tooManyLinesText()
+{
+    return QStringLiteral("一张单据最多只能有 %1 行！").arg(MaxLines);
+}

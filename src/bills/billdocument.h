@@ -26,6 +26,11 @@ public:
     // The fields the save writes: every column whose FIsSave is 0, in column order.
     QStringList SavedColumns() const;
 
+    // Far more lines than any real note: the editor, the JSON reader and the save stop there,
+    // so that one note can never take minutes and gigabytes to save or print.
+    static constexpr int MaxLines = 10000;
+    static QString tooManyLinesText();
+
 private:
     QHash<QString, QString> m_header;
     QString m_interId = QStringLiteral("0");

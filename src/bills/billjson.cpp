@@ -163,6 +163,8 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
         if (!linesValue.isArray())
             throw Refused{QStringLiteral("lines must be an array of lines, not %1").arg(kindOf(linesValue))};
         const QJsonArray lines = linesValue.toArray();
+        if (lines.size() > BillDocument::MaxLines)
+            throw Refused{BillDocument::tooManyLinesText()};
         bill.setRowCount(0);
         bill.setRowCount(std::max<int>(1, lines.size()));
         LineCalculator calc(m_db, m_params);

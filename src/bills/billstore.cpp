@@ -190,6 +190,8 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
         const QString tooLong = overLongText(bill);
         if (!tooLong.isEmpty())
             throw refuse(tooLong, QString(), MessageIcon::Warning);
+        if (bill.rowCount() > BillDocument::MaxLines)
+            throw refuse(BillDocument::tooManyLinesText(), QString(), MessageIcon::Warning);
 
         SaveResult result;
         m_db.transaction([&] {

@@ -1202,8 +1202,8 @@ void TfrmSaleBill::copyDownClick(bool wholeRow)
     if (!current.isValid())
         return;
     const int row = current.row();
-    if (row == m_bill.rowCount() - 1)
-        appendRow();
+    if (row == m_bill.rowCount() - 1 && !appendRow())
+        return;
     for (int c = 0; c < m_bill.columnCount(); ++c)
         if (wholeRow || c == current.column())
             m_bill.setCellAt(row + 1, c, m_bill.cellAt(row, c));
@@ -1378,9 +1378,8 @@ void TfrmSaleBill::moveRight(int row, int column)
     }
     // Past the last column: the next line, starting at the product code or else the name.
     if (row == m_bill.rowCount() - 1) {
-        if (!b_IfEdit)
+        if (!b_IfEdit || !appendRow())
             return;
-        appendRow();
     }
     const int code = m_bill.columnOf(QStringLiteral("FBIANMA"));
     goToCell(row + 1, wide(code) ? QStringLiteral("FBIANMA") : QStringLiteral("FXINGHAO"));
@@ -1396,9 +1395,14 @@ void TfrmSaleBill::goToCell(int row, const QString &field)
     advgrid->scrollTo(index);
 }
 
-void TfrmSaleBill::appendRow()
+bool TfrmSaleBill::appendRow()
 {
+    if (m_bill.rowCount() >= BillDocument::MaxLines) {
+        Msg::warning(this, BillDocument::tooManyLinesText());
+        return false;
+    }
     m_lines->insertTableRows(m_bill.rowCount(), 1);
+    return true;
 }
 
 void TfrmSaleBill::LOADPRODUCTDROPDOWNDATA()
@@ -1478,6 +1482,10 @@ void TfrmSaleBill::addProductLine(qint64 modelId)
 {
     m_cells->commitOpenEditor();
     const int row = LineCalculator(m_session.db, m_session.params).AddProductLine(m_bill, int(modelId));
+    if (row < 0) {
+        Msg::warning(this, BillDocument::tooManyLinesText());
+        return;
+    }
     showLines();
     advgrid->scrollTo(m_lines->index(row, 0));
     // The strip shows the new line at once rather than at the next calculation.

@@ -112,7 +112,8 @@ private:
     void advgridAccepted(int row, int column);
     void moveRight(int row, int column);
     void goToCell(int row, const QString &field);
-    void appendRow();
+    // A new last line; false (with the message) when the note holds the most lines it may.
+    bool appendRow();
     void LOADPRODUCTDROPDOWNDATA();
     void SELECTDROPDOWN(int row, int item);
 

@@ -309,6 +309,8 @@ int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
         if (!bill.cell(r, QStringLiteral("FXINGHAO")).trimmed().isEmpty() || !bill.cell(r, QStringLiteral("FGUIGE")).trimmed().isEmpty())
             last = r;
     const int row = last + 1;
+    if (row >= BillDocument::MaxLines)
+        return -1;
     if (row >= bill.rowCount())
         bill.setRowCount(row + 1);
 

@@ -29,7 +29,8 @@ public:
     CellOutcome advgridCellValidate(BillDocument &bill, int row, const QString &field, const QString &value);
 
     // Adds the product modelId on the row after the last line that names a product (appending a
-    // row when that is the last one) and returns that row.
+    // row when that is the last one) and returns that row; -1 when the note holds the most
+    // lines it may.
     int AddProductLine(BillDocument &bill, int modelId);
 
 private:

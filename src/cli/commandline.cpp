@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "clirefusal.h"
+#include "rowoutput.h"
 
 #include "admin/databackup.h"
 #include "admin/dataclearing.h"
@@ -72,6 +73,12 @@ void requirePeriod(const QDate &from, const QDate &to)
 bool searchesLog(const QStringList &args)
 {
     return args.size() >= 2 && args[0] == QLatin1String("log") && args[1] == QLatin1String("search");
+}
+
+// A list whose rows did not all reach standard output.
+Refusal outputCutShort()
+{
+    return Refusal{QStringLiteral("无法写入标准输出（磁盘已满或管道已关闭），输出不完整。")};
 }
 
 // The output formats of the list and report commands.
@@ -875,36 +882,19 @@ int CommandLine::billsSearch(const QStringList &args)
         return 0;
     }
 
-    if (format == QLatin1String("csv")) {
-        writeCsv(GridSheet(r.table, r.footer, {}, QStringLiteral("单据列表")));
-        return 0;
-    }
-    writeJson(r.table, r.footer, [&](int row, QJsonObject &o) {
+    m_out.flush();
+    RowOutput output(r.table.columns(), format == QLatin1String("csv"));
+    for (int row = 0; row < r.table.rowCount(); ++row) {
+        QJsonObject more;
         if (r.subtotal.value(row))
-            o.insert(QStringLiteral("subtotal"), true);
+            more.insert(QStringLiteral("subtotal"), true);
         else if (!r.statuses.value(row).isEmpty())
-            o.insert(QStringLiteral("status"), r.statuses.value(row));
-    });
-    return 0;
-}
-
-void CommandLine::writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more)
-{
-    const QList<TCols> &columns = table.columns();
-    auto object = [&](const QStringList &cells) {
-        QJsonObject o;
-        for (int c = 0; c < columns.size(); ++c)
-            if (!cells.value(c).isEmpty())
-                o.insert(columns[c].ffieldname.toLower(), cells.value(c));
-        return o;
-    };
-    QJsonArray rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QJsonObject o = object(table.rowCells(row));
-        more(row, o);
-        rows.append(o);
+            more.insert(QStringLiteral("status"), r.statuses.value(row));
+        output.row(r.table.rowCells(row), more);
     }
-    m_out << QJsonDocument(QJsonObject{{QStringLiteral("rows"), rows}, {QStringLiteral("footer"), object(footer)}}).toJson(QJsonDocument::Indented);
+    if (!output.finish(r.footer))
+        throw outputCutShort();
+    return 0;
 }
 
 int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
@@ -940,16 +930,21 @@ int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
     SystemParameters params = parameters(db);
     CustomerStatement statement(db, params);
     if (pdf.isEmpty()) {
-        const StatementResult r = statement.search({from, to, words});
+        // The lines go out as they are read: a year's statement is never held whole.
+        const QList<TCols> columns = GridColumns(db, QStringLiteral("销售对账单"));
+        m_out.flush();
+        RowOutput output(columns, format == QLatin1String("csv"));
+        QSet<int> numeric;
+        const QStringList footer = statement.eachLine({from, to, words}, columns, numeric,
+                                                      [&](const QList<QPair<int, QString>> &cells, StatementKind kind) {
+                                                          QJsonObject more;
+                                                          if (kind == StatementKind::Return)
+                                                              more.insert(QStringLiteral("return"), true);
+                                                          output.sparseRow(cells, more);
+                                                      });
         LogOperation(db, module, QStringLiteral("查询"), QStringLiteral("生成对账单"));
-        if (format == QLatin1String("csv")) {
-            writeCsv(GridSheet(r.table, r.footer, {}, module));
-            return 0;
-        }
-        writeJson(r.table, r.footer, [&](int row, QJsonObject &o) {
-            if (r.kinds.value(row) == StatementKind::Return)
-                o.insert(QStringLiteral("return"), true);
-        });
+        if (!output.finish(footer))
+            throw outputCutShort();
         return 0;
     }
 

@@ -44,8 +44,6 @@ private:
     int billsSearch(const QStringList &args);
     // report statement (pdf empty) and report statement-pdf.
     int reportStatement(const QStringList &args, const QString &pdf);
-    // A grid's rows as JSON (columns by field name; more adds to a row's object).
-    void writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more);
     int salesReport(const QStringList &args);
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);

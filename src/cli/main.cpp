@@ -21,10 +21,20 @@ bool printsPages(int argc, char *argv[])
     return false;
 }
 
+// Standard error carries our messages to the user; Qt's own warnings (a picture it cannot
+// decode, a font it cannot find) are for a developer, shown with VORDEX_DEBUG set.
+void routeQtMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const bool debug = !qEnvironmentVariableIsEmpty("VORDEX_DEBUG");
+    if (debug || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(routeQtMessages);
     std::unique_ptr<QTemporaryDir> runtime;
     std::unique_ptr<QCoreApplication> app;
     if (printsPages(argc, argv)) {

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "databaseerror.h"
 #include "filesave.h"
+#include "pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,11 @@ QString PictureStore::load(const QString &name)
     if (path.isEmpty())
         return {};
     try {
+        // A picture larger than any we take in (one restored from a backup, say) is not read.
+        QSqlQuery size = m_db.exec(QStringLiteral("select length(FContent) from cq_doc_photo where upper(FName)=?"), {name.toUpper()});
+        if (!size.next() || size.isNull(0) || size.value(0).toLongLong() > Pictures::MaxBytes)
+            return {};
+        size.finish();
         QSqlQuery q = m_db.exec(QStringLiteral("select FContent from cq_doc_photo where upper(FName)=?"), {name.toUpper()});
         if (!q.next() || q.isNull(0))
             return {};
@@ -62,7 +68,7 @@ QString PictureStore::load(const QString &name)
 bool PictureStore::store(const QString &name, const QByteArray &content)
 {
     const QString path = cachePath(name);
-    if (path.isEmpty())
+    if (path.isEmpty() || content.size() > Pictures::MaxBytes)
         return false;
     try {
         QDir().mkpath(m_appFolder + QStringLiteral("gif"));

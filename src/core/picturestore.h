@@ -19,11 +19,13 @@ public:
     QString cachePath(const QString &name) const;  // empty for an invalid name
 
     // Writes the stored picture to its cache file and returns its path; empty when there is
-    // no stored picture (or its content is NULL), in which case the caller clears its control.
+    // no stored picture (or its content is NULL or larger than Pictures::MaxBytes), in which
+    // case the caller clears its control.
     QString load(const QString &name);
     // The same without a control to fill.
     bool refreshCacheFile(const QString &name) { return !load(name).isEmpty(); }
-    // Saves the picture's bytes to the cache file and into the database under the name.
+    // Saves the picture's bytes to the cache file and into the database under the name; false
+    // for more than Pictures::MaxBytes.
     bool store(const QString &name, const QByteArray &content);
 
 private:

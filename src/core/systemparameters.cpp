@@ -1,7 +1,6 @@
 #include "systemparameters.h"
 
 #include "database.h"
-#include "picturestore.h"
 
 #include <QDir>
 
@@ -101,7 +100,6 @@ void SystemParameters::load(Database &db, const QString &appFolder)
 
     m_versionText = QStringLiteral("V1.3");
 
-    PictureStore(db, appFolder).refreshCacheFile(QStringLiteral("COMLOGO.gif"));
 }
 
 void SystemParameters::update(Database &db, const QString &name, const QString &value)

@@ -11,6 +11,7 @@
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
+#include "core/picturestore.h"
 #include "core/queryhelpers.h"
 #include "core/schema.h"
 #include "core/settings.h"
@@ -159,9 +160,14 @@ ReportData BillPrinter::billData(const ReportTemplate &report, const QString &in
     return data;
 }
 
-QString BillPrinter::logoFile() const
+QString BillPrinter::logoFile()
 {
-    return m_appFolder + QStringLiteral("gif/COMLOGO.gif");
+    // Written out from the database here, where it is drawn; a file put there by hand serves
+    // when none is stored.
+    const QString name = QStringLiteral("COMLOGO.gif");
+    PictureStore pictures(m_db, m_appFolder);
+    const QString loaded = pictures.load(name);
+    return loaded.isEmpty() ? pictures.cachePath(name) : loaded;
 }
 
 std::optional<ReportTemplate> BillPrinter::fetch(const QString &name, PrintCaller caller, PrintOutcome &outcome)
@@ -193,8 +199,8 @@ std::optional<PrintDocument> BillPrinter::prepare(const PrintJob &job, PrintOutc
         return std::nullopt;
     // A logo file that cannot be read: the dialog prints without it, the fixed-template
     // paths stop.
-    QString logo = logoFile();
-    if (hasLogoControl(*report) && QFileInfo(logo).isFile() && !QImageReader(logo).canRead()) {
+    QString logo = hasLogoControl(*report) ? logoFile() : QString();
+    if (!logo.isEmpty() && QFileInfo(logo).isFile() && !QImageReader(logo).canRead()) {
         if (job.caller != PrintCaller::Dialog) {
             outcome.message = QStringLiteral("无法载入公司LOGO图片：%1").arg(logo);
             outcome.icon = MessageIcon::Error;
@@ -204,6 +210,7 @@ std::optional<PrintDocument> BillPrinter::prepare(const PrintJob &job, PrintOutc
     }
     const int option = job.caller == PrintCaller::Dialog ? job.priceOption : 0;
     PrintDocument document;
+    const ReportRenderer *first = nullptr;  // whose pictures the others share
     try {
         for (const QString &id : job.interIds) {
             ReportData data;
@@ -214,7 +221,12 @@ std::optional<PrintDocument> BillPrinter::prepare(const PrintJob &job, PrintOutc
                     return std::nullopt;
                 }
             }
-            document.append(std::make_unique<ReportRenderer>(*report, data, logo));
+            auto renderer = std::make_unique<ReportRenderer>(*report, data, logo);
+            if (first)
+                renderer->shareImages(*first);
+            else
+                first = renderer.get();
+            document.append(std::move(renderer));
             // A blank form carries nothing of the bill: printing it marks no bill printed.
             if (option != 3)
                 document.interIds.append(id.trimmed());
@@ -247,7 +259,8 @@ std::optional<PrintDocument> BillPrinter::prepareReport(const QString &templateN
         return std::nullopt;
     }
     PrintDocument document;
-    document.append(std::make_unique<ReportRenderer>(*report, report->hasGrid() ? data : ReportData(), logoFile()));
+    document.append(std::make_unique<ReportRenderer>(*report, report->hasGrid() ? data : ReportData(),
+                                                     hasLogoControl(*report) ? logoFile() : QString()));
     return document;
 }
 

@@ -70,7 +70,9 @@ public:
     // The detail rows of a bill in the option's view, with the print parameters and the
     // declared header parameters.
     ReportData billData(const ReportTemplate &report, const QString &interId, int option);
-    QString logoFile() const;
+    // The company logo's file, written out from the database (on each call: only where a
+    // template draws it).
+    QString logoFile();
     const QString &appFolder() const { return m_appFolder; }
 
     // Lays the bills of a job out on their template; nullopt with the outcome's message when

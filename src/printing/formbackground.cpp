@@ -1,7 +1,10 @@
 #include "formbackground.h"
 
 #include "reportrenderer.h"
+#include "core/pictures.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -57,7 +60,7 @@ QImage FormBackground::image(const ReportTemplate &report, const ReportData &dat
     const ReportBackground &b = report.background;
     QImage picture;
     if (!b.imageData.isEmpty())
-        picture = QImage::fromData(b.imageData);
+        picture = Pictures::decodeFor(b.imageData, Pictures::printPixels(placement(report).size()));
     else if (b.drawn)
         picture = drawnForm(report, data);
     if (picture.isNull())
@@ -72,10 +75,18 @@ QImage FormBackground::image(const ReportTemplate &report, const ReportData &dat
     return lightened(picture, b.brightness);
 }
 
-QRectF FormBackground::placement(const ReportTemplate &report, const QImage &image)
+QRectF FormBackground::placement(const ReportTemplate &report)
 {
+    // The picture's own size, from its header: the image drawn may have been decoded smaller.
     const double dpi = report.background.dpi;
-    if (dpi <= 0 || report.background.imageData.isEmpty() || image.isNull())
+    QSize size;
+    if (dpi > 0 && !report.background.imageData.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(report.background.imageData);
+        buffer.open(QIODevice::ReadOnly);
+        size = QImageReader(&buffer).size();
+    }
+    if (!size.isValid())
         return QRectF(0, 0, report.page.width, report.page.height);
-    return QRectF(0, 0, image.width() / dpi * 25.4, image.height() / dpi * 25.4);
+    return QRectF(0, 0, size.width() / dpi * 25.4, size.height() / dpi * 25.4);
 }

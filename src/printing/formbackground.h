@@ -16,8 +16,8 @@ public:
     // own placeholders (the company's name on a drawn form).
     static QImage image(const ReportTemplate &report, const ReportData &data = ReportData());
     // Where the picture lies, in mm from the paper's top left corner: the whole page, or its
-    // own size at the stated resolution.
-    static QRectF placement(const ReportTemplate &report, const QImage &image);
+    // own size at the stated resolution. The picture is decoded no larger than it prints there.
+    static QRectF placement(const ReportTemplate &report);
     // The picture lightened: 0 keeps it, 100 makes it white.
     static QImage lightened(const QImage &image, int brightness);
 };

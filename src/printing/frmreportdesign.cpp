@@ -1,4 +1,5 @@
 #include "frmreportdesign.h"
+#include "core/pictures.h"
 
 #include "printselection.h"
 #include "reports/customerstatement.h"
@@ -512,13 +513,21 @@ QWidget *TReportDesignForm::buildProperties()
         if (file.isEmpty())
             return;
         QFile in(file);
-        QImage image;
-        if (!in.open(QIODevice::ReadOnly) || in.size() > 4 * 1024 * 1024 || !image.loadFromData(in.readAll())) {
-            Msg::warning(this, QStringLiteral("无法读取图片文件：%1").arg(file));
+        if (!in.open(QIODevice::ReadOnly) || in.size() > Pictures::MaxBytes) {
+            Msg::warning(this, QStringLiteral("无法读取图片文件：%1\n图片文件不能超过 %2 MB。").arg(file).arg(Pictures::MaxBytes / (1024 * 1024)));
             return;
         }
-        in.seek(0);
-        const QByteArray bytes = in.readAll();
+        QString refusal;
+        const QByteArray read = in.readAll();
+        const QImage image = Pictures::read(read, QStringLiteral("图片文件 %1 ").arg(file), &refusal);
+        if (image.isNull()) {
+            Msg::warning(this, refusal);
+            return;
+        }
+        // Kept no larger than the control prints it.
+        const QByteArray bytes = m_design.selectedControl()
+            ? Pictures::fitted(read, image, Pictures::printPixels(m_design.selectedControl()->rect.size()))
+            : read;
         editControl(
             [bytes](ReportControl &c) {
                 c.imageData = bytes;
@@ -829,7 +838,7 @@ void TReportDesignForm::refreshBackground()
     m_backgroundKey = now;
     // Without data: the form's placeholders stay empty under the controls that show them.
     const QImage image = FormBackground::image(report);
-    m_canvas->setBackground(image, FormBackground::placement(report, image));
+    m_canvas->setBackground(image, FormBackground::placement(report));
 }
 
 void TReportDesignForm::openPreview()

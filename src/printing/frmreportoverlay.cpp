@@ -1,4 +1,5 @@
 #include "frmreportoverlay.h"
+#include "core/pictures.h"
 
 #include "reportdesign.h"
 #include "ui/filedialog.h"
@@ -16,9 +17,6 @@
 #include <functional>
 
 namespace {
-
-// A scan at a usual resolution is far below this; more is a wrong file.
-constexpr qint64 kMaxScanBytes = 8 * 1024 * 1024;
 
 QToolButton *button(QWidget *parent, const char *name, const QString &text)
 {
@@ -111,13 +109,18 @@ void TReportOverlayPanel::chooseScan()
         return;
     QFile in(file);
     QImageReader reader(&in);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxScanBytes || !reader.canRead()
+    if (!in.open(QIODevice::ReadOnly) || in.size() > Pictures::MaxBytes || !reader.canRead()
         || (reader.format() != "png" && reader.format() != "jpeg")) {
-        Msg::warning(this, QStringLiteral("无法读取背景图片：%1\n请选择不超过 8 MB 的 PNG 或 JPEG 图片。").arg(file));
+        Msg::warning(this, QStringLiteral("无法读取背景图片：%1\n请选择不超过 %2 MB 的 PNG 或 JPEG 图片。").arg(file).arg(Pictures::MaxBytes / (1024 * 1024)));
         return;
     }
     in.seek(0);
     const QByteArray bytes = in.readAll();
+    QString refusal;
+    if (Pictures::read(bytes, QStringLiteral("背景图片 %1 ").arg(file), &refusal).isNull()) {
+        Msg::warning(this, refusal);
+        return;
+    }
     change([bytes](ReportTemplate &t) {
         t.background.imageData = bytes;
         t.background.drawn = false;

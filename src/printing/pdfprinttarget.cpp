@@ -1,12 +1,12 @@
 #include "pdfprinttarget.h"
 
-#include "core/filesave.h"
-
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 
 PdfPrintTarget::PdfPrintTarget(const QString &file, const QString &title)
-    : m_file(file), m_title(title)
+    : m_file(file), m_title(title), m_pdf(file)
 {
 }
 
@@ -19,7 +19,13 @@ PdfPrintTarget::~PdfPrintTarget()
 QPainter *PdfPrintTarget::beginPage(const QPageLayout &layout)
 {
     if (!m_writer) {
-        m_pdf.open(QIODevice::WriteOnly);
+        // A link at the name is replaced, never followed.
+        if (QFileInfo(m_file).isSymLink())
+            QFile::remove(m_file);
+        if (!m_pdf.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("无法写入PDF文件：%1\n%2").arg(QDir::toNativeSeparators(m_file), m_pdf.errorString());
+            return nullptr;
+        }
         m_writer = std::make_unique<QPdfWriter>(&m_pdf);
         m_writer->setResolution(kResolution);
         m_writer->setCreator(QStringLiteral("Vordex"));
@@ -28,6 +34,7 @@ QPainter *PdfPrintTarget::beginPage(const QPageLayout &layout)
         if (!m_painter.begin(m_writer.get())) {
             m_error = QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(m_file));
             m_writer.reset();
+            m_pdf.cancelWriting();
             return nullptr;
         }
         return &m_painter;
@@ -45,11 +52,10 @@ bool PdfPrintTarget::finish()
         return m_error.isEmpty() && m_writer;
     const bool ended = m_painter.end();
     m_writer.reset();
-    // The document is made in memory and written whole, so a full disk leaves no truncated
-    // file under the name and an earlier file stays as it was.
-    QString reason;
-    if (!ended || !SaveFileContent(m_file, m_pdf.data(), &reason)) {
-        m_error = QStringLiteral("无法写入PDF文件：%1\n%2").arg(QDir::toNativeSeparators(m_file), reason);
+    if (!ended)
+        m_pdf.cancelWriting();
+    if (!ended || !m_pdf.commit()) {
+        m_error = QStringLiteral("无法写入PDF文件：%1\n%2").arg(QDir::toNativeSeparators(m_file), m_pdf.errorString());
         return false;
     }
     return true;

@@ -2,14 +2,15 @@
 
 #include "printtarget.h"
 
-#include <QBuffer>
 #include <QPainter>
+#include <QSaveFile>
 #include <QString>
 #include <memory>
 
 class QPdfWriter;
 
-// Pages into one PDF file, written only when the document is complete.
+// Pages into one PDF file, written page by page into a file beside it that takes the name only
+// when the document is complete: a failure leaves an earlier file as it was.
 class PdfPrintTarget : public PrintTarget
 {
 public:
@@ -27,7 +28,7 @@ private:
     static constexpr int kResolution = 1200;
     QString m_file;
     QString m_title;
-    QBuffer m_pdf;
+    QSaveFile m_pdf;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     bool m_withBackground = false;

@@ -1,7 +1,48 @@
 #include "reportdata.h"
 
+#include "core/database.h"
+#include "core/databaseerror.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+
+QueryRowSource::QueryRowSource(Database &db, const QString &sql, const QVariantList &values, const QStringList &columns,
+                               MakeRow make)
+    : m_db(db), m_sql(sql), m_values(values), m_columns(columns), m_make(std::move(make))
+{
+}
+
+QueryRowSource::~QueryRowSource() = default;
+
+void QueryRowSource::restart()
+{
+    m_query.reset();
+}
+
+bool QueryRowSource::next(QVariantList &row)
+{
+    if (!m_query) {
+        // Inside a transaction only the caller's connection sees its rows.
+        if (!m_own && !m_db.inTransaction()) {
+            m_own = std::make_unique<Database>();
+            try {
+                m_own->open(m_db.config());
+            } catch (const DatabaseError &) {
+                m_own.reset();
+            }
+        }
+        m_query = std::make_unique<QSqlQuery>((m_own ? *m_own : m_db).exec(m_sql, m_values));
+    }
+    if (!m_query->next()) {
+        m_query.reset();  // the statement ends here, so no read stays open meanwhile
+        return false;
+    }
+    row.clear();
+    m_make(*m_query, row);
+    return true;
+}
 
 ReportData::ReportData(const QStringList &columns)
     : m_columns(columns)
@@ -26,6 +67,14 @@ ReportData ReportData::fromQuery(QSqlQuery &query)
     return data;
 }
 
+ReportData ReportData::streamed(std::shared_ptr<ReportRowSource> source)
+{
+    ReportData data(source->columns());
+    data.m_stream = std::make_shared<Stream>();
+    data.m_stream->source = std::move(source);
+    return data;
+}
+
 void ReportData::addRow(const QVariantList &values)
 {
     QVariantList row = values;
@@ -43,9 +92,55 @@ void ReportData::prependConstantColumns(const QList<QPair<QString, QString>> &co
         values.append(c.second);
     }
     m_columns = names + m_columns;
-    for (QVariantList &row : m_rows)
-        row = values + row;
+    m_constants = values + m_constants;
+    if (!m_stream)
+        for (QVariantList &row : m_rows)
+            row = values + row;
     index();
+}
+
+const QVariantList *ReportData::streamRow(int row) const
+{
+    Stream &s = *m_stream;
+    if (row < 0 || (s.count >= 0 && row >= s.count))
+        return nullptr;
+    if (row == 0 && s.at != 0 && !s.first.isEmpty())
+        return &s.first;
+    if (row < s.at || (s.ended && row > s.at)) {
+        s.source->restart();
+        s.at = -1;
+        s.ended = false;
+    }
+    while (s.at < row) {
+        if (!s.source->next(s.current)) {
+            s.count = s.at + 1;
+            s.ended = true;
+            return nullptr;
+        }
+        ++s.at;
+        if (s.at == 0)
+            s.first = s.current;
+    }
+    return &s.current;
+}
+
+int ReportData::rowCount() const
+{
+    if (!m_stream)
+        return static_cast<int>(m_rows.size());
+    if (m_stream->count < 0) {
+        int row = std::max(m_stream->at, 0);
+        while (streamRow(row))
+            ++row;
+    }
+    return m_stream->count;
+}
+
+bool ReportData::hasRow(int row) const
+{
+    if (!m_stream)
+        return row >= 0 && row < m_rows.size();
+    return streamRow(row) != nullptr;
 }
 
 int ReportData::columnIndex(const QString &name) const
@@ -55,9 +150,19 @@ int ReportData::columnIndex(const QString &name) const
 
 QVariant ReportData::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+    if (column < 0 || column >= m_columns.size())
         return {};
-    return m_rows[row][column];
+    if (!m_stream) {
+        if (row < 0 || row >= m_rows.size() || column >= m_rows[row].size())
+            return {};
+        return m_rows[row][column];
+    }
+    const QVariantList *values = streamRow(row);
+    if (!values)
+        return {};
+    if (column < m_constants.size())
+        return m_constants[column];
+    return values->value(column - m_constants.size());
 }
 
 void ReportData::setParameter(const QString &name, double value)

@@ -12,6 +12,7 @@
 #include "bills/billtotals.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
+#include "core/pictures.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -69,20 +70,47 @@ bool numberOf(const QVariant &value, double *out)
 
 ReportRenderer::ReportRenderer(const ReportTemplate &report, const ReportData &data, const QString &logoFile,
                                std::optional<Layer> layer)
-    : m_report(report), m_data(data), m_layer(layer.value_or(report.dataOnly ? Layer::Data : Layer::Everything))
+    : m_report(report), m_data(data), m_layer(layer.value_or(report.dataOnly ? Layer::Data : Layer::Everything)), m_logoFile(logoFile)
 {
-    if (!logoFile.isEmpty() && QFileInfo(logoFile).isFile())
-        m_logo.load(logoFile);
+    int index = 0;
     for (const auto &s : m_report.sections())
         for (const ReportControl &c : s.second->controls)
-            if (c.kind == ReportControl::Image && !c.isLogo() && !c.imageData.isEmpty())
-                m_images.insert(&c, QImage::fromData(c.imageData));
+            m_imageIndex.insert(&c, index++);
     if (m_report.grid) {
         m_gridFont = font(m_report.grid->font);
         m_titleFont = font(m_report.grid->titleFont);
     }
     measureRows();
     paginate();
+}
+
+std::shared_ptr<const ReportRenderer::Images> ReportRenderer::images() const
+{
+    if (m_images)
+        return m_images;
+    auto images = std::make_shared<Images>();
+    QSizeF logoBox;
+    for (const auto &s : m_report.sections())
+        for (const ReportControl &c : s.second->controls) {
+            QImage image;
+            if (c.kind == ReportControl::Image && c.isLogo())
+                logoBox = logoBox.expandedTo(c.rect.size());
+            else if (c.kind == ReportControl::Image && !c.imageData.isEmpty())
+                image = Pictures::decodeFor(c.imageData, Pictures::printPixels(c.rect.size()));
+            images->controls.append(image);
+        }
+    if (!logoBox.isEmpty() && !m_logoFile.isEmpty()) {
+        QFile logo(m_logoFile);
+        if (logo.size() <= Pictures::MaxBytes && logo.open(QIODevice::ReadOnly))
+            images->logo = Pictures::decodeFor(logo.readAll(), Pictures::printPixels(logoBox));
+    }
+    m_images = images;
+    return m_images;
+}
+
+void ReportRenderer::shareImages(const ReportRenderer &other)
+{
+    m_images = other.images();
 }
 
 QFont ReportRenderer::font(const ReportFont &f)
@@ -140,19 +168,50 @@ QPageLayout ReportRenderer::pageLayout() const
 void ReportRenderer::measureRows()
 {
     m_rowHeights.clear();
-    if (!m_report.grid)
-        return;
-    const ReportGrid &g = *m_report.grid;
-    const bool grow = g.autoHeight && g.linesPerPage == 0;
+    m_sumIndex.clear();
+    m_sumValues.clear();
+    m_rowCount = 0;
+    // The numbers of the summed fields are kept row by row, so that page and report totals
+    // never read the rows again.
+    QList<QPair<int, int>> summed;  // (data column, m_sumValues index)
+    const auto sumField = [&](const QString &field) {
+        const QString key = field.trimmed().toUpper();
+        const int column = m_data.columnIndex(field);
+        if (column >= 0 && !m_sumIndex.contains(key)) {
+            m_sumIndex.insert(key, static_cast<int>(m_sumValues.size()));
+            summed.append({column, static_cast<int>(m_sumValues.size())});
+            m_sumValues.emplace_back();
+        }
+    };
+    if (m_report.grid)
+        for (const ReportColumn &c : m_report.grid->columns)
+            if (c.sum)
+                sumField(c.field);
+    for (const auto &s : m_report.sections())
+        for (const ReportControl &c : s.second->controls)
+            if (c.kind == ReportControl::Sum || (c.kind == ReportControl::Capitals && !c.field.isEmpty()))
+                sumField(c.field);
+
+    const ReportGrid *g = m_report.grid ? &*m_report.grid : nullptr;
+    const bool grow = g && g->autoHeight && g->linesPerPage == 0;
     const ReportPage &p = m_report.page;
     // A row is never taller than what one page leaves for it.
-    const double maxHeight = std::max(g.rowHeight, p.height - p.top - p.bottom - m_report.pageHeader.height
-                                      - m_report.reportHeader.height - m_report.detailHeader.height - g.titleHeight
-                                      - m_report.pageFooter.height - (g.pageSubtotal ? g.rowHeight : 0));
-    for (int r = 0; r < m_data.rowCount(); ++r) {
-        double h = g.rowHeight;
+    const double maxHeight = !g ? 0
+        : std::max(g->rowHeight, p.height - p.top - p.bottom - m_report.pageHeader.height - m_report.reportHeader.height
+                                     - m_report.detailHeader.height - g->titleHeight - m_report.pageFooter.height
+                                     - (g->pageSubtotal ? g->rowHeight : 0));
+    // One pass over the rows, in order: a streamed report is read here once.
+    for (int r = 0; m_data.hasRow(r); ++r) {
+        ++m_rowCount;
+        for (const auto &[column, sum] : summed) {
+            double v = 0;
+            m_sumValues[sum].push_back(numberOf(m_data.value(r, column), &v) ? v : std::nan(""));
+        }
+        if (!g)
+            continue;
+        double h = g->rowHeight;
         if (grow) {
-            for (const ReportColumn &c : g.columns) {
+            for (const ReportColumn &c : g->columns) {
                 if (!c.wrap)
                     continue;
                 const QString text = cellText(c, r);
@@ -162,7 +221,7 @@ void ReportRenderer::measureRows()
                 h = std::max(h, box.height() / kUnits + 2 * kCellPaddingTop);
             }
         }
-        m_rowHeights.append(std::min(h, maxHeight));
+        m_rowHeights.push_back(std::min(h, maxHeight));
     }
 }
 
@@ -182,7 +241,7 @@ void ReportRenderer::paginate()
         return;
     }
     const ReportGrid &g = *m_report.grid;
-    const int total = m_data.rowCount();
+    const int total = m_rowCount;
     const double subtotal = g.pageSubtotal ? g.rowHeight : 0;
     const double trailer = (g.grandTotal ? g.rowHeight : 0) + m_report.detailFooter.height + m_report.reportFooter.height;
     int next = 0;
@@ -248,12 +307,16 @@ QString ReportRenderer::cellText(const ReportColumn &column, int row) const
 
 QVariant ReportRenderer::columnSum(const QString &field, int firstRow, int rowCount) const
 {
-    const int column = m_data.columnIndex(field);
+    const int index = m_sumIndex.value(field.trimmed().toUpper(), -1);
+    if (index < 0)
+        return {};
+    const std::vector<double> &values = m_sumValues[index];
     double sum = 0;
     bool any = false;
-    for (int r = firstRow; r < firstRow + rowCount; ++r) {
-        double v = 0;
-        if (numberOf(m_data.value(r, column), &v)) {
+    const int end = std::min<int>(firstRow + rowCount, static_cast<int>(values.size()));
+    for (int r = std::max(firstRow, 0); r < end; ++r) {
+        const double v = values[r];
+        if (!std::isnan(v)) {
             sum += v;
             any = true;
         }
@@ -321,7 +384,7 @@ QString ReportRenderer::controlText(const ReportControl &c, const Context &conte
         break;
     case ReportControl::Sum: {
         int first = 0;
-        int count = m_data.rowCount();
+        int count = m_rowCount;
         if (c.pageScope && context.page < m_pages.size()) {
             first = m_pages[context.page].firstRow;
             count = m_pages[context.page].rowCount;
@@ -331,7 +394,7 @@ QString ReportRenderer::controlText(const ReportControl &c, const Context &conte
     }
     case ReportControl::Capitals: {
         const QVariant amount = c.field.isEmpty() ? (m_data.hasParameter(c.parameter) ? QVariant(m_data.parameter(c.parameter)) : QVariant())
-                                                  : columnSum(c.field, 0, m_data.rowCount());
+                                                  : columnSum(c.field, 0, m_rowCount);
         if (amount.isValid())
             ctx.value = AmountInCapitals(amount.toDouble());
         break;
@@ -379,7 +442,8 @@ void ReportRenderer::paintControl(QPainter &painter, const ReportControl &c, dou
         break;
     }
     case ReportControl::Image: {
-        const QImage &image = c.isLogo() ? m_logo : m_images.value(&c);
+        const std::shared_ptr<const Images> all = images();
+        const QImage &image = c.isLogo() ? all->logo : all->controls.at(m_imageIndex.value(&c));
         if (!image.isNull() && box.width() > 0 && box.height() > 0) {
             QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
             const double dx = c.align == HAlign::Center ? (box.width() - size.width()) / 2
@@ -522,7 +586,7 @@ void ReportRenderer::paintGrid(QPainter &painter, const Page &page, double top) 
         top += g.rowHeight;
     }
     if (page.last && g.grandTotal)
-        paintTotalRow(painter, top, g.totalText, 0, m_data.rowCount());
+        paintTotalRow(painter, top, g.totalText, 0, m_rowCount);
 }
 
 void ReportRenderer::paintPage(QPainter &painter, int pageIndex, double dotsPerInch, BackgroundUse background) const
@@ -541,7 +605,7 @@ void ReportRenderer::paintPage(QPainter &painter, int pageIndex, double dotsPerI
             m_background = FormBackground::image(m_report, m_data);
         if (!m_background->isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(units(FormBackground::placement(m_report, *m_background)), *m_background);
+            painter.drawImage(units(FormBackground::placement(m_report)), *m_background);
         }
     }
 

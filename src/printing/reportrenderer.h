@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPen>
 #include <QPageLayout>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class PrintTarget;
 class QPainter;
@@ -48,6 +50,9 @@ public:
     void paintPage(QPainter &painter, int page, double dotsPerInch, BackgroundUse background = BackgroundUse::Never) const;
     // Adds every page to the target; false with the target's error text.
     bool render(PrintTarget &target) const;
+    // Uses the pictures another renderer of the same template and logo decoded: the bills of
+    // one print decode them once, and a PDF holds each once.
+    void shareImages(const ReportRenderer &other);
 
     // Whether the engine can lay out and paint a page at all (fonts, painting): the start-up
     // checks it once and goes on either way. reason, when given, receives why it failed.
@@ -89,10 +94,23 @@ private:
     ReportTemplate m_report;
     ReportData m_data;
     Layer m_layer;
+    // The template's pictures at the size they print, and the logo: decoded on first use.
+    struct Images
+    {
+        QImage logo;
+        QList<QImage> controls;  // by m_imageIndex
+    };
+    std::shared_ptr<const Images> images() const;
+
     mutable std::optional<QImage> m_background;  // made on first use
-    QImage m_logo;
-    QHash<const ReportControl *, QImage> m_images;
-    QList<double> m_rowHeights;  // mm
+    QString m_logoFile;
+    QHash<const ReportControl *, int> m_imageIndex;  // every control, in section order
+    mutable std::shared_ptr<const Images> m_images;
+    std::vector<double> m_rowHeights;  // mm
+    int m_rowCount = 0;
+    // Per summed field (upper-cased): its number in every row, NaN where there is none.
+    QHash<QString, int> m_sumIndex;
+    std::vector<std::vector<double>> m_sumValues;
     QList<Page> m_pages;
     QFont m_gridFont;
     QFont m_titleFont;

@@ -1,6 +1,7 @@
 #include "templatestore.h"
 
 #include "core/textlimits.h"
+#include "core/pictures.h"
 #include "core/database.h"
 #include "core/filesave.h"
 #include "core/foldedname.h"
@@ -22,7 +23,60 @@ void removeFile(const QString &path)
         QFile::remove(path);
 }
 
+// The template's pictures checked where they come in and scaled down to the size they print,
+// once, here: a picture that cannot be read is refused naming it, rather than left out of
+// every print without a word.
+QString preparePictures(ReportTemplate &t, bool *changed)
+{
+    QString refusal;
+    for (const auto &entry : t.sections()) {
+        auto &section = const_cast<ReportSection &>(*entry.second);
+        for (ReportControl &c : section.controls) {
+            if (c.imageData.isEmpty())
+                continue;
+            const QString what = QStringLiteral("%1 中的图片“%2”").arg(entry.first, c.name);
+            const QImage image = Pictures::read(c.imageData, what, &refusal);
+            if (image.isNull())
+                return refusal;
+            const QByteArray kept = Pictures::fitted(c.imageData, image, Pictures::printPixels(c.rect.size()));
+            *changed = *changed || kept != c.imageData;
+            c.imageData = kept;
+        }
+    }
+    ReportBackground &b = t.background;
+    if (!b.imageData.isEmpty()) {
+        const QImage image = Pictures::read(b.imageData, QStringLiteral("背景图片"), &refusal);
+        if (image.isNull())
+            return refusal;
+        const QSizeF mm = b.dpi > 0 ? QSizeF(image.width() / b.dpi * 25.4, image.height() / b.dpi * 25.4)
+                                    : QSizeF(t.page.width, t.page.height);
+        double scale = 1;
+        const QByteArray kept = Pictures::fitted(b.imageData, image, Pictures::printPixels(mm), &scale);
+        if (kept != b.imageData) {
+            // A picture placed at its own size keeps that size on paper.
+            b.dpi *= scale;
+            b.imageData = kept;
+            *changed = true;
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+QString TemplateStore::checkContent(QByteArray &content)
+{
+    QString error;
+    std::optional<ReportTemplate> report = ReportTemplate::fromJson(content, &error);
+    if (!report)
+        return error;
+    bool changed = false;
+    if (const QString refusal = preparePictures(*report, &changed); !refusal.isEmpty())
+        return refusal;
+    if (changed)
+        content = report->toJson();
+    return {};
+}
 
 TemplateStore::TemplateStore(Database &db, const QString &appFolder)
     : m_db(db), m_appFolder(appFolder)
@@ -58,11 +112,16 @@ bool TemplateStore::FetchTemplate(const QString &name, const QString &file, QStr
     }
 }
 
-bool TemplateStore::StoreTemplate(const QString &name, const QString &file)
+bool TemplateStore::StoreTemplate(const QString &name, const QString &file, QString *refusal)
 {
-    const auto content = ReportTemplate::readFile(file);
+    auto content = ReportTemplate::readFile(file, refusal);
     if (!content)
         return false;
+    if (const QString why = checkContent(*content); !why.isEmpty()) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    }
     try {
         QSqlQuery q = m_db.exec(QStringLiteral("select FItemID from cq_doc_template where upper(FName)=? order by FItemID"),
                                 {name.trimmed().toUpper()});
@@ -145,9 +204,8 @@ QString TemplateStore::saveRecord(TemplateRecord &record, const QString &file, b
         content = ReportTemplate::readFile(file);
         if (!content)
             return QStringLiteral("必须选择正确的【模板文件路径】！");
-        QString error;
-        if (!ReportTemplate::fromJson(*content, &error))
-            return error;
+        if (const QString refusal = checkContent(*content); !refusal.isEmpty())
+            return refusal;
     }
     // Names are told apart as user names are: a look-alike of another template's name is taken.
     QSqlQuery names = m_db.exec(QStringLiteral("select FItemID, FName from cq_doc_template"));
@@ -205,17 +263,12 @@ QString TemplateStore::copyTemplate(const QString &name, const QString &newName)
 
 QString TemplateStore::importFile(const QString &name, const QString &file)
 {
-    const auto content = ReportTemplate::readFile(file);
-    if (!content)
-        return QStringLiteral("无法读取模板文件：%1").arg(file);
-    QString error;
-    if (!ReportTemplate::fromJson(*content, &error))
-        return error;
     if (SelectValue(m_db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
                     Where(QStringLiteral("upper(FName)=?"), {name.trimmed().toUpper()})).isEmpty())
         return QStringLiteral("打印模板【%1】不存在！").arg(name);
-    if (!StoreTemplate(name, file))
-        return QStringLiteral("加载模板失败：%1").arg(file);
+    QString refusal;
+    if (!StoreTemplate(name, file, &refusal))
+        return refusal.isEmpty() ? QStringLiteral("加载模板失败：%1").arg(file) : refusal;
     return {};
 }
 

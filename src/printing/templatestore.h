@@ -43,8 +43,9 @@ public:
     // untouched) when there is no such template, it has no content, or the file cannot be
     // written (then with the system's reason in *reason).
     bool FetchTemplate(const QString &name, const QString &file, QString *reason = nullptr);
-    // Loads file into the stored template of that name; false when either is missing.
-    bool StoreTemplate(const QString &name, const QString &file);
+    // Loads file into the stored template of that name; false when either is missing or the
+    // file is no template we can use (then with the reason in *refusal).
+    bool StoreTemplate(const QString &name, const QString &file, QString *refusal = nullptr);
     // Deletes the cache file and fetches it again: the path, or empty when there is no content.
     QString refreshCache(const QString &name);
 
@@ -70,6 +71,10 @@ public:
     QString exportFile(const QString &name, const QString &file);
 
 private:
+    // A template's bytes as they are stored: parsed, every picture readable and no larger than
+    // it prints (scaled down here, once). The refusal, or empty with content ready to store.
+    static QString checkContent(QByteArray &content);
+
     Database &m_db;
     QString m_appFolder;
 };

@@ -108,6 +108,18 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
     result.refusal = SearchWordsRefusal(request.words);
     if (!result.refusal.isEmpty())
         return result;
+    result.footer = eachLine(request, result.table.columns(), result.numericColumns,
+                             [&](const QList<QPair<int, QString>> &cells, StatementKind kind) {
+                                 result.table.appendSparseRow(cells);
+                                 result.kinds.append(kind);
+                             });
+    return result;
+}
+
+QStringList CustomerStatement::eachLine(const StatementRequest &request, const QList<TCols> &columns, QSet<int> &numericColumns,
+                                        const std::function<void(const QList<QPair<int, QString>> &, StatementKind)> &line)
+{
+    GridTable layout(columns);
 
     const NumberPattern qty(m_params[QStringLiteral("数量精度")]);
     const NumberPattern price(m_params[QStringLiteral("单价精度")]);
@@ -132,12 +144,12 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
     // what the rows need themselves: the bill's ID, its kind, and the parts of FXinghaoguige.
     QStringList read;
     for (const QString &c : lineColumns()) {
-        const TCols *column = result.table.column(c);
+        const TCols *column = layout.column(c);
         if ((column && column->fwidth > 0) || c.compare(QLatin1String("FInterID"), Qt::CaseInsensitive) == 0
             || c.compare(QLatin1String("ftype"), Qt::CaseInsensitive) == 0)
             read.append(c);
     }
-    const TCols *modelSpec = result.table.column(QStringLiteral("FXinghaoguige"));
+    const TCols *modelSpec = layout.column(QStringLiteral("FXinghaoguige"));
     if (modelSpec && modelSpec->fwidth > 0)
         for (const char *c : {"fxinghao", "fguige"})
             if (!read.contains(QString::fromLatin1(c)))
@@ -155,18 +167,18 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
     };
     QList<Target> targets;
     for (int i = 0; i < record.count(); ++i) {
-        const int column = result.table.columnOf(record.fieldName(i));
+        const int column = layout.columnOf(record.fieldName(i));
         if (column >= 0) {
             targets.append({i, column, shownAs(record.fieldName(i))});
             if (shownAs(record.fieldName(i)) != Shown::Text && shownAs(record.fieldName(i)) != Shown::TextNonZero)
-                result.numericColumns.insert(column);
+                numericColumns.insert(column);
         }
     }
     const int typeField = record.indexOf(QStringLiteral("ftype"));
     const int modelField = record.indexOf(QStringLiteral("fxinghao"));
     const int specField = record.indexOf(QStringLiteral("fguige"));
-    const int kindColumn = result.table.columnOf(QStringLiteral("fsalesyle"));
-    const int modelSpecColumn = result.table.columnOf(QStringLiteral("FXinghaoguige"));
+    const int kindColumn = layout.columnOf(QStringLiteral("fsalesyle"));
+    const int modelSpecColumn = layout.columnOf(QStringLiteral("FXinghaoguige"));
     if (kindColumn >= 0)
         targets.append({-1, kindColumn, Shown::Text});
     if (modelSpecColumn >= 0 && modelField >= 0 && specField >= 0)
@@ -175,7 +187,7 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
 
     QList<QPair<int, int>> summed;  // (field, column)
     for (const char *f : kSummed) {
-        const int column = result.table.columnOf(QString::fromLatin1(f));
+        const int column = layout.columnOf(QString::fromLatin1(f));
         if (column >= 0 && record.indexOf(QString::fromLatin1(f)) >= 0)
             summed.append({record.indexOf(QString::fromLatin1(f)), column});
     }
@@ -196,38 +208,39 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
             if (!cell.isEmpty())
                 cells.append({t.column, cell});
         }
-        result.table.appendSparseRow(cells);
-        result.kinds.append(kind);
+        line(cells, kind);
         const double sign = kind == StatementKind::Return ? -1 : 1;
         for (int i = 0; i < summed.size(); ++i)
             sums[i] += sign * q.value(summed[i].first).toDouble();
     }
 
-    result.footer = QStringList(result.table.columnCount(), QString());
-    const int customerColumn = result.table.columnOf(QStringLiteral("fcs"));
+    QStringList footer(layout.columnCount(), QString());
+    const int customerColumn = layout.columnOf(QStringLiteral("fcs"));
     if (customerColumn >= 0)
-        result.footer[customerColumn] = QStringLiteral("合计");
+        footer[customerColumn] = QStringLiteral("合计");
     for (int i = 0; i < summed.size(); ++i)
-        result.footer[summed[i].second] = BillFooterSum(m_params, sums[i]);
-    return result;
+        footer[summed[i].second] = BillFooterSum(m_params, sums[i]);
+    return footer;
 }
 
 ReportData CustomerStatement::printRows(const StatementRequest &request)
 {
-    ReportData rows(printColumns());
     if (!SearchWordsRefusal(request.words).isEmpty())
-        return rows;
+        return ReportData(printColumns());
     QVariantList values;
     const QStringList read = lineColumns();
-    QSqlQuery q = m_db.exec(statement(request, read, values), values);
+    const QString sql = statement(request, read, values);
     const int typeField = read.indexOf(QStringLiteral("ftype"));
     const int modelField = read.indexOf(QStringLiteral("fxinghao"));
     const int specField = read.indexOf(QStringLiteral("fguige"));
     const int qtyField = read.indexOf(QStringLiteral("FQty"));
     const int amountField = read.indexOf(QStringLiteral("famount"));
     const QVariantList period = {DateText(request.from), DateText(request.to), m_db.currentUser().name};
-    while (q.next()) {
-        QVariantList row = period;
+    // The rows are read as the printout needs them, never held all at once: a year's
+    // statement has hundreds of thousands of lines.
+    auto make = [=](const QSqlQuery &q, QVariantList &row) {
+        row.reserve(period.size() + read.size() + 4);
+        row += period;
         for (int i = 0; i < read.size(); ++i) {
             if (i == qtyField)
                 row.append(modelAndSpec(q, modelField, specField));
@@ -237,9 +250,8 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
         const StatementKind kind = kindOf(q.value(typeField));
         const double sign = kind == StatementKind::Return ? -1 : 1;
         row << kindText(kind) << sign * q.value(qtyField).toDouble() << sign * q.value(amountField).toDouble();
-        rows.addRow(row);
-    }
-    return rows;
+    };
+    return ReportData::streamed(std::make_shared<QueryRowSource>(m_db, sql, values, printColumns(), make));
 }
 
 QStringList CustomerStatement::customerNames()

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Database;
 class SystemParameters;
@@ -44,9 +45,16 @@ public:
 
     // The grid "销售对账单" filled. A failing statement throws DatabaseError.
     StatementResult search(const StatementRequest &request);
+    // The same lines one by one as they are read, never held: each line's non-empty cells by
+    // column of the grid's columns, and its kind. Returns the footer; numericColumns receives
+    // the columns showing numbers. The words must have passed SearchWordsRefusal.
+    QStringList eachLine(const StatementRequest &request, const QList<TCols> &columns, QSet<int> &numericColumns,
+                         const std::function<void(const QList<QPair<int, QString>> &cells, StatementKind kind)> &line);
     // The same lines for a template (function 1001): FBegDate, FEndDate, FUserName, the line
     // columns with FXinghaoguige and fsalesyle, and FNetQty/FNetAmount, the quantity and
     // amount with a return's sign. Print parameters and company fields are the printer's.
+    // The rows are read from the database as they are printed (twice: laid out, then painted),
+    // so the database must stay open while the data is used.
     ReportData printRows(const StatementRequest &request);
 
     // The fields of printRows(), for the designer's field list.

@@ -22,6 +22,15 @@ QString textCell(const QString &cell)
 
 } // namespace
 
+QString CsvFileWriter::textField(const QString &text)
+{
+    const QString cell = textCell(text);
+    if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n'))
+        || cell.contains(QLatin1Char('\r')))
+        return QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return cell;
+}
+
 SpreadsheetWriter::Limits CsvFileWriter::limits() const
 {
     constexpr int any = std::numeric_limits<int>::max();
@@ -54,12 +63,7 @@ bool CsvFileWriter::writeFile(const QString &path, const SheetData &sheet, QStri
                 line += NumberText(value);
                 continue;
             }
-            const QString cell = textCell(row.at(c));
-            if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))
-                || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
-                line += QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-            else
-                line += cell;
+            line += textField(row.at(c));
         }
         line += QLatin1String("\r\n");
         out += line.toUtf8();

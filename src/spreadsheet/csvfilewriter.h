@@ -10,6 +10,8 @@ class CsvFileWriter : public SpreadsheetWriter
 {
 public:
     Limits limits() const override;
+    // A text cell as it is written: guarded against formulas and quoted where it needs it.
+    static QString textField(const QString &cell);
 
 protected:
     bool writeFile(const QString &path, const SheetData &sheet, QString *reason) const override;

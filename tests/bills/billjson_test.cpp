@@ -72,6 +72,15 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
     EXPECT_EQ(read(bill + QByteArray(8 * 1024 * 1024 - bill.size() + 1, ' ')), "not a bill: a bill in JSON is at most 8 MB");
 }
 
+TEST_P(BillJsonTest, ANoteOfMoreLinesThanAnyRealOneIsRefusedBeforeItsLinesAreFilled)
+{
+    QByteArray lines;
+    for (int i = 0; i <= BillDocument::MaxLines; ++i)
+        lines += QByteArray(i ? "," : "") + R"({"fxinghao": "螺丝"})";
+    EXPECT_EQ(read(R"({"header": {"fcs": "宏达五金"}, "lines": [)" + lines + "]}"), "一张单据最多只能有 10000 行！");
+    EXPECT_EQ(doc.rowCount(), 0);
+}
+
 TEST_P(BillJsonTest, KeysMatchInAnyLetterCase)
 {
     const QString id = saveJson(R"({"Header": {"FCS": "宏达五金", "FDate": "2026-12-01"},

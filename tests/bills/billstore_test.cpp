@@ -177,6 +177,20 @@ TEST_P(BillStoreTest, RefusalsWriteNothing)
     EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
 }
 
+TEST_P(BillStoreTest, NoNoteHoldsMoreLinesThanAnyRealOne)
+{
+    for (const int rows : {BillDocument::MaxLines + 1, BillDocument::MaxLines}) {
+        bill.setRowCount(0);
+        bill.setRowCount(rows);
+        line(0, "螺丝", "M6", "1", "1");
+        line(rows - 1, "螺母", "M6", "1", "1");
+        const SaveResult r = save();
+        EXPECT_EQ(r.saved, rows == BillDocument::MaxLines) << rows;
+        EXPECT_EQ(r.message, rows > BillDocument::MaxLines ? "一张单据最多只能有 10000 行！" : "销售(送货)单保存成功。") << rows;
+        EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), rows > BillDocument::MaxLines ? 0 : 2) << rows;
+    }
+}
+
 TEST_P(BillStoreTest, NumberCellsThatAreNoNumbersAreRefusedAndNothingIsStored)
 {
     const struct

@@ -280,4 +280,11 @@ TEST_P(LineCalculatorTest, AddedProductLinesFollowTheLastProduct)
     EXPECT_EQ(calc.AddProductLine(bill, 5), 4);
     EXPECT_EQ(cell(4, "FQTY"), "");
     EXPECT_EQ(cell(4, "FAMOUNT"), "");
+
+    // A note holding the most lines it may takes no more.
+    bill.setRowCount(BillDocument::MaxLines);
+    bill.setCell(BillDocument::MaxLines - 2, "FXINGHAO", "倒数第二行");
+    EXPECT_EQ(calc.AddProductLine(bill, 5), BillDocument::MaxLines - 1);
+    EXPECT_EQ(calc.AddProductLine(bill, 5), -1);
+    EXPECT_EQ(bill.rowCount(), BillDocument::MaxLines);
 }

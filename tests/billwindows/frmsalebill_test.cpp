@@ -295,6 +295,22 @@ TEST_P(SaleBillWindowTest, EnterPastTheLastColumnOpensTheNextLine)
     EXPECT_EQ(lines()->rowCount(), 1);
 }
 
+TEST_P(SaleBillWindowTest, TheGridStopsAtTheMostLinesANoteHolds)
+{
+    session->params.setValue("默认单据行数", QString::number(BillDocument::MaxLines + 1));  // the title row and the lines
+    open();
+    ASSERT_EQ(lines()->rowCount(), BillDocument::MaxLines);
+    for (const int k : {int(Qt::Key_Return), int(Qt::Key_Down)}) {
+        goTo(BillDocument::MaxLines - 1, "FDESCRIPTION");
+        key(k);
+        EXPECT_EQ(lines()->rowCount(), BillDocument::MaxLines) << k;
+        const QList<Msg::Shown> shown = Msg::takeShown();
+        ASSERT_EQ(shown.size(), 1) << k;
+        EXPECT_EQ(shown[0].text, "一张单据最多只能有 10000 行！");
+        EXPECT_EQ(shown[0].kind, Msg::Warning);
+    }
+}
+
 TEST_P(SaleBillWindowTest, RowCommandsAndTheTotalsStrip)
 {
     session->params.setValue("默认单据行数", "4");  // the title row and three lines

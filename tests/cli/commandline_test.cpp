@@ -6,7 +6,9 @@
 #include "testkit/testkit.h"
 #include "clirun.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -546,6 +548,118 @@ TEST_F(CommandLineTest, RestoreChecksTheBackupBeforeAndRescuesDataThatCannotBeMi
     // A second restore keeps the first one's copy.
     ASSERT_EQ(cli(at({"restore", good})).code, 0);
     EXPECT_EQ(QDir(home.filePath("data")).entryList({"before-restore-*.vordex"}).size(), 2);
+}
+
+TEST_F(CommandLineTest, PicturesThatCannotBeUsedAreRefusedOnImportAndQtKeepsQuiet)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString id = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    const QString form = "送货单(241×140二等分套打)";
+    const QString original = home.filePath("form.grf");
+    ASSERT_EQ(cli(at({"template", "export", form, original})).code, 0);
+    QFile in(original);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    const auto withBackground = [&](const QByteArray &picture) {
+        QJsonObject changed = root;
+        QJsonObject background = changed.value("background").toObject();
+        background.insert("data", QString::fromLatin1(picture.toBase64()));
+        changed.insert("background", background);
+        return QJsonDocument(changed).toJson();
+    };
+    const auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QImage bomb(20000, 20000, QImage::Format_Mono);  // a small file that unpacks to 400 million pixels
+    bomb.fill(0);
+    const QByteArray scan = png(QImage(120, 70, QImage::Format_RGB32));
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        const char *reason;
+    } refused[] = {
+        {"plain text", "这只是一段文字", "无法识别的图片格式"},
+        {"a decompression bomb", png(bomb), "20000×20000 像素"},
+        {"cut short", scan.left(scan.size() / 2), "损坏"},
+    };
+    const QString changed = home.filePath("changed.grf");
+    const QString kept = home.filePath("kept.grf");
+    for (const auto &r : refused) {
+        QFile out(changed);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(withBackground(r.picture));
+        out.close();
+        const CliRun run = cli(at({"template", "import", form, changed}));
+        EXPECT_EQ(run.code, 1) << r.name;
+        EXPECT_TRUE(run.err.startsWith("背景图片不是可以使用的图片")) << r.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.reason))) << r.name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << "no warnings of Qt's own: " << run.err.toStdString();
+        ASSERT_EQ(cli(at({"template", "export", form, kept})).code, 0);
+        QFile k(kept), o(original);
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly) && o.open(QIODevice::ReadOnly));
+        EXPECT_EQ(k.readAll(), o.readAll()) << r.name << ": the stored template stays as it was";
+    }
+
+    // One that came in before (a restored backup) prints without it and without Qt's warnings.
+    {
+        DatabaseConfig config;
+        config.sqlitePath = home.filePath("data/vordex.db");
+        Database db;
+        db.open(config);
+        db.exec("update cq_doc_template set FContent=? where FName=?", {withBackground("这只是一段文字"), form});
+    }
+    const CliRun printed = cli(at({"bill", "pdf", id, home.filePath("bill.pdf"), "--template", form, "--background"}));
+    EXPECT_EQ(printed.code, 0) << printed.err.toStdString();
+    EXPECT_EQ(printed.err, "") << printed.err.toStdString();
+}
+
+TEST_F(CommandLineTest, TheLogoIsWrittenOutOnlyWhereItIsDrawnAndNeverWhenTooLarge)
+{
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
+                             R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 36.5}]})");
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString id = QString::number(QJsonDocument::fromJson(saved.out.toUtf8()).object().value("interid").toInt());
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray small;
+    QBuffer buffer(&small);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const QString cache = home.filePath("gif/COMLOGO.gif");
+    const struct
+    {
+        const char *name;
+        QByteArray logo;
+        bool written;  // by a print on a template with the logo
+    } cases[] = {
+        {"a logo", small, true},
+        {"a logo of 9 MB, as a restored backup may hold", small + QByteArray(9 * 1024 * 1024, '\0'), false},
+    };
+    for (const auto &c : cases) {
+        {
+            DatabaseConfig config;
+            config.sqlitePath = home.filePath("data/vordex.db");
+            Database db;
+            db.open(config);
+            db.exec("delete from cq_doc_photo");
+            db.exec("insert into cq_doc_photo(FName, FContent) values(?, ?)", {"COMLOGO.gif", c.logo});
+        }
+        QFile::remove(cache);
+        for (const QStringList &args : {QStringList{"info"}, QStringList{"bill", "show", id}, QStringList{"param", "get", "显示大写"}}) {
+            ASSERT_EQ(cli(at(args)).code, 0) << c.name;
+            EXPECT_FALSE(QFile::exists(cache)) << c.name << ": " << args.join(' ').toStdString();
+        }
+        const CliRun printed = cli(at({"bill", "pdf", id, home.filePath("bill.pdf"), "--template", "送货单(A4)"}));
+        EXPECT_EQ(printed.code, 0) << c.name << printed.err.toStdString();
+        EXPECT_EQ(QFile::exists(cache), c.written) << c.name;
+    }
 }
 
 TEST_F(CommandLineTest, AFullOrReadOnlyDiskIsReportedAndLeavesEarlierFilesAsTheyWere)

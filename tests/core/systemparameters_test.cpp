@@ -68,12 +68,12 @@ TEST_P(SystemParametersTest, UpdateWritesRowAndMemory)
     EXPECT_EQ(CountRows(db(), "pisysparameter", "fname", Where("fname=?", {"默认税率"})), 0);
 }
 
-TEST_P(SystemParametersTest, LoadWritesTheCompanyLogoCacheFile)
+TEST_P(SystemParametersTest, LoadLeavesTheCompanyLogoToThePrint)
 {
+    // The logo is written out where it is drawn, not at every start of a command: a large one
+    // restored from a backup would otherwise be read and written each time.
     ASSERT_TRUE(PictureStore(db(), folder().appFolder()).store("COMLOGO.gif", "GIF89a-logo"));
     QFile::remove(folder().appFolder() + "gif/COMLOGO.gif");
     load();
-    QFile f(folder().appFolder() + "gif/COMLOGO.gif");
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("GIF89a-logo"));
+    EXPECT_FALSE(QFile::exists(folder().appFolder() + "gif/COMLOGO.gif"));
 }

@@ -172,7 +172,7 @@ TEST_P(FormBackgroundTest, TheDrawnFormLiesUnderTheDataWhereTheTemplatePrintsIt)
         t.background.dpi = p.dpi;
         const QImage image = FormBackground::image(t);
         EXPECT_EQ(image.size(), p.pixels);
-        EXPECT_EQ(FormBackground::placement(t, image), p.mm);
+        EXPECT_EQ(FormBackground::placement(t), p.mm);
     }
     // Brightness lightens towards white.
     QImage grey(2, 1, QImage::Format_RGB32);

@@ -111,6 +111,75 @@ TEST_F(ReportRendererTest, LongBillsBreakIntoPagesAndTheTotalsNeverStandAlone)
     }
 }
 
+// Rows made one at a time from held ones, counting how often the reader starts again.
+class CountedRows : public ReportRowSource
+{
+public:
+    explicit CountedRows(const ReportData &rows) : m_rows(rows) {}
+    QStringList columns() const override { return m_rows.columns(); }
+    void restart() override
+    {
+        m_next = 0;
+        ++restarts;
+    }
+    bool next(QVariantList &row) override
+    {
+        if (!m_rows.hasRow(m_next))
+            return false;
+        row.clear();
+        for (int c = 0; c < m_rows.columns().size(); ++c)
+            row.append(m_rows.value(m_next, c));
+        ++m_next;
+        ++read;
+        return true;
+    }
+    int restarts = 0;
+    int read = 0;
+
+private:
+    ReportData m_rows;
+    int m_next = 0;
+};
+
+TEST_F(ReportRendererTest, StreamedRowsPrintAsHeldRowsInTwoReadings)
+{
+    const struct
+    {
+        const char *form;
+        int rows;
+    } cases[] = {{"delivery-241x140.json", 1}, {"delivery-241x140.json", 19}, {"delivery-a4.json", 60}, {"statement-a4.json", 45}};
+    for (const auto &c : cases) {
+        const ReportTemplate form = seeded(c.form);
+        const ReportData held = lines(c.rows);
+        auto source = std::make_shared<CountedRows>(held);
+        const ReportData streamed = ReportData::streamed(source);
+        const ReportRenderer a(form, held);
+        const ReportRenderer b(form, streamed);
+        ASSERT_EQ(b.pageCount(), a.pageCount()) << c.form << " " << c.rows;
+        EXPECT_EQ(streamed.rowCount(), c.rows);
+        ImagePrintTarget heldPages(30), streamedPages(30);
+        ASSERT_TRUE(a.render(heldPages));
+        ASSERT_TRUE(b.render(streamedPages));
+        // One reading lays the rows out (totals included), at most one more paints them, page
+        // by page (none when the last row read is all the pages need).
+        EXPECT_LE(source->restarts, 1) << c.form << " " << c.rows;
+        EXPECT_LE(source->read, 2 * c.rows) << c.form << " " << c.rows;
+        EXPECT_GE(source->read, c.rows) << c.form << " " << c.rows;
+        ASSERT_EQ(streamedPages.pages().size(), heldPages.pages().size());
+        for (int p = 0; p < heldPages.pages().size(); ++p)
+            EXPECT_EQ(streamedPages.pages()[p], heldPages.pages()[p]) << c.form << " " << c.rows << " page " << p;
+        // A preview may show the pages in any order: going back reads from the start again.
+        for (int p = b.pageCount() - 1; p >= 0; --p) {
+            QImage page = heldPages.pages()[p].copy();
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            b.paintPage(painter, p, 30);
+            painter.end();
+            EXPECT_EQ(page, heldPages.pages()[p]) << c.form << " back to page " << p;
+        }
+    }
+}
+
 TEST_F(ReportRendererTest, WrappedCellsMakeTallerRows)
 {
     const ReportTemplate a4 = seeded("delivery-a4.json");

@@ -3,7 +3,12 @@
 #include "core/schemamigrator.h"
 #include "printing/templatestore.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 
 class TemplateStoreTest : public BackendTest
@@ -81,6 +86,68 @@ TEST_P(TemplateStoreTest, ImportRefusesFilesThatAreNotTemplates)
     EXPECT_EQ(store().importFile("送货单(a4)", file("form.grf")), "");
     EXPECT_EQ(stored("送货单(A4)"), stored("送货单(241×93三等分)"));
     EXPECT_FALSE(store().exportFile("没有的模板", file("x.grf")).isEmpty());
+}
+
+TEST_P(TemplateStoreTest, PicturesAreCheckedOnImportAndKeptAtTheSizeTheyPrint)
+{
+    const auto png = [](const QSize &size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGray);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    // The A4 delivery note with a picture of its own in a 20 × 10 mm box and a background.
+    const auto withPictures = [&](const QByteArray &picture, const QByteArray &background, double dpi) {
+        QJsonObject root = QJsonDocument::fromJson(SeededTemplate("delivery-a4.json")).object();
+        QJsonObject sections = root.value("sections").toObject();
+        QJsonObject header = sections.value("pageHeader").toObject();
+        QJsonArray controls = header.value("controls").toArray();
+        controls.append(QJsonObject{{"type", "image"}, {"name", "STAMP"}, {"x", 100}, {"y", 0}, {"width", 20}, {"height", 10},
+                                    {"data", QString::fromLatin1(picture.toBase64())}});
+        header.insert("controls", controls);
+        sections.insert("pageHeader", header);
+        root.insert("sections", sections);
+        root.insert("background", QJsonObject{{"data", QString::fromLatin1(background.toBase64())}, {"dpi", dpi}});
+        return QJsonDocument(root).toJson();
+    };
+
+    // Pictures that cannot be read are refused, naming them; nothing is stored.
+    const QByteArray before = stored("送货单(A4)");
+    const struct
+    {
+        QByteArray picture;
+        QByteArray background;
+        const char *named;
+    } refused[] = {
+        {png({40, 20}), "plain text, not a scan", "背景图片"},
+        {"GIF89a but nothing more", png({40, 20}), "pageHeader 中的图片“STAMP”"},
+    };
+    for (const auto &r : refused) {
+        write(file("pictures.grf"), withPictures(r.picture, r.background, 0));
+        const QString refusal = store().importFile("送货单(A4)", file("pictures.grf"));
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(r.named) + "不是可以使用的图片")) << refusal.toStdString();
+        EXPECT_EQ(stored("送货单(A4)"), before);
+        TemplateRecord record{0, "带图片的模板", 103, QString()};
+        EXPECT_EQ(store().saveRecord(record, file("pictures.grf")), refusal);
+    }
+
+    // Large ones are scaled down once, here: the stamp to its box at 300 dpi, the background
+    // (6000 × 3000 pixels at 600 dpi) to 300 dpi, printing at the same size as before.
+    write(file("pictures.grf"), withPictures(png({3000, 1500}), png({6000, 3000}), 600));
+    ASSERT_EQ(store().importFile("送货单(A4)", file("pictures.grf")), "");
+    const std::optional<ReportTemplate> kept = ReportTemplate::fromJson(stored("送货单(A4)"));
+    ASSERT_TRUE(kept);
+    const ReportControl *stamp = nullptr;
+    for (const ReportControl &c : kept->pageHeader.controls)
+        if (c.name == "STAMP")
+            stamp = &c;
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(QImage::fromData(stamp->imageData).size(), QSize(237, 118));
+    EXPECT_EQ(QImage::fromData(kept->background.imageData).size(), QSize(3000, 1500));
+    EXPECT_DOUBLE_EQ(kept->background.dpi, 300);
 }
 
 TEST_P(TemplateStoreTest, RecordsAreCheckedAddedRenamedCopiedAndDeleted)
