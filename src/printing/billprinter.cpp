@@ -247,7 +247,11 @@ std::optional<PrintDocument> BillPrinter::prepareReport(const QString &templateN
         return std::nullopt;
     }
     PrintDocument document;
-    document.append(std::make_unique<ReportRenderer>(*report, report->hasGrid() ? data : ReportData(), logoFile()));
+    if (!report->hasGrid())
+        data = ReportData();
+    // Each section (each customer of a statement) on pages of its own, under its own heading.
+    for (const ReportData &section : data.sections())
+        document.append(std::make_unique<ReportRenderer>(*report, section, logoFile()));
     return document;
 }
 

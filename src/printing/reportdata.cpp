@@ -60,6 +60,24 @@ QVariant ReportData::value(int row, int column) const
     return m_rows[row][column];
 }
 
+QList<ReportData> ReportData::sections() const
+{
+    const int column = m_sectionColumn.isEmpty() ? -1 : columnIndex(m_sectionColumn);
+    if (column < 0 || m_rows.isEmpty())
+        return {*this};
+    QList<ReportData> out;
+    for (const QVariantList &row : m_rows) {
+        if (out.isEmpty() || row.value(column).toString() != out.last().m_rows.last().value(column).toString()) {
+            ReportData section = *this;
+            section.m_rows.clear();
+            section.m_sectionColumn.clear();
+            out.append(std::move(section));
+        }
+        out.last().m_rows.append(row);
+    }
+    return out;
+}
+
 void ReportData::setParameter(const QString &name, double value)
 {
     m_parameters.insert(name.trimmed().toUpper(), value);

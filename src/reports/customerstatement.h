@@ -22,8 +22,9 @@ struct StatementRequest
 // What a statement line is: the row colour follows it, and a return counts against the sums.
 enum class StatementKind { Delivery, Return, Other };
 
-// The statement as the grid shows it: cells in the number patterns (zero cells empty), the
-// kind per row, and the footer with returns subtracted.
+// The statement as the grid shows it: cells in the number patterns (zero cells empty), a
+// return's quantities and amounts negative, the kind per row, and the footer summing the
+// cells as shown.
 struct StatementResult
 {
     GridTable table;
@@ -35,8 +36,8 @@ struct StatementResult
 
 // The customer statement: every line of the period's delivery and return notes that are not
 // void, by customer, deliveries before returns, then by date, bill number and line. Voided
-// bills are left out; every user's bills are in. Values are bound, search words match
-// literally.
+// bills are left out (CountedLineCondition); every user's bills are in. Values are bound,
+// search words match literally.
 class CustomerStatement
 {
 public:
@@ -45,8 +46,10 @@ public:
     // The grid "销售对账单" filled. A failing statement throws DatabaseError.
     StatementResult search(const StatementRequest &request);
     // The same lines for a template (function 1001): FBegDate, FEndDate, FUserName, the line
-    // columns with FXinghaoguige and fsalesyle, and FNetQty/FNetAmount, the quantity and
-    // amount with a return's sign. Print parameters and company fields are the printer's.
+    // columns with FXinghaoguige and fsalesyle, a return's quantities and amounts negative as
+    // on screen, and FNetQty/FNetAmount (the same quantity and amount, for templates that bind
+    // them). Each customer's lines print as a section of their own (ReportData::sectionColumn).
+    // Print parameters and company fields are the printer's.
     ReportData printRows(const StatementRequest &request);
 
     // The fields of printRows(), for the designer's field list.
