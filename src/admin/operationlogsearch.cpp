@@ -19,7 +19,7 @@ QString OperationLogSearch::refusal(const OperationLogQuery &query)
     return SearchWordsRefusal(query.words);
 }
 
-QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query) const
+QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query, QString *statement) const
 {
     // FTime is text "yyyy-MM-dd HH:mm:ss": the period is a range of it, so the index serves.
     QVariantList values{DateText(query.from), DateText(query.to.addDays(1))};
@@ -30,6 +30,8 @@ QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query
     }
     sql += BillKeywordCondition(m_db, query.words, {QStringLiteral("FModule"), QStringLiteral("FFunction"), QStringLiteral("FMemo")}, values);
     sql += QStringLiteral(" order by FTime desc, FItemID desc");
+    if (statement)
+        *statement = sql;
     QSqlQuery q = m_db.exec(sql, values);
     QList<OperationLogRow> rows;
     while (q.next())

@@ -35,8 +35,9 @@ public:
 
     // Empty when the query can run; otherwise the message for the user.
     static QString refusal(const OperationLogQuery &query);
-    // The rows of the query (call refusal first).
-    QList<OperationLogRow> search(const OperationLogQuery &query) const;
+    // The rows of the query (call refusal first); statement, when given, receives the SQL run
+    // (its plan is what keeps a year's log quick).
+    QList<OperationLogRow> search(const OperationLogQuery &query, QString *statement = nullptr) const;
     // The user names, for the user filter.
     QStringList users() const;
 

@@ -1347,6 +1347,10 @@ QString TfrmSaleBill::advgridCellValidate(int row, int column, const QString &te
         // Shown once the cell is done; a box now would take the focus from its editor.
         QTimer::singleShot(0, this, [this, warning = outcome.warning] { Msg::warning(this, warning); });
     }
+    if (!outcome.error.isEmpty()) {
+        m_lines->refreshRows(row, row);
+        QTimer::singleShot(0, this, [this, error = outcome.error] { Msg::error(this, error); });
+    }
     if (outcome.totalsChanged)
         UpdateTotals();
     return outcome.value;
@@ -1440,8 +1444,12 @@ void TfrmSaleBill::SELECTDROPDOWN(int row, int item)
     std::optional<CellOutcome> outcome;
     try {
         outcome = QuickEntryFill(m_session.db, m_session.params).fillRow(m_bill, row, m_quickItems[item]);
-    } catch (const DatabaseError &) {
-        return;  // quick entry fails quietly
+    } catch (const DatabaseError &e) {
+        // The line is as it was; say why.
+        m_lines->refreshRows(row, row);
+        const QString text = QStringLiteral("读取产品资料失败，本行没有改动。\n") + e.text();
+        QTimer::singleShot(0, this, [this, text] { Msg::error(this, text); });
+        return;
     }
     if (!outcome)
         return;
@@ -1481,7 +1489,14 @@ void TfrmSaleBill::edtiaomaExit()
 void TfrmSaleBill::addProductLine(qint64 modelId)
 {
     m_cells->commitOpenEditor();
-    const int row = LineCalculator(m_session.db, m_session.params).AddProductLine(m_bill, int(modelId));
+    int row = 0;
+    try {
+        row = LineCalculator(m_session.db, m_session.params).AddProductLine(m_bill, modelId);
+    } catch (const DatabaseError &e) {
+        // Nothing was added.
+        Msg::error(this, QStringLiteral("读取产品资料失败，没有添加产品。\n") + e.text());
+        return;
+    }
     if (row < 0) {
         Msg::warning(this, BillDocument::tooManyLinesText());
         return;

@@ -1,6 +1,7 @@
 #include "linecalculator.h"
 
 #include "billdocument.h"
+#include "lineproduct.h"
 #include "pricelookup.h"
 #include "core/database.h"
 #include "core/databaseerror.h"
@@ -69,6 +70,7 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
 {
     Context c{bill, row, field.toUpper(), value, {}};
     c.outcome.value = value;
+    const QStringList before = bill.rowCells(row);
     // The edited column reads the confirmed text while the line is calculated.
     bill.setCell(row, field, value);
     try {
@@ -100,8 +102,12 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
         c.outcome.totalsChanged = true;
     } catch (const Stop &stop) {
         c.outcome.warning = stop.warning;
-    } catch (const DatabaseError &) {
-        // A failed look-up ends the calculation like a bad number does.
+    } catch (const DatabaseError &e) {
+        // A failed look-up leaves no half-filled line: the line is as it was, with the text typed.
+        for (int column = 0; column < bill.columnCount(); ++column)
+            bill.setCellAt(row, column, before.value(column));
+        c.outcome.value = value;
+        c.outcome.error = QStringLiteral("读取产品资料失败，本行没有改动。\n") + e.text();
     }
     bill.setCell(row, field, c.outcome.value);
     return c.outcome;
@@ -195,28 +201,15 @@ void LineCalculator::fillByCode(Context &c)
     const QString code = c.value.trimmed();
     if (code.isEmpty())
         throw Stop{};
-    QSqlQuery q = m_db.exec(QStringLiteral("select FName, FXinghao, FGuige, FUnit, FUnit2, FLinkProperty1, FLinkProperty2, "
-                                           "FLinkProperty3, FLinkProperty4, FLinkProperty5, FCBPrice from cqproduct "
-                                           "where FBianma=? limit 2"),
-                            {code});
-    if (!q.next())
+    // A code that names no product or several leaves the line alone.
+    const std::optional<LineProduct> product = LineProduct::byCode(m_db, code);
+    if (!product)
         return;
-    QVariantList product;
-    for (int i = 0; i < 11; ++i)
-        product.append(q.value(i));
-    if (q.next())
-        return;  // the code names more than one product: leave the line alone
-    q.finish();
-
-    const char *fields[] = {"FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2"};
-    for (int i = 0; i < 5; ++i)
-        c.set(fields[i], product[i].toString());
-    c.set("FSHUILV", m_params[p("默认税率")]);
-    for (int i = 0; i < 5; ++i)
-        c.set(kLinkProperties[i], product[5 + i].toString());
+    const QMap<QString, QString> cells = product->cells(m_params);
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        c.bill.setCell(c.row, it.key(), it.value());
 
     if (m_params[p("自动填充单据单价")] == QLatin1String("1")) {
-        c.set("FGRCB", product[10].isNull() ? QString() : product[10].toString());
         const QString name = c.cell("FXINGHAO").trimmed();
         const QString guige = c.cell("FGUIGE").trimmed();
         PriceFill prices;
@@ -302,8 +295,10 @@ void LineCalculator::specQuantity(Context &c)
         c.bill.setCell(c.row, QStringLiteral("FGUIGE%1").arg(i + 1), pieces[i]);
 }
 
-int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
+int LineCalculator::AddProductLine(BillDocument &bill, qint64 modelId)
 {
+    // Read first: a failure leaves the bill as it was. An id with no product fills empty texts.
+    const std::optional<LineProduct> product = LineProduct::byId(m_db, modelId);
     int last = -1;
     for (int r = 0; r < bill.rowCount(); ++r)
         if (!bill.cell(r, QStringLiteral("FXINGHAO")).trimmed().isEmpty() || !bill.cell(r, QStringLiteral("FGUIGE")).trimmed().isEmpty())
@@ -311,30 +306,21 @@ int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
     const int row = last + 1;
     if (row >= BillDocument::MaxLines)
         return -1;
+    const int rowsBefore = bill.rowCount();
+    const QStringList before = row < rowsBefore ? bill.rowCells(row) : QStringList();
     if (row >= bill.rowCount())
         bill.setRowCount(row + 1);
 
     Context c{bill, row, QString(), QString(), {}};
-    QSqlQuery q = m_db.exec(QStringLiteral("select FBianma, FName, FXinghao, FGuige, FUnit, FUnit2, FLinkProperty1, FLinkProperty2, "
-                                           "FLinkProperty3, FLinkProperty4, FLinkProperty5, FXINGHAOPYM, FCBPrice "
-                                           "from cqproduct where FModelID=?"),
-                            {modelId});
-    const bool found = q.next();
-    auto value = [&](int i) { return found && !q.isNull(i) ? q.value(i).toString() : QString(); };
-    const char *fields[] = {"FBIANMA", "FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2", "FLINKPROPERTY1", "FLINKPROPERTY2",
-                            "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5", "FXINGHAOPYM"};
-    for (int i = 0; i < 12; ++i)
-        c.set(fields[i], value(i));
-    const QString cost = value(12);
-    q.finish();
-    c.set("FSHUILV", m_params[p("默认税率")]);
+    QMap<QString, QString> cells = product ? product->cells(m_params) : LineProduct().cells(m_params);
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        bill.setCell(row, it.key(), it.value());
     for (const char *f : {"FZHEKOU", "FZHEKOUAMOUNT", "FQTY2", "FPRICE2"})
         c.set(f, QString());
 
     if (m_params[p("自动填充单据单价")] != QLatin1String("1"))
         return row;
     try {
-        c.set("FGRCB", cost);
         const QString name = c.cell("FXINGHAO").trimmed();
         const QString guige = c.cell("FGUIGE").trimmed();
         PriceFill prices;
@@ -357,7 +343,15 @@ int LineCalculator::AddProductLine(BillDocument &bill, int modelId)
             c.set("FAMOUNTBEFORE", amount);
         }
     } catch (const Stop &) {
+        // An unreadable default quantity: the line keeps its product and prices.
     } catch (const DatabaseError &) {
+        if (rowsBefore <= row) {
+            bill.setRowCount(rowsBefore);
+        } else {
+            for (int column = 0; column < bill.columnCount(); ++column)
+                bill.setCellAt(row, column, before.value(column));
+        }
+        throw;
     }
     return row;
 }

@@ -12,6 +12,7 @@ struct CellOutcome
     QString value;               // the confirmed text, possibly rewritten in its number format
     bool totalsChanged = false;  // the calculation ran to its end: refresh the totals strip
     QString warning;             // a message to show with the warning icon
+    QString error;               // the database failed: the line is as it was, this says why
     QString nextField;           // the column the cursor moves to, when the fill asks for one
 };
 
@@ -30,8 +31,8 @@ public:
 
     // Adds the product modelId on the row after the last line that names a product (appending a
     // row when that is the last one) and returns that row; -1 when the note holds the most
-    // lines it may.
-    int AddProductLine(BillDocument &bill, int modelId);
+    // lines it may. A failed read throws DatabaseError and leaves the bill as it was.
+    int AddProductLine(BillDocument &bill, qint64 modelId);
 
 private:
     struct Context;

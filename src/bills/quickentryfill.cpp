@@ -1,8 +1,10 @@
 #include "quickentryfill.h"
 
 #include "billdocument.h"
+#include "lineproduct.h"
 #include "pricelookup.h"
 #include "core/database.h"
+#include "core/databaseerror.h"
 #include "core/systemparameters.h"
 
 QuickEntryFill::QuickEntryFill(Database &db, const SystemParameters &params) : m_db(db), m_params(params) {}
@@ -29,29 +31,17 @@ std::optional<QuickEntryRowFill> QuickEntryFill::select(const QuickEntryItem &it
     if (!isNumber)
         return std::nullopt;
 
-    QSqlQuery q = m_db.exec(QStringLiteral("select FBianma, FName, FXinghao, FGuige, FUnit, FUnit2, FLinkProperty1, FLinkProperty2, "
-                                           "FLinkProperty3, FLinkProperty4, FLinkProperty5, FXINGHAOPYM, FCBPrice "
-                                           "from cqproduct where FModelID=?"),
-                            {productId});
-    if (!q.next())
+    const std::optional<LineProduct> product = LineProduct::byId(m_db, productId);
+    if (!product)
         return std::nullopt;
 
     QuickEntryRowFill fill;
     fill.productId = productId;
-    const char *const copied[] = {"FBIANMA", "FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2", "FLINKPROPERTY1", "FLINKPROPERTY2",
-                                  "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5", "FXINGHAOPYM"};
-    for (int i = 0; i < int(std::size(copied)); ++i)
-        fill.cells.insert(QString::fromLatin1(copied[i]), q.value(i).toString());
-    fill.cells.insert(QStringLiteral("FSHUILV"), m_params.value(QStringLiteral("默认税率")));
+    fill.cells = product->cells(m_params);
     for (const char *cleared : {"FAMOUNT", "FZHEKOU", "FZHEKOUAMOUNT", "FQTY", "FQTY2", "FPRICE2"})
         fill.cells.insert(QString::fromLatin1(cleared), QString());
-
-    if (m_params.value(QStringLiteral("自动填充单据单价")) == QLatin1String("1")) {
-        const QVariant cost = q.value(12);
-        fill.cells.insert(QStringLiteral("FGRCB"), cost.isNull() ? QString() : QString::number(cost.toDouble(), 'g', 15));
-        fill.lookUpPrice = !(fill.cells.value(QStringLiteral("FXINGHAO")).trimmed().isEmpty()
-                             && fill.cells.value(QStringLiteral("FGUIGE")).trimmed().isEmpty());
-    }
+    fill.lookUpPrice = m_params.value(QStringLiteral("自动填充单据单价")) == QLatin1String("1")
+        && !(fill.cells.value(QStringLiteral("FXINGHAO")).trimmed().isEmpty() && fill.cells.value(QStringLiteral("FGUIGE")).trimmed().isEmpty());
     return fill;
 }
 
@@ -60,6 +50,7 @@ std::optional<CellOutcome> QuickEntryFill::fillRow(BillDocument &bill, int row, 
     const std::optional<QuickEntryRowFill> fill = select(item);
     if (!fill)
         return std::nullopt;
+    const QStringList before = bill.rowCells(row);
     for (auto it = fill->cells.begin(); it != fill->cells.end(); ++it)
         bill.setCell(row, it.key(), it.value());
     CellOutcome outcome;
@@ -68,9 +59,16 @@ std::optional<CellOutcome> QuickEntryFill::fillRow(BillDocument &bill, int row, 
     if (m_params.value(QStringLiteral("自动填充单据单价")) == QLatin1String("1")) {
         PriceFill prices;
         if (fill->lookUpPrice) {
-            prices = PriceLookup(m_db, m_params)
-                         .fill(bill.cell(row, QStringLiteral("FXINGHAO")).trimmed(), bill.cell(row, QStringLiteral("FGUIGE")).trimmed(),
-                               bill.header(QStringLiteral("fcs")).trimmed(), false);
+            try {
+                prices = PriceLookup(m_db, m_params)
+                             .fill(bill.cell(row, QStringLiteral("FXINGHAO")).trimmed(), bill.cell(row, QStringLiteral("FGUIGE")).trimmed(),
+                                   bill.header(QStringLiteral("fcs")).trimmed(), false);
+            } catch (const DatabaseError &) {
+                // No half-filled line: it is as it was.
+                for (int column = 0; column < bill.columnCount(); ++column)
+                    bill.setCellAt(row, column, before.value(column));
+                throw;
+            }
             if (prices.ended)
                 return outcome;
         }

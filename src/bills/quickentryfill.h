@@ -35,6 +35,7 @@ public:
     // SELECTDROPDOWN on a line of the bill: the row fill, then (when "自动填充单据单价" is "1")
     // the prices looked up for the header customer. nextField is FQTY unless the look-up
     // ended the operation (customer discount without a customer). nullopt: nothing changed.
+    // A failed read throws DatabaseError and leaves the line as it was.
     std::optional<CellOutcome> fillRow(BillDocument &bill, int row, const QuickEntryItem &item) const;
 
 private:

@@ -259,8 +259,12 @@ std::optional<PrintDocument> BillPrinter::prepareReport(const QString &templateN
         return std::nullopt;
     }
     PrintDocument document;
-    document.append(std::make_unique<ReportRenderer>(*report, report->hasGrid() ? data : ReportData(),
-                                                     hasLogoControl(*report) ? logoFile() : QString()));
+    if (!report->hasGrid())
+        data = ReportData();
+    const QString logo = hasLogoControl(*report) ? logoFile() : QString();
+    // Each section (each customer of a statement) on pages of its own, under its own heading.
+    for (const ReportData &section : data.sections())
+        document.append(std::make_unique<ReportRenderer>(*report, section, logo));
     return document;
 }
 

@@ -165,6 +165,127 @@ QVariant ReportData::value(int row, int column) const
     return values->value(column - m_constants.size());
 }
 
+namespace {
+
+// One source read by several stretches of its rows in turn (the sections of a statement): the
+// cursor says which row the source gives next, so stretches read one after the other cost one
+// reading, and only going back starts the source again.
+struct SharedCursor
+{
+    std::shared_ptr<ReportRowSource> source;
+    int next = 0;
+};
+
+// The rows first … end-1 of a shared source.
+class StretchSource : public ReportRowSource
+{
+public:
+    StretchSource(std::shared_ptr<SharedCursor> cursor, int first, int end, const QStringList &columns)
+        : m_cursor(std::move(cursor)), m_first(first), m_end(end), m_at(first), m_columns(columns)
+    {
+    }
+
+    QStringList columns() const override { return m_columns; }
+    void restart() override { m_at = m_first; }
+    bool next(QVariantList &row) override
+    {
+        if (m_at >= m_end)
+            return false;
+        SharedCursor &c = *m_cursor;
+        if (c.next > m_at) {
+            c.source->restart();
+            c.next = 0;
+        }
+        QVariantList skipped;
+        while (c.next < m_at) {
+            if (!advance(skipped))
+                return false;
+        }
+        if (!advance(row))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+private:
+    bool advance(QVariantList &row)
+    {
+        SharedCursor &c = *m_cursor;
+        if (!c.source->next(row)) {
+            // Fewer rows than at the first reading: the source starts again at its next call.
+            c.source->restart();
+            c.next = 0;
+            return false;
+        }
+        ++c.next;
+        return true;
+    }
+
+    std::shared_ptr<SharedCursor> m_cursor;
+    int m_first;
+    int m_end;
+    int m_at;
+    QStringList m_columns;
+};
+
+} // namespace
+
+QList<ReportData> ReportData::sections() const
+{
+    const int column = m_sectionColumn.isEmpty() ? -1 : columnIndex(m_sectionColumn);
+    if (column < 0)
+        return {*this};
+    if (m_stream) {
+        // Streamed rows are read through once for where each section starts; each section
+        // then reads its stretch of the same source.
+        const int field = column - static_cast<int>(m_constants.size());
+        if (field < 0)
+            return {*this};
+        ReportRowSource &source = *m_stream->source;
+        source.restart();
+        *m_stream = Stream{m_stream->source};
+        QList<int> starts;
+        QString last;
+        int count = 0;
+        QVariantList row;
+        while (source.next(row)) {
+            const QString value = row.value(field).toString();
+            if (count == 0 || value != last)
+                starts.append(count);
+            last = value;
+            ++count;
+        }
+        source.restart();
+        if (starts.size() < 2)
+            return {*this};
+        auto cursor = std::make_shared<SharedCursor>();
+        cursor->source = m_stream->source;
+        QList<ReportData> out;
+        for (int i = 0; i < starts.size(); ++i) {
+            ReportData section = *this;
+            section.m_sectionColumn.clear();
+            section.m_stream = std::make_shared<Stream>();
+            section.m_stream->source = std::make_shared<StretchSource>(cursor, starts[i], i + 1 < starts.size() ? starts[i + 1] : count,
+                                                                      source.columns());
+            out.append(std::move(section));
+        }
+        return out;
+    }
+    if (m_rows.isEmpty())
+        return {*this};
+    QList<ReportData> out;
+    for (const QVariantList &row : m_rows) {
+        if (out.isEmpty() || row.value(column).toString() != out.last().m_rows.last().value(column).toString()) {
+            ReportData section = *this;
+            section.m_rows.clear();
+            section.m_sectionColumn.clear();
+            out.append(std::move(section));
+        }
+        out.last().m_rows.append(row);
+    }
+    return out;
+}
+
 void ReportData::setParameter(const QString &name, double value)
 {
     m_parameters.insert(name.trimmed().toUpper(), value);

@@ -82,6 +82,14 @@ public:
     // A header field: the value in the first row.
     QVariant header(const QString &name) const { return value(0, name); }
 
+    // Rows fall into sections by the value of this column (the statement's customers), the rows
+    // of a section next to each other: each section prints as a report of its own, on pages of
+    // its own under its own heading, with its own totals.
+    void setSectionColumn(const QString &name) { m_sectionColumn = name; }
+    // The sections in order, each with the columns and parameters; all rows as one when no
+    // section column is set or it holds no rows.
+    QList<ReportData> sections() const;
+
     void setParameter(const QString &name, double value);
     bool hasParameter(const QString &name) const;
     double parameter(const QString &name) const;
@@ -107,4 +115,5 @@ private:
     QVariantList m_constants;  // a streamed source's rows come after these
     std::shared_ptr<Stream> m_stream;
     QHash<QString, double> m_parameters;  // upper-cased name
+    QString m_sectionColumn;
 };

@@ -1,4 +1,5 @@
 #include "customerstatement.h"
+#include "salessummary.h"
 
 #include "billmgmt/billsearch.h"
 #include "core/database.h"
@@ -49,9 +50,24 @@ Shown shownAs(const QString &field)
     return shown.value(field.toUpper(), Shown::Text);
 }
 
-// The footer's sums; a return's lines count against them.
+// The footer's sums. A return's lines hold them negative, on screen, on paper and in the
+// exports alike, so the footer is what a reader adds up.
 const char *const kSummed[] = {"fqty", "famount", "fweight", "FTDQty1", "FTDQty2", "FTDQty3", "FTDQty4",
                                "FJIANQTY", "FZhekouAmount", "FAmountBefore"};
+
+bool isSummed(const QString &field)
+{
+    for (const char *f : kSummed)
+        if (field.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A stored value as the statement shows it: a return's summed values turned negative.
+QVariant withSign(const QVariant &value, bool negative)
+{
+    return negative && !value.isNull() ? QVariant(-value.toDouble()) : value;
+}
 
 StatementKind kindOf(const QVariant &ftype)
 {
@@ -96,7 +112,7 @@ QString CustomerStatement::statement(const StatementRequest &request, const QStr
 {
     values << request.from << request.to;
     return QStringLiteral("select ") + columns.join(QLatin1Char(','))
-        + QStringLiteral(" from cqsalebill where FBillStatus<>'已作废' and FDate>=? and FDate<=?")
+        + QStringLiteral(" from cqsalebill where ") + CountedLineCondition() + QStringLiteral(" and FDate>=? and FDate<=?")
         + BillKeywordCondition(m_db, request.words.trimmed(), BillSearch::keywordColumns(BillListView::Lines), values)
         + QStringLiteral(" order by fcs, ftype, FDate, FBillNo, FEntryID");
 }
@@ -164,12 +180,13 @@ QStringList CustomerStatement::eachLine(const StatementRequest &request, const Q
         int field;
         int column;
         Shown shown;
+        bool summed = false;
     };
     QList<Target> targets;
     for (int i = 0; i < record.count(); ++i) {
         const int column = layout.columnOf(record.fieldName(i));
         if (column >= 0) {
-            targets.append({i, column, shownAs(record.fieldName(i))});
+            targets.append({i, column, shownAs(record.fieldName(i)), isSummed(record.fieldName(i))});
             if (shownAs(record.fieldName(i)) != Shown::Text && shownAs(record.fieldName(i)) != Shown::TextNonZero)
                 numericColumns.insert(column);
         }
@@ -196,6 +213,7 @@ QStringList CustomerStatement::eachLine(const StatementRequest &request, const Q
     QList<QPair<int, QString>> cells;
     while (q.next()) {
         const StatementKind kind = kindOf(q.value(typeField));
+        const bool isReturn = kind == StatementKind::Return;
         cells.clear();
         for (const Target &t : targets) {
             QString cell;
@@ -204,14 +222,13 @@ QStringList CustomerStatement::eachLine(const StatementRequest &request, const Q
             else if (t.field == -2)
                 cell = modelAndSpec(q, modelField, specField);
             else
-                cell = format(t.shown, q.value(t.field));
+                cell = format(t.shown, withSign(q.value(t.field), isReturn && t.summed));
             if (!cell.isEmpty())
                 cells.append({t.column, cell});
         }
         line(cells, kind);
-        const double sign = kind == StatementKind::Return ? -1 : 1;
         for (int i = 0; i < summed.size(); ++i)
-            sums[i] += sign * q.value(summed[i].first).toDouble();
+            sums[i] += withSign(q.value(summed[i].first), isReturn).toDouble();
     }
 
     QStringList footer(layout.columnCount(), QString());
@@ -235,23 +252,29 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
     const int specField = read.indexOf(QStringLiteral("fguige"));
     const int qtyField = read.indexOf(QStringLiteral("FQty"));
     const int amountField = read.indexOf(QStringLiteral("famount"));
+    QList<bool> summed;
+    for (const QString &c : read)
+        summed.append(isSummed(c));
     const QVariantList period = {DateText(request.from), DateText(request.to), m_db.currentUser().name};
     // The rows are read as the printout needs them, never held all at once: a year's
     // statement has hundreds of thousands of lines.
     auto make = [=](const QSqlQuery &q, QVariantList &row) {
+        const StatementKind kind = kindOf(q.value(typeField));
+        const bool isReturn = kind == StatementKind::Return;
         row.reserve(period.size() + read.size() + 4);
         row += period;
         for (int i = 0; i < read.size(); ++i) {
             if (i == qtyField)
                 row.append(modelAndSpec(q, modelField, specField));
-            const QVariant v = q.value(i);
+            const QVariant v = withSign(q.value(i), isReturn && summed[i]);
             row.append(v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? QVariant(text(v)) : v);
         }
-        const StatementKind kind = kindOf(q.value(typeField));
-        const double sign = kind == StatementKind::Return ? -1 : 1;
-        row << kindText(kind) << sign * q.value(qtyField).toDouble() << sign * q.value(amountField).toDouble();
+        // FNetQty and FNetAmount hold the same as FQty and famount, for templates that bind them.
+        row << kindText(kind) << withSign(q.value(qtyField), isReturn).toDouble() << withSign(q.value(amountField), isReturn).toDouble();
     };
-    return ReportData::streamed(std::make_shared<QueryRowSource>(m_db, sql, values, printColumns(), make));
+    ReportData rows = ReportData::streamed(std::make_shared<QueryRowSource>(m_db, sql, values, printColumns(), make));
+    rows.setSectionColumn(QStringLiteral("fcs"));
+    return rows;
 }
 
 QStringList CustomerStatement::customerNames()

@@ -23,8 +23,9 @@ struct StatementRequest
 // What a statement line is: the row colour follows it, and a return counts against the sums.
 enum class StatementKind { Delivery, Return, Other };
 
-// The statement as the grid shows it: cells in the number patterns (zero cells empty), the
-// kind per row, and the footer with returns subtracted.
+// The statement as the grid shows it: cells in the number patterns (zero cells empty), a
+// return's quantities and amounts negative, the kind per row, and the footer summing the
+// cells as shown.
 struct StatementResult
 {
     GridTable table;
@@ -36,8 +37,8 @@ struct StatementResult
 
 // The customer statement: every line of the period's delivery and return notes that are not
 // void, by customer, deliveries before returns, then by date, bill number and line. Voided
-// bills are left out; every user's bills are in. Values are bound, search words match
-// literally.
+// bills are left out (CountedLineCondition); every user's bills are in. Values are bound,
+// search words match literally.
 class CustomerStatement
 {
 public:
@@ -51,10 +52,12 @@ public:
     QStringList eachLine(const StatementRequest &request, const QList<TCols> &columns, QSet<int> &numericColumns,
                          const std::function<void(const QList<QPair<int, QString>> &cells, StatementKind kind)> &line);
     // The same lines for a template (function 1001): FBegDate, FEndDate, FUserName, the line
-    // columns with FXinghaoguige and fsalesyle, and FNetQty/FNetAmount, the quantity and
-    // amount with a return's sign. Print parameters and company fields are the printer's.
-    // The rows are read from the database as they are printed (twice: laid out, then painted),
-    // so the database must stay open while the data is used.
+    // columns with FXinghaoguige and fsalesyle, a return's quantities and amounts negative as
+    // on screen, and FNetQty/FNetAmount (the same quantity and amount, for templates that bind
+    // them). Each customer's lines print as a section of their own (ReportData::sectionColumn).
+    // Print parameters and company fields are the printer's. The rows are read from the
+    // database as they are printed (twice: laid out, then painted), so the database must stay
+    // open while the data is used.
     ReportData printRows(const StatementRequest &request);
 
     // The fields of printRows(), for the designer's field list.

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -52,7 +53,20 @@ TfrmRptSaleSummary::TfrmRptSaleSummary(Session &session, SalesReport report, QWi
         advgrid->setItemDelegate(buttons);
         connect(buttons, &GridCellDelegate::buttonClicked, this, [this](int row, int) { run([this, row] { drillDown(row); }); });
     }
-    m_model->setSortable(report != SalesReport::Profit);
+    // A click on a column header sorts every summary but the profit table.
+    const bool sortable = report != SalesReport::Profit;
+    m_model->setSortable(sortable);
+    advgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    advgrid->setSortingEnabled(sortable);
+    connect(m_model, &TextGridModel::rowsReordered, this, [this](const QList<int> &order) {
+        QList<double> amounts, profits;
+        for (int from : order) {
+            amounts.append(m_result.amounts.value(from));
+            profits.append(m_result.profits.value(from));
+        }
+        m_result.amounts = std::move(amounts);
+        m_result.profits = std::move(profits);
+    });
 }
 
 void TfrmRptSaleSummary::opening()
@@ -68,6 +82,8 @@ void TfrmRptSaleSummary::search()
     button->setEnabled(false);
     const auto enable = qScopeGuard([button] { button->setEnabled(true); });
     showResult(SalesSummary(m_session.db, m_session.params).summary(m_report, {dtpfrom->date(), dtpto->date(), keyText(), guigeText()}));
+    // A new result comes in the summary's own order.
+    advgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_model->setButtonColumn(m_result.buttonColumn, m_result.buttonColumn >= 0);
     m_chart->setBars(TopSales(m_report, m_result),
                      m_report == SalesReport::Profit ? QStringLiteral("利润前15名") : QStringLiteral("销售金额前15名"));
@@ -79,7 +95,10 @@ void TfrmRptSaleSummary::drillDown(int row)
     const QStringList key = SalesSummary::rowKey(m_report, m_result, row);
     if (key.join(QString()).isEmpty())
         return;
-    auto *detail = TfrmRptSaleDetail::create(m_session, m_report, key.value(0), key.value(1), dtpfrom->date(), dtpto->date(), this);
+    // The detail lives on its own: closing the summary leaves it open. It belongs to the main
+    // window, which frees it at the latest when the program ends.
+    QWidget *host = window() != this ? window() : nullptr;
+    auto *detail = TfrmRptSaleDetail::create(m_session, m_report, key.value(0), key.value(1), dtpfrom->date(), dtpto->date(), host);
     if (!detail)
         return;
     detail->show();

@@ -33,8 +33,10 @@ const QList<SalesReportInfo> &infos()
 // A return note's lines hold positive numbers like a delivery's; the sign comes from its type.
 const QString kSign = QStringLiteral("(case when ftype=2 then -1 else 1 end)");
 
-// Text that is missing counts as empty, so that no line falls out of a group or a filter.
-QString text(const QString &field) { return QStringLiteral("coalesce(") + field + QStringLiteral(",'')"); }
+// A key as the summary groups it: trimmed, as the drill-down reads it, and missing text as
+// empty, so that no line falls out of a group or a filter and a detail lists exactly the lines
+// of its summary row.
+QString text(const QString &field) { return QStringLiteral("coalesce(trim(") + field + QStringLiteral("),'')"); }
 
 double number(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -85,10 +87,16 @@ QList<SalesReport> AllSalesReports()
 
 SalesSummary::SalesSummary(Database &db, const SystemParameters &params) : m_db(db), m_params(params) {}
 
-QString SalesSummary::periodCondition(QVariantList &values) const
+QString CountedLineCondition()
 {
-    values.append(QStringLiteral("已作废"));
-    return QStringLiteral(" where (FBillStatus is null or FBillStatus<>?) and FDate>=? and FDate<=?");
+    // A line without a status (older data) is not void; a status is compared as the editor
+    // reads it, trimmed.
+    return QStringLiteral("coalesce(trim(FBillStatus),'')<>'已作废'");
+}
+
+QString SalesSummary::periodCondition() const
+{
+    return QStringLiteral(" where ") + CountedLineCondition() + QStringLiteral(" and FDate>=? and FDate<=?");
 }
 
 SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryRequest &request)
@@ -129,7 +137,7 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
     const QString groups = select.join(QLatin1Char(','));
     QVariantList values;
     QString sql = QStringLiteral("select ") + groups + QStringLiteral(",sum(") + kSign + QStringLiteral("*fqty),sum(") + kSign
-        + QStringLiteral("*famount),sum(") + kSign + QLatin1Char('*') + LineProfitSql() + QStringLiteral(") from cqsalebill") + periodCondition(values);
+        + QStringLiteral("*famount),sum(") + kSign + QLatin1Char('*') + LineProfitSql() + QStringLiteral(") from cqsalebill") + periodCondition();
     values << request.from << request.to;
     const QString like = QLatin1Char(' ') + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     auto filterOn = [&](const QString &field, const QString &typed) {
@@ -161,9 +169,12 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
         sums[0] += qty;
         sums[1] += amt;
         sums[2] += profit;
-        cells << quantity.format(qty) << amount.format(amt);
-        // The profit table leaves a zero profit empty, so that the products that earn nothing stand out.
-        cells << (profitTable && profit == 0 ? QString() : amount.format(profit));
+        // The profit table leaves its zero cells empty, so that what sold nothing or earned
+        // nothing stands out; the other summaries show a zero like any number.
+        auto shown = [profitTable](const NumberPattern &pattern, double value) {
+            return profitTable && value == 0 ? QString() : pattern.format(value);
+        };
+        cells << shown(quantity, qty) << shown(amount, amt) << shown(amount, profit);
         if (!profitTable)
             cells.append(QStringLiteral("点击查看"));
         result.table.appendRow(cells);
@@ -218,13 +229,13 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
             select.append(QString::fromLatin1(c.field));
     QVariantList values;
     QString sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QLatin1Char(',') + LineProfitSql() + QStringLiteral(",ftype from cqsalebill")
-        + periodCondition(values);
+        + periodCondition();
     values << request.from << request.to;
     if (byProduct) {
         sql += QStringLiteral(" and ") + text(QStringLiteral("fxinghao")) + QStringLiteral("=? and ") + text(QStringLiteral("fguige")) + QStringLiteral("=?");
         values << key << guige;
     } else {
-        sql += QStringLiteral(" and ") + info.keyField + QStringLiteral("=?");
+        sql += QStringLiteral(" and ") + text(info.keyField) + QStringLiteral("=?");
         values << key;
     }
     sql += QStringLiteral(" order by FDate,FInterID,FEntryID");
@@ -277,8 +288,9 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
 QStringList SalesSummary::filterValues(const QString &field)
 {
     // The field is one of the report keys, never typed by the user.
-    return SelectTexts(m_db, QStringLiteral("select distinct ") + field + QStringLiteral(" from cqsalebill where ") + field
-                                 + QStringLiteral("<>'' order by ") + field);
+    const QString key = text(field);
+    return SelectTexts(m_db, QStringLiteral("select distinct ") + key + QStringLiteral(" from cqsalebill where ") + key
+                                 + QStringLiteral("<>'' order by ") + key);
 }
 
 QStringList SalesSummary::guigesOf(const QString &name)

@@ -64,9 +64,13 @@ struct SalesDetailRequest
     QString guige;  // products only: the exact guige
 };
 
+// The lines every report counts (the summaries, their details and the statement): those not
+// voided, a line without a status included.
+QString CountedLineCondition();
+
 // The sales summaries and their details over cqsalebill. Voided bills are left out; a return
-// note (ftype 2) counts with the opposite sign in every quantity, amount and profit. A missing
-// key value counts as empty text; a filter matches its text literally anywhere in the key, and
+// note (ftype 2) counts with the opposite sign in every quantity, amount and profit. A key is
+// compared trimmed, a missing one as empty text; a filter matches its text literally anywhere in the key, and
 // an empty filter applies no condition. Profit is LineProfit's: a line without a cost price adds
 // nothing to it.
 class SalesSummary
@@ -88,7 +92,7 @@ public:
     static QStringList rowKey(SalesReport report, const SalesReportTable &table, int row);
 
 private:
-    QString periodCondition(QVariantList &values) const;
+    QString periodCondition() const;
 
     Database &m_db;
     const SystemParameters &m_params;

@@ -69,8 +69,11 @@ TEST_P(OperationLogSearchTest, ThePeriodRunsOnAnIndex)
 {
     if (db().dialect().isPostgres())
         GTEST_SKIP() << "the plan is checked on SQLite";
-    QSqlQuery q = db().exec("explain query plan select FItemID from piOperation where FTime >= ? and FTime < ? order by FTime desc, FItemID desc",
-                            {"2026-12-01", "2027-01-01"});
+    // The plan of the statement the search itself runs, for a period alone.
+    QString statement;
+    OperationLogSearch(db()).search({QDate(2026, 12, 1), QDate(2026, 12, 31), {}, {}}, &statement);
+    ASSERT_FALSE(statement.isEmpty());
+    QSqlQuery q = db().exec("explain query plan " + statement, {"2026-12-01", "2027-01-01"});
     QString plan;
     while (q.next())
         plan += q.value(3).toString() + "\n";

@@ -61,8 +61,17 @@ TEST_P(PermissionGrantsTest, ARootShowsTheItemsOfAllItsChildren)
     EXPECT_TRUE(modules.contains(1003));
     EXPECT_TRUE(grants().modulesOfNode(1000, 1) == QList<int>{1000});
     const QList<PermissionItem> items = grants().items(2, modules);
-    EXPECT_GT(items.size(), 8);
+    // 基础资料's four modules, each with its four items, in module and item order.
+    QList<int> ids;
+    for (const PermissionItem &item : items)
+        ids.append(item.number);
+    QList<int> expected;
+    for (int module : {1000, 1003, 1005, 1009})
+        for (int item : {10, 11, 12, 13})
+            expected.append(module * 100 + item);
+    EXPECT_EQ(ids, expected);
     EXPECT_EQ(items.first().moduleId, 1000);
+    EXPECT_EQ(items.last().moduleId, 1009);
 }
 
 TEST_P(PermissionGrantsTest, CopyingReplacesTheTargetsGrants)

@@ -58,7 +58,13 @@ TEST_P(OperationLogWindowTest, FindsByPeriodUserAndWordsAndExports)
     window->findChild<QDateEdit *>("dtpto")->setDate(QDate(2026, 12, 3));
     window->findChild<QToolButton *>("sbsearch")->click();
     EXPECT_EQ(column("FTime"), QStringList({"2026-12-03 10:00:00", "2026-12-02 09:00:00", "2026-12-01 08:00:00"}));
-    EXPECT_TRUE(window->findChildren<QLabel *>().size() > 0);
+    auto captionShown = [this](const QString &text) {
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(captionShown("   操作日志（共 3 条）"));
 
     window->findChild<QComboBox *>("cbuser")->setCurrentText("系统管理员");
     window->findChild<QLineEdit *>("edsearchcontent")->setText("送货");
@@ -66,10 +72,7 @@ TEST_P(OperationLogWindowTest, FindsByPeriodUserAndWordsAndExports)
     EXPECT_EQ(column("FMemo"), QStringList({"XS-003"}));
     window->resize(1000, 500);
     SaveShot(window.get(), "operationlog");
-    bool counted = false;
-    for (QLabel *label : window->findChildren<QLabel *>())
-        counted = counted || label->text() == "   操作日志（共 1 条）";
-    EXPECT_TRUE(counted);
+    EXPECT_TRUE(captionShown("   操作日志（共 1 条）"));
 
     window->findChild<QDateEdit *>("dtpto")->setDate(QDate(2026, 11, 1));
     window->findChild<QToolButton *>("sbsearch")->click();

@@ -76,7 +76,12 @@ TEST_P(SysSettingTest, ShowsTheStoredValues)
     EXPECT_EQ(child<QComboBox>("cbBILLNOSTYLE")->itemText(9), "10、客户编码+“-”+按年月+流水编号(如:JS-201304001)");
     EXPECT_EQ(child<QComboBox>("edPRINTERNAME")->itemText(0), "");
     EXPECT_EQ(child<QComboBox>("cbONLYMODULE")->itemText(0), "");
-    EXPECT_GT(child<TextGridView>("billgrid")->gridModel()->rowCount(), 0);
+    // The bill types that are not hidden, with their captions and number prefixes.
+    const GridTable *types = child<TextGridView>("billgrid")->gridModel()->table();
+    QStringList shownTypes;
+    for (int r = 0; r < types->rowCount(); ++r)
+        shownTypes.append(types->cell(r, "FName") + '|' + types->cell(r, "FCaptionName") + '|' + types->cell(r, "FPrefix"));
+    EXPECT_EQ(shownTypes, QStringList({"销售送货单|销售(送货)单|XS", "对账单|对账单|DZ"}));
     EXPECT_FALSE(child<QWidget>("PPRINTEDIT")->isVisibleTo(dialog.get()));
     for (int i = 0; i < 5; ++i) {
         child<QTabWidget>("pages")->setCurrentIndex(i);

@@ -21,6 +21,8 @@
 #include "ui/msg.h"
 
 #include <QAction>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QMenu>
@@ -259,7 +261,11 @@ TEST_F(MainWindowTest, HomePanelReturnsAfterTheLastChildWindowCloses)
     QTest::mouseClick(button("btnB1"), Qt::LeftButton);
     ASSERT_TRUE(homePanel()->isHidden());
     action("NCLOSEWINDOWS")->trigger();  // F12 closes the current one
-    QTest::qWait(700);                   // two timer rounds: one window is still open
+    // Two rounds of the timer that brings the home panel back: one window is still open.
+    auto *timer = window->findChild<QTimer *>("AutoShowTimer");
+    ASSERT_TRUE(timer);
+    QSignalSpy rounds(timer, &QTimer::timeout);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rounds.size() >= 2; }, 5000));
     EXPECT_TRUE(homePanel()->isHidden());
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
     window->mdiArea()->subWindowList().first()->widget()->close();  // the window closes itself

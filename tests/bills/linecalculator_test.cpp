@@ -1,5 +1,7 @@
 #include "bills/linecalculator.h"
 #include "billfixture.h"
+#include "bills/quickentryfill.h"
+#include "core/databaseerror.h"
 
 class LineCalculatorTest : public BillFixture
 {
@@ -287,4 +289,98 @@ TEST_P(LineCalculatorTest, AddedProductLinesFollowTheLastProduct)
     EXPECT_EQ(calc.AddProductLine(bill, 5), BillDocument::MaxLines - 1);
     EXPECT_EQ(calc.AddProductLine(bill, 5), -1);
     EXPECT_EQ(bill.rowCount(), BillDocument::MaxLines);
+}
+
+// A product code typed into a line, a scanned or picked product and a quick-entry item take a
+// product the same way: the same cells, the cost price as stored.
+TEST_P(LineCalculatorTest, EveryWayOfTakingAProductFillsTheSameCells)
+{
+    params.setValue("自动填充单据单价", "1");
+    params.setValue("销售送货单价使用客户折扣率", "0");
+    params.setValue("默认税率", "13");
+    addProduct(1, "开关", "单控", {{"FBianma", "K1"}, {"FName", "墙壁开关"}, {"FUnit", "只"}, {"FUnit2", "盒"}, {"FCBPrice", 12.5},
+                                   {"FLinkProperty1", "白"}, {"FLinkProperty5", "86型"}, {"FXINGHAOPYM", "KG"}});
+    addProduct(2, "插座", "五孔", {{"FBianma", "K2"}, {"FCBPrice", QVariant(QMetaType::fromType<double>())}});
+    addProduct(3, "灯泡", "LED", {{"FBianma", "K3"}, {"FCBPrice", 0.1 + 0.2}});
+    const QStringList fields = {"FBIANMA", "FNAME", "FXINGHAO", "FGUIGE", "FUNIT", "FUNIT2", "FLINKPROPERTY1", "FLINKPROPERTY5",
+                                "FXINGHAOPYM", "FSHUILV", "FGRCB"};
+    const struct
+    {
+        int id;
+        const char *code;
+        QStringList cells;  // in the order of fields
+    } products[] = {
+        {1, "K1", {"K1", "墙壁开关", "开关", "单控", "只", "盒", "白", "86型", "KG", "13", "12.5"}},
+        {2, "K2", {"K2", "", "插座", "五孔", "", "", "", "", "", "13", ""}},
+        {3, "K3", {"K3", "", "灯泡", "LED", "", "", "", "", "", "13", "0.30000000000000004"}},
+    };
+    auto cellsOf = [&](const BillDocument &b) {
+        QStringList out;
+        for (const QString &f : fields)
+            out.append(b.cell(0, f));
+        return out;
+    };
+    for (const auto &p : products) {
+        SCOPED_TRACE(p.code);
+        const BillDocument blank = bill;
+        bill = blank;
+        type(0, "FBIANMA", p.code);
+        EXPECT_EQ(cellsOf(bill), p.cells) << "code";
+        bill = blank;
+        EXPECT_EQ(LineCalculator(db(), params).AddProductLine(bill, p.id), 0);
+        EXPECT_EQ(cellsOf(bill), p.cells) << "added";
+        bill = blank;
+        ASSERT_TRUE(QuickEntryFill(db(), params).fillRow(bill, 0, {QString::number(p.id), "", "", "", "", ""}));
+        EXPECT_EQ(cellsOf(bill), p.cells) << "quick entry";
+        // The name and guige fill reads the cost the same way.
+        bill = blank;
+        type(0, "FXINGHAO", p.cells[2]);
+        type(0, "FGUIGE", p.cells[3]);
+        EXPECT_EQ(bill.cell(0, "FGRCB"), p.cells.last()) << "name and guige";
+        bill = blank;
+    }
+}
+
+// A read that fails half way (here the price look-up after the product was read) leaves the
+// line as it was and says so, on every path.
+TEST_P(LineCalculatorTest, AFailedReadLeavesTheLineAsItWasAndSaysSo)
+{
+    params.setValue("自动填充单据单价", "1");
+    params.setValue("销售送货单价使用客户折扣率", "0");
+    params.setValue("填充单据单价来源于", "最近该产品售价");
+    addProduct(1, "开关", "单控", {{"FBianma", "K1"}, {"FUnit", "只"}, {"FCBPrice", 3}});
+    bill.setCell(0, "FXINGHAO", "旧产品");
+    bill.setCell(0, "FQTY", "2");
+    bill.setCell(0, "FPRICE", "4");
+    db().exec("alter table cqsalebill rename to cqsalebill_gone");
+    const BillDocument before = bill;
+    auto rows = [](const BillDocument &b) {
+        QList<QStringList> out;
+        for (int r = 0; r < b.rowCount(); ++r)
+            out.append(b.rowCells(r));
+        return out;
+    };
+
+    const CellOutcome code = type(0, "FBIANMA", "K1");
+    EXPECT_FALSE(code.error.isEmpty());
+    EXPECT_FALSE(code.totalsChanged);
+    EXPECT_EQ(code.value, "K1");
+    BillDocument expected = before;
+    expected.setCell(0, "FBIANMA", "K1");  // the text typed stays
+    EXPECT_EQ(rows(bill), rows(expected));
+
+    bill = before;
+    bill.setCell(0, "FXINGHAO", "");  // row 0 is where the product goes
+    const BillDocument empty = bill;
+    EXPECT_THROW(LineCalculator(db(), params).AddProductLine(bill, 1), DatabaseError);
+    EXPECT_EQ(rows(bill), rows(empty));
+    bill.setCell(1, "FXINGHAO", "x");
+    bill.setCell(2, "FXINGHAO", "y");
+    const BillDocument full = bill;
+    EXPECT_THROW(LineCalculator(db(), params).AddProductLine(bill, 1), DatabaseError);
+    EXPECT_EQ(rows(bill), rows(full));  // no row appended either
+
+    bill = before;
+    EXPECT_THROW(QuickEntryFill(db(), params).fillRow(bill, 0, {"1", "", "", "", "", ""}), DatabaseError);
+    EXPECT_EQ(rows(bill), rows(before));
 }

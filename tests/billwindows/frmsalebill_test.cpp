@@ -595,3 +595,32 @@ TEST_P(SaleBillWindowTest, TheGridIsExportedToAWorkbook)
     EXPECT_EQ(after.readAll(), before);
     EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"导出"})), "2");  // logged all the same
 }
+
+// A product that cannot be read (the database fails) adds nothing, fills nothing and says why.
+TEST_P(SaleBillWindowTest, AFailedProductReadChangesNoLineAndSaysSo)
+{
+    open();
+    Msg::takeShown();
+    const int rows = lines()->rowCount();
+    db().exec("alter table cqproduct rename to cqproduct_gone");
+    QCoreApplication::postEvent(window.get(), new BillAddProductEvent(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines()->rowCount(), rows);
+    EXPECT_EQ(cell(0, "FXINGHAO"), "");
+    QList<Msg::Shown> shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Error);
+    EXPECT_TRUE(shown[0].text.startsWith("读取产品资料失败，没有添加产品。")) << shown[0].text.toStdString();
+
+    goTo(0, "FBIANMA");
+    type("P001");
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, "FBIANMA"), "P001");  // the text typed stays, nothing else is filled
+    EXPECT_EQ(cell(0, "FXINGHAO"), "");
+    EXPECT_EQ(cell(0, "FUNIT"), "");
+    shown = Msg::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, Msg::Error);
+    EXPECT_TRUE(shown[0].text.startsWith("读取产品资料失败，本行没有改动。")) << shown[0].text.toStdString();
+}

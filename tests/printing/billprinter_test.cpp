@@ -415,3 +415,36 @@ TEST_P(BillPrinterTest, StatementPrintsTheCallersRowsWithCompanyFieldsAndParamet
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
     EXPECT_EQ(printFields(1).value(0).section('|', 0, 0), "未打印");
 }
+
+// A delivery of 15.00 and a return of 3.00 print as 12.00 under the customer's own heading; the
+// next customer starts a page of its own with its own totals.
+TEST_P(BillPrinterTest, StatementPrintsReturnsNegativeAndEachCustomerOnItsOwnPages)
+{
+    addBill("甲公司", {{"螺丝", "M6", "个", "10", "1.5"}});
+    addBill("乙公司", {{"垫片", "", "个", "5", "1"}});
+    const QString back = addBill("甲公司", {{"螺丝", "M6", "个", "2", "1.5"}});
+    db().exec("update cqsalebill set ftype=2 where FInterID=?", {back.toLongLong()});
+    const ReportData rows = CustomerStatement(db(), params).printRows({{2026, 12, 1}, {2026, 12, 31}, {}});
+
+    const QString pdf = pdfPath("statement.pdf");
+    PdfPrintTarget target(pdf);
+    const PrintOutcome outcome = BillPrinter(db(), params, folder().appFolder()).PrintReport("对账单(A4)", rows, target);
+    ASSERT_TRUE(outcome.done) << outcome.message.toStdString();
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(outcome.pages, 2);
+    const struct
+    {
+        QStringList shown;
+        QString other;
+    } expected[] = {
+        {{"客户名称：乙公司", "垫片", "¥5.00", "伍元整", "第1页/共1页"}, "甲公司"},
+        {{"客户名称：甲公司", "退货", "-3.00", "15.00", "¥12.00", "壹拾贰元整", "第1页/共1页"}, "乙公司"},
+    };
+    for (int p = 0; p < 2; ++p) {
+        const QString page = Squeezed(pages[p]);
+        for (const QString &text : expected[p].shown)
+            EXPECT_TRUE(page.contains(text)) << text.toStdString() << " on page " << p + 1 << ":\n" << pages[p].toStdString();
+        EXPECT_FALSE(page.contains(expected[p].other)) << pages[p].toStdString();
+    }
+}

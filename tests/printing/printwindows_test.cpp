@@ -527,8 +527,8 @@ TEST_P(PrintWindowTest, TheDesignerEditsPropertiesColumnsAndPalette)
 
     // The live preview shows the bill.
     child<QTabWidget>(&designer, "pgpanels")->setCurrentIndex(3);
-    QTest::qWait(50);
-    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().contains("XS0000001"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(&designer, "lpreviewnote")->text().contains("XS0000001"); }, 5000))
+        << child<QLabel>(&designer, "lpreviewnote")->text().toStdString();
 
     ASSERT_TRUE(designer.btnSaveClick());
     EXPECT_FALSE(designer.windowTitle().endsWith("*"));
@@ -748,8 +748,7 @@ TEST_P(PrintWindowTest, TheDesignerSetsPropertiesOfSeveralControlsAndPreviewsAny
     bill->setText("XS0000002");
     Q_EMIT bill->editingFinished();
     child<QComboBox>(&designer, "cbpreviewprice")->setCurrentIndex(1);
-    QTest::qWait(50);
-    EXPECT_TRUE(child<QLabel>(&designer, "lpreviewnote")->text().startsWith("单据 XS0000002（不打印单价）"))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(&designer, "lpreviewnote")->text().startsWith("单据 XS0000002（不打印单价）"); }, 5000))
         << child<QLabel>(&designer, "lpreviewnote")->text().toStdString();
 
     // Saved and read again, every property as set, and written back to the same bytes.
@@ -873,8 +872,8 @@ TEST_P(PrintWindowTest, TheSeededOverlayTemplateShowsTheBillOnItsDrawnForm)
     designer->resize(1680, 900);
     child<QComboBox>(designer.get(), "cbzoom")->setCurrentText("100%");
     child<QTabWidget>(designer.get(), "pgpanels")->setCurrentIndex(3);
-    QTest::qWait(80);
-    EXPECT_TRUE(child<QLabel>(designer.get(), "lpreviewnote")->text().contains("XS0000001"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(designer.get(), "lpreviewnote")->text().contains("XS0000001"); }, 5000))
+        << child<QLabel>(designer.get(), "lpreviewnote")->text().toStdString();
     // The form under the canvas is drawn in red: the grid starts at 8 + 31 = 39 mm, its fourth
     // line (below the title and three rows of 6 mm) at 63 mm, where the canvas draws nothing.
     auto *canvas = designer->findChild<TReportDesignCanvas *>();

@@ -180,6 +180,43 @@ TEST_F(ReportRendererTest, StreamedRowsPrintAsHeldRowsInTwoReadings)
     }
 }
 
+// Streamed rows fall into the same sections as held ones; reading the sections in order costs
+// one reading for where they start and one for their rows, and going back to an earlier section
+// starts the source again.
+TEST_F(ReportRendererTest, StreamedSectionsHoldTheRowsOfHeldSections)
+{
+    ReportData held(QStringList{"fcs", "FQty"});
+    const QList<QPair<QString, int>> runs = {{"甲", 3}, {"乙", 1}, {"丙", 4}, {"甲", 2}};
+    int n = 0;
+    for (const auto &run : runs)
+        for (int i = 0; i < run.second; ++i)
+            held.addRow({run.first, ++n});
+    held.setSectionColumn("fcs");
+    auto source = std::make_shared<CountedRows>(held);
+    ReportData streamed = ReportData::streamed(source);
+    streamed.setSectionColumn("fcs");
+
+    const QList<ReportData> a = held.sections();
+    const QList<ReportData> b = streamed.sections();
+    ASSERT_EQ(a.size(), runs.size());
+    ASSERT_EQ(b.size(), runs.size());
+    auto rowsOf = [](const ReportData &d) {
+        QStringList out;
+        for (int r = 0; d.hasRow(r); ++r)
+            out.append(d.value(r, "fcs").toString() + d.value(r, "FQty").toString());
+        return out;
+    };
+    for (int i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(b[i].rowCount(), runs[i].second) << i;
+        EXPECT_EQ(rowsOf(b[i]), rowsOf(a[i])) << i;
+        EXPECT_EQ(b[i].header("fcs").toString(), runs[i].first) << i;
+    }
+    EXPECT_LE(source->read, 3 * n);
+    // Back to the first section, then on to the third: the rows are still the right ones.
+    EXPECT_EQ(rowsOf(b[0]), QStringList({"甲1", "甲2", "甲3"}));
+    EXPECT_EQ(rowsOf(b[2]), QStringList({"丙5", "丙6", "丙7", "丙8"}));
+}
+
 TEST_F(ReportRendererTest, WrappedCellsMakeTallerRows)
 {
     const ReportTemplate a4 = seeded("delivery-a4.json");

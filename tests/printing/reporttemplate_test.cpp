@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
@@ -71,6 +72,57 @@ ReportTemplate everyKind()
     return t;
 }
 
+// What the writer leaves out because the reader takes it as the default.
+bool isDefault(const QString &key, const QJsonValue &v)
+{
+    static const QHash<QString, QJsonValue> defaults = {
+        {"align", "left"}, {"valign", "middle"}, {"wrap", false}, {"skipEmpty", false}, {"blankZero", false}, {"sum", false},
+        {"designOnly", false}, {"lineWidth", 0.2}, {"color", "#000000"}, {"scope", "report"}, {"bold", false},
+        {"italic", false}, {"underline", false}, {"symbology", "code128"}, {"x", 0}, {"linesPerPage", 0},
+        {"pageSubtotal", false}, {"grandTotal", true}, {"autoHeight", true},
+    };
+    return defaults.contains(key) && defaults.value(key) == v;
+}
+
+// Where a template written back differs from the file it was read from, property by property
+// ("sections.detail.columns[3].width: 9 → 10").
+void compareJson(const QString &path, const QJsonValue &file, const QJsonValue &written, QStringList &differences)
+{
+    if (file.isObject() && written.isObject()) {
+        const QJsonObject a = file.toObject(), b = written.toObject();
+        QStringList keys = a.keys() + b.keys();
+        keys.removeDuplicates();
+        for (const QString &k : keys) {
+            const QString at = path.isEmpty() ? k : path + '.' + k;
+            if (!a.contains(k)) {
+                if (!isDefault(k, b.value(k)))
+                    differences.append(at + ": added");
+            } else if (k == "color" && a.value(k).isString()) {
+                if (a.value(k).toString().compare(b.value(k).toString(), Qt::CaseInsensitive) != 0)
+                    differences.append(at + ": " + a.value(k).toString() + " → " + b.value(k).toString());
+            } else if (!b.contains(k)) {
+                // A font the same as the one around it is left out; so are the defaults.
+                if (!isDefault(k, a.value(k)) && k != "font")
+                    differences.append(at + ": lost");
+            } else {
+                compareJson(at, a.value(k), b.value(k), differences);
+            }
+        }
+    } else if (file.isArray() && written.isArray()) {
+        const QJsonArray a = file.toArray(), b = written.toArray();
+        if (a.size() != b.size())
+            differences.append(path + QString(": %1 items → %2").arg(a.size()).arg(b.size()));
+        for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+            compareJson(path + QString("[%1]").arg(i), a[i], b[i], differences);
+    } else if (file.isDouble() && written.isDouble()) {
+        if (std::abs(file.toDouble() - written.toDouble()) > 1e-9)
+            differences.append(path + QString(": %1 → %2").arg(file.toDouble()).arg(written.toDouble()));
+    } else if (file != written) {
+        differences.append(path + ": " + QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact) + " → "
+                           + QJsonDocument(QJsonArray{written}).toJson(QJsonDocument::Compact));
+    }
+}
+
 } // namespace
 
 TEST(ReportTemplateTest, JsonRoundTripKeepsEveryProperty)
@@ -99,11 +151,16 @@ TEST(ReportTemplateTest, JsonRoundTripKeepsEveryProperty)
 
 TEST(ReportTemplateTest, SeededTemplatesParseAndRoundTrip)
 {
-    for (const char *file : {"delivery-a4.json", "delivery-241x140.json", "delivery-241x93.json", "statement-a4.json"}) {
+    for (const char *file : {"delivery-a4.json", "delivery-241x140.json", "delivery-241x93.json", "statement-a4.json",
+                             "delivery-241x140-overlay.json", "delivery-241x93-overlay.json"}) {
         QString error;
         const auto t = ReportTemplate::fromJson(SeededTemplate(file), &error);
         ASSERT_TRUE(t) << file << ": " << error.toStdString();
         EXPECT_TRUE(t->hasGrid()) << file;
+        // Written back, every property of the file as it stood.
+        QStringList differences;
+        compareJson({}, QJsonDocument::fromJson(SeededTemplate(file)).object(), QJsonDocument::fromJson(t->toJson()).object(), differences);
+        EXPECT_TRUE(differences.isEmpty()) << file << ":\n" << differences.join('\n').toStdString();
         const auto again = ReportTemplate::fromJson(t->toJson());
         ASSERT_TRUE(again) << file;
         EXPECT_EQ(again->toJson(), t->toJson()) << file;

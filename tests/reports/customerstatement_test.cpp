@@ -58,12 +58,13 @@ TEST_P(CustomerStatementTest, CustomersInOrderDeliveriesBeforeReturnsVoidedLeftO
     EXPECT_EQ(column(r, "fcs"), QStringList({"乙公司", "甲公司", "甲公司", "甲公司", "甲公司"}));
     EXPECT_EQ(column(r, "fsalesyle"), QStringList({"送货", "送货", "送货", "送货", "退货"}));
     EXPECT_EQ(column(r, "FDate"), QStringList({"2026-12-05", "2026-12-01", "2026-12-03", "2026-12-03", "2026-12-02"}));
-    // A zero quantity, price or amount is an empty cell.
-    EXPECT_EQ(column(r, "fqty"), QStringList({"5", "4", "10", "", "2"}));
-    EXPECT_EQ(column(r, "famount"), QStringList({"5.00", "8.00", "15.00", "", "3.00"}));
+    // A zero quantity, price or amount is an empty cell; a return's are negative.
+    EXPECT_EQ(column(r, "fqty"), QStringList({"5", "4", "10", "", "-2"}));
+    EXPECT_EQ(column(r, "famount"), QStringList({"5.00", "8.00", "15.00", "", "-3.00"}));
+    EXPECT_EQ(column(r, "fprice"), QStringList({"1.00", "2.00", "1.50", "", "1.50"}));
     EXPECT_EQ(r.kinds, QList<StatementKind>({StatementKind::Delivery, StatementKind::Delivery, StatementKind::Delivery,
                                              StatementKind::Delivery, StatementKind::Return}));
-    // The return counts against the sums.
+    // The footer is what a reader adds up from the cells.
     EXPECT_EQ(r.footer[r.table.columnOf("fcs")], "合计");
     EXPECT_EQ(r.footer[r.table.columnOf("fqty")], "17.000");
     EXPECT_EQ(r.footer[r.table.columnOf("famount")], "25.000");
@@ -114,9 +115,42 @@ TEST_P(CustomerStatementTest, PrintRowsCarryPeriodUserAndSignedValues)
     EXPECT_EQ(rows.value(0, "FXinghaoguige").toString(), "螺丝/M6");
     EXPECT_EQ(rows.value(0, "fsalesyle").toString(), "送货");
     EXPECT_EQ(rows.value(1, "fsalesyle").toString(), "退货");
-    EXPECT_EQ(rows.value(1, "famount").toDouble(), 3.0);
-    EXPECT_EQ(rows.value(0, "FNetAmount").toDouble(), 15.0);
-    EXPECT_EQ(rows.value(1, "FNetAmount").toDouble(), -3.0);
-    EXPECT_EQ(rows.value(1, "FNetQty").toDouble(), -2.0);
-    EXPECT_EQ(rows.columns(), CustomerStatement::printColumns());
+    // A return prints as it shows: negative in every field a template may sum.
+    const struct
+    {
+        const char *field;
+        double delivery;
+        double back;
+    } values[] = {
+        {"FQty", 10, -2}, {"famount", 15, -3}, {"FAmountBefore", 15, -3}, {"FNetQty", 10, -2}, {"FNetAmount", 15, -3}, {"fprice", 1.5, 1.5},
+    };
+    for (const auto &v : values) {
+        EXPECT_EQ(rows.value(0, v.field).toDouble(), v.delivery) << v.field;
+        EXPECT_EQ(rows.value(1, v.field).toDouble(), v.back) << v.field;
+    }
+    // Each value sits under its own name, FXinghaoguige in front of FQty.
+    EXPECT_EQ(rows.value(0, "FBillNo").toString(), "XS-2");
+    EXPECT_EQ(rows.value(0, "fxinghao").toString(), "螺丝");
+    EXPECT_EQ(rows.value(0, "fguige").toString(), "M6");
+    EXPECT_EQ(rows.value(0, "FUnit").toString(), "个");
+    EXPECT_EQ(rows.columns().indexOf("FXinghaoguige") + 1, rows.columns().indexOf("FQty"));
+    EXPECT_EQ(rows.columns().mid(0, 4), QStringList({"FBegDate", "FEndDate", "FUserName", "FInterID"}));
+    EXPECT_EQ(rows.columns().mid(rows.columns().size() - 3), QStringList({"fsalesyle", "FNetQty", "FNetAmount"}));
+}
+
+// Each customer of a statement prints as a section of its own.
+TEST_P(CustomerStatementTest, PrintRowsFallIntoOneSectionPerCustomer)
+{
+    const ReportData rows = CustomerStatement(db(), params).printRows({{2026, 12, 1}, {2026, 12, 31}, {}});
+    QStringList customers;
+    QList<int> lines;
+    for (const ReportData &section : rows.sections()) {
+        customers.append(section.header("fcs").toString());
+        lines.append(section.rowCount());
+        for (int r = 0; r < section.rowCount(); ++r)
+            EXPECT_EQ(section.value(r, "fcs"), section.header("fcs"));
+        EXPECT_EQ(section.columns(), rows.columns());
+    }
+    EXPECT_EQ(customers, QStringList({"乙公司", "甲公司"}));
+    EXPECT_EQ(lines, QList<int>({1, 4}));
 }

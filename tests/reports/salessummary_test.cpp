@@ -1,4 +1,6 @@
 #include "reports/salessummary.h"
+#include "reports/customerstatement.h"
+#include "core/numberformat.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 #include "testkit/clerkbill.h"
@@ -62,6 +64,20 @@ protected:
         out.insert("=", line(t.footer));
         return out;
     }
+    // One line of January 2027 written as older data or another program left it.
+    void line(int interId, int ftype, const QVariant &status, const QString &customer, const QString &name, double qty, double price,
+              int day = 5)
+    {
+        InsertRow(db(), "cqsalebill", {{"FInterID", interId}, {"FEntryID", 1}, {"ftype", ftype}, {"fbillno", QString("J-%1").arg(interId)},
+                                       {"FDate", QDate(2027, 1, day)}, {"FBillStatus", status}, {"fcs", customer}, {"fxinghao", name},
+                                       {"fguige", "M8"}, {"funit", "个"}, {"fqty", qty}, {"fprice", price}, {"famount", qty * price},
+                                       {"FGRCB", 1}});
+    }
+    SalesReportTable detail(SalesReport report, const QString &key, const QString &guige = {})
+    {
+        return SalesSummary(db(), params).detail(report, {{2027, 1, 1}, {2027, 1, 31}, key, guige});
+    }
+    static QString footer(const SalesReportTable &t, const char *field) { return t.footer[t.table.columnOf(field)]; }
     SystemParameters params;
 };
 VORDEX_INSTANTIATE_BACKENDS(SalesSummaryTest);
@@ -209,4 +225,96 @@ TEST_P(SalesSummaryTest, FilterListsAndRowKeys)
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, QStringList({"", "李四"}));
     EXPECT_EQ(t.table.cellAt(0, t.buttonColumn), "点击查看");
+}
+
+// Names that contain one another, or differ by a trailing blank: a row's drill-down lists exactly
+// the lines the row sums.
+TEST_P(SalesSummaryTest, DrillDownListsExactlyTheLinesOfItsRow)
+{
+    line(2001, 1, "未打印", "甲公司", "垫圈", 1, 2);
+    line(2002, 1, "未打印", "甲公司仓库", "垫圈", 2, 2);
+    line(2003, 1, "未打印", "甲公司 ", "垫圈", 4, 2);
+    line(2004, 1, "未打印", "甲乙商行", "垫圈", 8, 2);
+    const SalesReportTable summary = SalesSummary(db(), params).summary(SalesReport::Customer, {{2027, 1, 1}, {2027, 1, 31}, "甲公司", {}});
+    QMap<QString, QString> rows;
+    for (int r = 0; r < summary.table.rowCount(); ++r) {
+        const QStringList key = SalesSummary::rowKey(SalesReport::Customer, summary, r);
+        const SalesReportTable d = detail(SalesReport::Customer, key.value(0));
+        rows.insert(summary.table.cellAt(r, 0), summary.table.cellAt(r, 1) + ' ' + summary.table.cellAt(r, 2));
+        // The detail's footer is the row's sums.
+        EXPECT_EQ(footer(d, "fqty") + ' ' + footer(d, "famount"), rows.value(summary.table.cellAt(r, 0))) << key.value(0).toStdString();
+    }
+    // The trailing blank is no other customer.
+    EXPECT_EQ(rows, (QMap<QString, QString>{{"甲公司", "5.00 10.00"}, {"甲公司仓库", "2.00 4.00"}}));
+
+    const struct
+    {
+        const char *key;
+        QStringList bills;
+    } cases[] = {
+        {"甲公司", {"J-2001", "J-2003"}},
+        {"甲公司 ", {"J-2001", "J-2003"}},
+        {"甲公司仓库", {"J-2002"}},
+        {"甲公司仓", {}},
+        {"甲", {}},
+    };
+    for (const auto &c : cases) {
+        const SalesReportTable d = detail(SalesReport::Customer, c.key);
+        QStringList bills;
+        for (int r = 0; r < d.table.rowCount(); ++r)
+            bills.append(d.table.cell(r, "FBillNo"));
+        EXPECT_EQ(bills, c.bills) << c.key;
+    }
+    EXPECT_EQ(SalesSummary(db(), params).filterValues("fcs").filter("甲公司"), QStringList({"甲公司", "甲公司仓库"}));
+}
+
+// Older data holds lines without a status: the summaries and the statement count the same lines.
+TEST_P(SalesSummaryTest, SummariesAndStatementCountTheSameLines)
+{
+    const struct
+    {
+        QVariant status;
+        bool counted;
+    } cases[] = {
+        {QVariant(QMetaType::fromType<QString>()), true},
+        {"", true},
+        {"未打印", true},
+        {"已签回", true},
+        {"已作废", false},
+        {" 已作废 ", false},  // the editor reads a status trimmed
+    };
+    int id = 3000;
+    double expected = 0;
+    for (const auto &c : cases) {
+        ++id;
+        line(id, 1, c.status, "丁公司", "垫圈", 1, id - 3000);
+        if (c.counted)
+            expected += id - 3000;
+    }
+    const QString total = QString::number(expected, 'f', 2);
+    const SalesReportTable summary = SalesSummary(db(), params).summary(SalesReport::Customer, {{2027, 1, 1}, {2027, 1, 31}, "丁公司", {}});
+    ASSERT_EQ(summary.table.rowCount(), 1);
+    EXPECT_EQ(summary.table.cellAt(0, 2), total);
+    EXPECT_EQ(footer(detail(SalesReport::Customer, "丁公司"), "famount"), total);
+    params.setValue("数量精度", "0");
+    const StatementResult statement = CustomerStatement(db(), params).search({{2027, 1, 1}, {2027, 1, 31}, "丁公司"});
+    QStringList bills;
+    for (int r = 0; r < statement.table.rowCount(); ++r)
+        bills.append(statement.table.cell(r, "fbillno"));
+    EXPECT_EQ(bills, QStringList({"J-3001", "J-3002", "J-3003", "J-3004"}));
+    EXPECT_EQ(ReadNumber(statement.footer[statement.table.columnOf("famount")]), expected);
+}
+
+// The profit table leaves every zero cell empty; the other summaries show zeros.
+TEST_P(SalesSummaryTest, ProfitTableLeavesZeroQuantityAndAmountEmpty)
+{
+    line(2101, 1, "未打印", "戊公司", "垫圈", 2, 5);
+    line(2102, 2, "未打印", "戊公司", "垫圈", 2, 5, 6);  // returned in full
+    line(2103, 1, "未打印", "戊公司", "卡箍", 3, 1);     // sold at cost
+    const Sums profit = sums(SalesReport::Profit, {}, {}, {2027, 1, 1}, {2027, 1, 31});
+    EXPECT_EQ(profit, (Sums{{"/垫圈/M8/个", "  "}, {"/卡箍/M8/个", "3.00 3.00 "}, {"=", "3.00 3.00 0.00"}}));
+    const Sums customer = sums(SalesReport::Customer, {}, {}, {2027, 1, 1}, {2027, 1, 31});
+    EXPECT_EQ(customer, (Sums{{"戊公司", "3.00 3.00 0.00"}, {"=", "3.00 3.00 0.00"}}));
+    const Sums product = sums(SalesReport::Product, {}, {}, {2027, 1, 1}, {2027, 1, 31});
+    EXPECT_EQ(product.value("/垫圈/M8"), "0.00 0.00 0.00");
 }

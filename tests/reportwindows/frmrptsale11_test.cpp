@@ -91,6 +91,9 @@ TEST_P(StatementWindowTest, OpensOnThePeriodWithKindsColoursAndNetFooter)
     EXPECT_EQ(colour(6), QApplication::palette().color(QPalette::Dark));
     EXPECT_EQ(column("fcs").last(), "合计");
     EXPECT_EQ(column("famount").last(), "1031.000");  // 5 + 1,008 + 21 less the return's 3
+    // The return's line shows what the footer counts.
+    EXPECT_EQ(column("fqty")[6], "-" + column("fqty")[5]);  // two screws back, two washers out
+    EXPECT_TRUE(column("famount")[6].startsWith("-3")) << column("famount")[6].toStdString();
     EXPECT_EQ(column("famount")[4], "");                // the line priced 0
     EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"查询"})), "生成对账单");
     SaveShot(window.get(), "statement");

@@ -18,7 +18,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -42,7 +47,13 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();  // its detail windows with it
+        window.reset();
+        // Without a main window the details stand alone: they go before the session.
+        QList<QPointer<TfrmRptSaleDetail>> details;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TfrmRptSaleDetail *>(w))
+                details.append(d);
+        qDeleteAll(details);
         Msg::stopScript();
         FileDialog::stopScript();
         session.reset();
@@ -76,11 +87,19 @@ protected:
     }
     static void click(QWidget *w, const char *name) { w->findChild<QToolButton *>(name)->click(); }
     // Presses the "点击查看" button of a row.
-    void drillDown(int row)
+    void drillDown(int row) { drillDown(window.get(), row); }
+    static void drillDown(TfrmRptSaleSummary *summary, int row)
     {
-        auto *grid = window->findChild<TextGridView *>("advgrid");
-        const QRect rect = grid->visualRect(model(window.get())->index(row, window->result().buttonColumn));
+        auto *grid = summary->findChild<TextGridView *>("advgrid");
+        const QRect rect = grid->visualRect(model(summary)->index(row, summary->result().buttonColumn));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // Clicks the header of a column.
+    static void clickHeader(QWidget *w, int column)
+    {
+        QHeaderView *header = w->findChild<TextGridView *>("advgrid")->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     QList<TfrmRptSaleDetail *> details()
     {
@@ -300,4 +319,77 @@ TEST_P(SalesReportWindowTest, ChartShowsTheSearchAndItsSwitchIsRemembered)
     open(SalesReport::Product);
     EXPECT_FALSE(window->findChild<SalesChart *>("saleschart")->isVisible());
     EXPECT_FALSE(window->findChild<QToolButton *>("sbchart")->isChecked());
+}
+
+TEST_P(SalesReportWindowTest, AColumnHeaderSortsEverySummaryButTheProfitTable)
+{
+    open(SalesReport::Customer);
+    // 金额: 甲公司 21.00, 甲乙商行 8.00.
+    const struct
+    {
+        int column;
+        QStringList customers;  // after the click, the footer last
+    } clicks[] = {
+        {2, {"甲乙商行", "甲公司", "合计"}},
+        {2, {"甲公司", "甲乙商行", "合计"}},  // a second click turns the order round
+        {1, {"甲乙商行", "甲公司", "合计"}},  // 数量: 12 and 4
+        {1, {"甲公司", "甲乙商行", "合计"}},
+    };
+    for (const auto &c : clicks) {
+        clickHeader(window.get(), c.column);
+        EXPECT_EQ(columnOf(window.get(), 0), c.customers) << c.column;
+    }
+    // The row's button opens the customer the row shows now.
+    drillDown(0);
+    ASSERT_EQ(details().size(), 1);
+    EXPECT_EQ(details().first()->findChild<QComboBox *>("edcs")->currentText(), "甲公司");
+    details().first()->close();
+    // A new search comes in the summary's order, the header showing no sorted column.
+    QHeaderView *header = window->findChild<TextGridView *>("advgrid")->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    click(window.get(), "sbsearch");
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+
+    open(SalesReport::Profit);
+    const QStringList products = columnOf(window.get(), 1);
+    ASSERT_EQ(products.size(), 3);
+    for (int clicked = 0; clicked < 2; ++clicked) {
+        clickHeader(window.get(), 5);
+        EXPECT_EQ(columnOf(window.get(), 1), products);
+    }
+}
+
+TEST_P(SalesReportWindowTest, ADetailOutlivesItsSummaryAndGoesWithTheMainWindow)
+{
+    auto *main = new QMainWindow;
+    auto *area = new QMdiArea;
+    main->setCentralWidget(area);
+    main->resize(1200, 700);
+    QPointer<TfrmRptSaleSummary> summary = new TfrmRptSaleSummary(*session, SalesReport::Customer);
+    QMdiSubWindow *sub = area->addSubWindow(summary);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    sub->showMaximized();
+    ASSERT_EQ(columnOf(summary, 0).size(), 3);
+    drillDown(summary, 0);
+    drillDown(summary, 1);
+    ASSERT_EQ(details().size(), 2);
+    QPointer<TfrmRptSaleDetail> detail = details().first();
+
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(summary.isNull());
+    ASSERT_FALSE(detail.isNull());
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(details().size(), 2);
+    // It still works on its own.
+    detail->findChild<QComboBox *>("edcs")->setEditText("甲乙商行");
+    click(detail, "sbsearch");
+    EXPECT_TRUE(Msg::takeShown().isEmpty());
+    EXPECT_EQ(columnOf(detail, detail->result().table.columnOf("fcs")), QStringList({"甲乙商行", "合计"}));
+
+    // The main window takes its details with it.
+    delete main;
+    EXPECT_TRUE(detail.isNull());
+    EXPECT_TRUE(details().isEmpty());
 }
