@@ -206,8 +206,10 @@ TEST_F(ReportRendererTest, StreamedSectionsHoldTheRowsOfHeldSections)
             out.append(d.value(r, "fcs").toString() + d.value(r, "FQty").toString());
         return out;
     };
-    for (int i = 0; i < runs.size(); ++i) {
+    // As a printout reads them: every section laid out, then every section painted.
+    for (int i = 0; i < runs.size(); ++i)
         EXPECT_EQ(b[i].rowCount(), runs[i].second) << i;
+    for (int i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(rowsOf(b[i]), rowsOf(a[i])) << i;
         EXPECT_EQ(b[i].header("fcs").toString(), runs[i].first) << i;
     }
