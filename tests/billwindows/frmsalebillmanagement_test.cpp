@@ -179,7 +179,7 @@ TEST_P(SaleBillManagementTest, StatusCommandsFollowTheRulesAndRewriteOnlyTheSele
 
     // Reversing asks; No keeps it, Yes sets 未打印.
     command("nfanshen");
-    EXPECT_EQ(Msg::takeShown()[0].text, "确实要要将本单反审到【未打印】状态吗？");
+    EXPECT_EQ(Msg::takeShown()[0].text, "确实要将本单反审到【未打印】状态吗？");
     EXPECT_EQ(status(1), "已签回");
     Msg::addAnswer(true);
     command("nfanshen");
