@@ -232,6 +232,7 @@ TEST_P(SysSettingTest, EnterMovesThroughTheFieldsAndTheLastOneSaves)
         walked.append(QApplication::focusWidget()->objectName());
     }
     EXPECT_EQ(walked.size(), 12) << walked.join(' ').toStdString();
+    SaveShot(dialog.get(), "syssetting-company-last-field");
     EXPECT_FALSE(dialog->saved());
     keyToFocus(Qt::Key_Return);
     EXPECT_TRUE(dialog->saved());

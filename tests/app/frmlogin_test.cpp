@@ -33,6 +33,14 @@ protected:
         dialog->show();
         return dialog;
     }
+    // The dialog as the active window, taking the keys.
+    std::unique_ptr<TfrmLogin> showActive()
+    {
+        auto dialog = show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
     template<typename T>
     static T *child(QWidget *dialog, const char *name)
     {
@@ -108,9 +116,8 @@ static void typeToFocus(const QString &text)
 
 TEST_F(LoginTest, EnterMovesOnAndATrimmedNameIsRemembered)
 {
-    auto dialog = show();
-    QApplication::setActiveWindow(dialog.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto dialog = showActive();
+    ASSERT_TRUE(dialog->isActiveWindow());
     auto *user = child<QComboBox>(dialog.get(), "edUser");
     auto *password = child<QLineEdit>(dialog.get(), "edPassword");
     user->setFocus();
@@ -122,6 +129,7 @@ TEST_F(LoginTest, EnterMovesOnAndATrimmedNameIsRemembered)
     EXPECT_TRUE(dialog->isVisible());  // Enter in the name does not log in
     EXPECT_TRUE(Msg::shown().isEmpty());
     typeToFocus("pw");
+    SaveShot(dialog.get(), "login-password-after-enter");
     EXPECT_EQ(user->currentText(), "  zhang ");  // the password went to the masked field
     EXPECT_EQ(password->text(), "pw");
     user->setEditText("  张三 ");
@@ -138,9 +146,8 @@ TEST_F(LoginTest, EnterMovesOnAndATrimmedNameIsRemembered)
 
 TEST_F(LoginTest, AfterAWrongPasswordTheRetypedOneReplacesItInTheMaskedField)
 {
-    auto dialog = show();
-    QApplication::setActiveWindow(dialog.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto dialog = showActive();
+    ASSERT_TRUE(dialog->isActiveWindow());
     auto *user = child<QComboBox>(dialog.get(), "edUser");
     auto *password = child<QLineEdit>(dialog.get(), "edPassword");
     user->setEditText("张三");

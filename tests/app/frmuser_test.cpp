@@ -308,7 +308,11 @@ TEST_P(UserWindowsTest, TheUserEditorWorksFromTheKeyboard)
             EXPECT_EQ(editor->isVisible(), save);  // li is taken
             if (save) {
                 child<QLineEdit>("edusername", editor)->setText("wang");
-                child<QPushButton>("btnCancel", editor)->setFocus();
+                child<QLineEdit>("edpw2", editor)->setFocus();
+                keyToFocus(Qt::Key_Tab);
+                keyToFocus(Qt::Key_Tab);
+                EXPECT_TRUE(child<QPushButton>("btnCancel", editor)->hasFocus());
+                SaveShot(editor, "useredit-focus-on-cancel");
                 Msg::addAnswer(true);
                 keyToFocus(Qt::Key_Return);  // Enter presses the focused 取消: 是 saves
                 EXPECT_EQ(shownTexts().value(0), "数据已修改，是否保存？");
