@@ -9,6 +9,7 @@
 #include "printing/frmprintparameters.h"
 #include "printing/templatestore.h"
 #include "ui/dialogbutton.h"
+#include "ui/dialogkeys.h"
 #include "ui/filedialog.h"
 #include "ui/functionwindow.h"
 #include "ui/msg.h"
@@ -92,6 +93,10 @@ TFRMSYSSETTING::TFRMSYSSETTING(Session &session, QWidget *parent)
         loadValues();
     });
     m_pages->setCurrentIndex(0);
+    // Enter moves through the fields of the page shown, and on its last field saves.
+    auto *keys = new DialogKeys(this);
+    keys->setDefaultButton(save);
+    keys->watchFields();
 }
 
 TFRMSYSSETTING::~TFRMSYSSETTING()

@@ -33,7 +33,6 @@ TfrmUserEdit::TfrmUserEdit(Session &session, const QString &userId, QWidget *own
     cbtype = new QComboBox(this);
     cbtype->setObjectName(QStringLiteral("cbtype"));
     cbtype->addItems({UserAccounts::userTypeText(false), UserAccounts::userTypeText(true)});
-    cbtype->installEventFilter(this);
     cbvalid = new QCheckBox(QStringLiteral("是否生效"), this);
     cbvalid->setObjectName(QStringLiteral("cbvalid"));
     cbvalid->setChecked(true);

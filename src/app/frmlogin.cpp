@@ -80,7 +80,9 @@ TfrmLogin::TfrmLogin(Session &session, QWidget *parent)
 
     connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
     connect(btnclose, &QPushButton::clicked, this, &TfrmLogin::btncloseClick);
-    edUser->lineEdit()->installEventFilter(this);
+    // The combo box keeps the focus while its line edit shows the typing: its keys reach the
+    // combo box first.
+    edUser->installEventFilter(this);
     edPassword->installEventFilter(this);
 
     // What the dialog shows comes from setting.ini.
@@ -153,7 +155,9 @@ void TfrmLogin::loginChecked(const std::optional<CurrentUser> &user)
 {
     if (!user) {
         Msg::error(this, LoginRefusal());
-        edUser->setFocus();
+        // The retyped password goes into the masked field, replacing the wrong one.
+        edPassword->setFocus();
+        edPassword->selectAll();
         return;
     }
     m_loggedIn = true;

@@ -460,7 +460,7 @@ StatusCheck BillStore::checkCommand(BillCommand command, const QString &interId)
         else if (current == kVoid)
             check.refusal = QStringLiteral("本单已经作废，不能反审！");
         else
-            check.question = QStringLiteral("确实要要将本单反审到【未打印】状态吗？");
+            check.question = QStringLiteral("确实要将本单反审到【未打印】状态吗？");
         break;
     case BillCommand::Void:
         if (current == kPrinted)
@@ -470,7 +470,7 @@ StatusCheck BillStore::checkCommand(BillCommand command, const QString &interId)
         else if (current == kVoid)
             check.refusal = QStringLiteral("本单已经作废，不能再次作废！");
         else
-            check.question = QStringLiteral("确实要要将本单设置为【已作废】状态吗？");
+            check.question = QStringLiteral("确实要将本单设置为【已作废】状态吗？");
         break;
     case BillCommand::Delete:
         if (current == kPrinted)

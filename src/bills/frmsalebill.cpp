@@ -676,7 +676,7 @@ void TfrmSaleBill::showEvent(QShowEvent *event)
         FormShow();
     } catch (const DatabaseError &e) {
         Msg::error(this, e.text());
-        QTimer::singleShot(0, this, &QDialog::reject);
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
     }
 }
 
@@ -724,6 +724,12 @@ void TfrmSaleBill::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TfrmSaleBill::reject()
+{
+    if (mayLeaveBill())
+        QDialog::reject();
 }
 
 bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
@@ -948,12 +954,62 @@ bool TfrmSaleBill::SetMode(Mode mode)
     advgrid->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
                                   : QAbstractItemView::NoEditTriggers);
     setTitleMode(edit ? QStringLiteral("编辑") : QStringLiteral("查看"));
+    if (edit)
+        markUnchanged();
     return true;
+}
+
+QString TfrmSaleBill::editorState() const
+{
+    QStringList state;
+    QStringList keys = m_headerFields.keys();
+    keys.sort();
+    for (const QString &key : keys)
+        state.append(headerText(key));
+    // Column 0 numbers the rows; rows left empty at the end are no change.
+    int rows = m_bill.rowCount();
+    const auto emptyRow = [this](int row) {
+        const QStringList cells = m_bill.rowCells(row).mid(1);
+        return std::all_of(cells.cbegin(), cells.cend(), [](const QString &cell) { return cell.isEmpty(); });
+    };
+    while (rows > 0 && emptyRow(rows - 1))
+        --rows;
+    for (int row = 0; row < rows; ++row)
+        state.append(m_bill.rowCells(row).mid(1).join(QChar(0x1f)));
+    return state.join(QChar(0x1e));
+}
+
+void TfrmSaleBill::markUnchanged()
+{
+    m_unchangedState = editorState();
+}
+
+bool TfrmSaleBill::isModified() const
+{
+    return b_IfEdit && editorState() != m_unchangedState;
+}
+
+bool TfrmSaleBill::mayLeaveBill()
+{
+    if (b_IfEdit)
+        m_cells->commitOpenEditor();
+    if (!isModified())
+        return true;
+    switch (Msg::ask(this, QStringLiteral("单据已修改，是否保存？"))) {
+    case Msg::Yes:
+        run([this] { spsavebillClick(); });
+        return !isModified();
+    case Msg::No:
+        return true;
+    case Msg::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TfrmSaleBill::spnewbillClick()
 {
-    if (!allowed(110211))
+    if (!allowed(110211) || !mayLeaveBill())
         return;
     setInterId(QStringLiteral("0"));
     SetMode(Mode::Edit);
@@ -977,6 +1033,7 @@ void TfrmSaleBill::spnewbillClick()
         setHeaderText(QString::fromLatin1(key), QString());
     edBillNo->setText(proposedNumber());
     clearTotals();
+    markUnchanged();
 }
 
 void TfrmSaleBill::speditbillClick()
@@ -1031,6 +1088,14 @@ void TfrmSaleBill::ncopyClick()
 {
     if (!allowed(110211))
         return;
+    // The copy takes the stored note's content: its unsaved changes are saved first or
+    // dropped. A new note loses nothing by being copied.
+    if (m_bill.isSaved()) {
+        if (!mayLeaveBill())
+            return;
+        if (isModified())
+            LoadBill();
+    }
     setInterId(QStringLiteral("0"));
     SetMode(Mode::Edit);
     setTitleMode(QStringLiteral("新增"));
@@ -1041,6 +1106,7 @@ void TfrmSaleBill::ncopyClick()
     eddate->setDate(QDate::currentDate());
     lBillStatus->setText(kNotPrinted);
     edBillNo->setText(proposedNumber());
+    markUnchanged();
 }
 
 void TfrmSaleBill::sbpreviousClick()
@@ -1059,6 +1125,8 @@ void TfrmSaleBill::showNeighbour(const QString &id, const QString &none)
         Msg::info(this, none);
         return;
     }
+    if (!mayLeaveBill())
+        return;
     setInterId(id);
     GetBillStatus();
 }
@@ -1319,6 +1387,8 @@ void TfrmSaleBill::edcsExit()
     if (!b_IfEdit)
         return;
     ++m_customerFills;
+    // Filled from a customer nobody changed, the note is no more changed than before.
+    const bool untouched = !isModified();
     const CustomerFillResult r = CustomerFill(m_session.db, m_session.params).fill(edcs->text());
     for (const auto &[key, value] : r.headerValues())
         setHeaderText(key, value);
@@ -1332,6 +1402,8 @@ void TfrmSaleBill::edcsExit()
         edBillNo->setText(BillNumbering(m_session.db, m_session.params).NextBillNumber(103, *r.customerCode));
     if (r.reloadQuickEntryList)
         m_quickLoaded = false;  // read again when the quick-entry list next opens
+    if (untouched)
+        markUnchanged();
 }
 
 // ---------------------------------------------------------------------------------------------

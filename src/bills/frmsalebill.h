@@ -41,6 +41,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
 
 private:
     enum class Mode { View, Edit };
@@ -74,6 +75,14 @@ private:
     QString proposedNumber() const;
     void showLines();
     void setInterId(const QString &id);
+
+    // What the clerk can change (header texts and lines), to tell a changed note.
+    QString editorState() const;
+    void markUnchanged();
+    bool isModified() const;
+    // Asks whether a changed note in edit mode is saved first; false keeps it (取消, or the
+    // save failed).
+    bool mayLeaveBill();
 
     void spnewbillClick();
     void speditbillClick();
@@ -127,6 +136,7 @@ private:
     bool b_IfEdit = true;
     bool m_shown = false;
     QString m_caption;
+    QString m_unchangedState;
     // A field the cursor goes to when the cell being accepted asks for one (row, field).
     int m_pendingRow = -1;
     QString m_pendingField;

@@ -28,20 +28,21 @@ ListWindow::ListWindow(const QString &title, QWidget *parent)
     setWindowTitle(title);
     setMinimumWidth(794);
     setAttribute(Qt::WA_StyledBackground);
-    // The title label is its own bar.
-    setStyleSheet(TitleBarStyle(QStringLiteral("ptitle"), QStringLiteral("ptitle")) + QStringLiteral(
-        "ListWindow, #listbody { background: #f2f4f7; }"
-        "#ptitle { font-size: 15pt; padding: 0 8px; }"
-        "#filterrow QToolButton, #commandrow QToolButton { padding: 3px 12px; border: 1px solid #9aa8b8; border-radius: 3px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e9f0); }"
-        "#filterrow QToolButton:hover, #commandrow QToolButton:hover { border-color: #2f5d94; }"
-        "#filterrow QToolButton:pressed, #commandrow QToolButton:pressed { background: #d3dbe6; }"
-        "#filterrow QToolButton:checked { background: #d3dbe6; border-color: #2f5d94; }"
-        "#gridcaptionbar { background: #dfe6ef; border-top: 1px solid #b8c4d2; }"
-        "#gridcaption { color: #1e3a5f; font-weight: bold; }"
-        "#gridcaptionbar QToolButton { padding: 2px 10px; border: 1px solid transparent; border-radius: 3px; color: #1e3a5f; }"
-        "#gridcaptionbar QToolButton:hover { border-color: #7f93ab; background: #eef2f7; }"
-        "QDateEdit, QComboBox { min-height: 24px; }"));
+    // The title label is its own bar. Every rule names this window's own parts (its direct
+    // children), so the windows it opens keep their own look.
+    setStyleSheet(TitleBarStyle(QStringLiteral("ptitle"), QStringLiteral("ptitle"), QStringLiteral("ListWindow > ")) + QStringLiteral(
+        "ListWindow { background: #f2f4f7; }"
+        "ListWindow > #ptitle { font-size: 15pt; padding: 0 8px; }"
+        "ListWindow > #filterrow QToolButton, ListWindow > #commandrow QToolButton { padding: 3px 12px; border: 1px solid #9aa8b8;"
+        " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e4e9f0); }"
+        "ListWindow > #filterrow QToolButton:hover, ListWindow > #commandrow QToolButton:hover { border-color: #2f5d94; }"
+        "ListWindow > #filterrow QToolButton:pressed, ListWindow > #commandrow QToolButton:pressed { background: #d3dbe6; }"
+        "ListWindow > #filterrow QToolButton:checked { background: #d3dbe6; border-color: #2f5d94; }"
+        "ListWindow > #gridcaptionbar { background: #dfe6ef; border-top: 1px solid #b8c4d2; }"
+        "ListWindow > #gridcaptionbar > #gridcaption { color: #1e3a5f; font-weight: bold; }"
+        "ListWindow > #gridcaptionbar QToolButton { padding: 2px 10px; border: 1px solid transparent; border-radius: 3px; color: #1e3a5f; }"
+        "ListWindow > #gridcaptionbar QToolButton:hover { border-color: #7f93ab; background: #eef2f7; }"
+        "ListWindow > #filterrow QDateEdit, ListWindow > #filterrow QComboBox { min-height: 24px; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,7 @@ namespace {
 struct Script
 {
     bool active = false;
-    QList<bool> answers;
+    QList<Msg::Answer> answers;
     QList<QString> texts;
     QList<Msg::Shown> shown;
 };
@@ -26,14 +26,15 @@ Script &script()
 
 } // namespace
 
-bool Msg::show(QWidget *parent, Kind kind, const QString &text, bool okCancel)
+Msg::Answer Msg::show(QWidget *parent, Kind kind, const QString &text, Buttons buttons)
 {
     Script &s = script();
     if (s.active) {
         s.shown.append({kind, text});
-        if (kind != Question)
-            return true;
-        return s.answers.isEmpty() ? false : s.answers.takeFirst();
+        if (buttons == OkOnly)
+            return Yes;
+        const Answer answer = s.answers.isEmpty() ? Cancel : s.answers.takeFirst();
+        return answer == Cancel && buttons != YesNoCancel ? No : answer;
     }
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("岚舟科技"));
@@ -44,25 +45,33 @@ bool Msg::show(QWidget *parent, Kind kind, const QString &text, bool okCancel)
     case Error: box.setIcon(QMessageBox::Critical); break;
     case Question: box.setIcon(QMessageBox::Question); break;
     }
-    if (kind != Question) {
+    if (buttons == OkOnly) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
-        return true;
+        return Yes;
     }
-    const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
-    const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
-    box.setStandardButtons(yes | no);
-    box.setDefaultButton(no);
-    box.button(yes)->setText(okCancel ? QStringLiteral("确定") : QStringLiteral("是(&Y)"));
-    box.button(no)->setText(okCancel ? QStringLiteral("取消") : QStringLiteral("否(&N)"));
-    return box.exec() == yes;
+    const QMessageBox::StandardButton yes = buttons == OkCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    const QMessageBox::StandardButton no = buttons == OkCancel ? QMessageBox::Cancel : QMessageBox::No;
+    box.setStandardButtons(buttons == YesNoCancel ? yes | no | QMessageBox::Cancel : yes | no);
+    box.button(yes)->setText(buttons == OkCancel ? QStringLiteral("确定") : QStringLiteral("是(&Y)"));
+    box.button(no)->setText(buttons == OkCancel ? QStringLiteral("取消") : QStringLiteral("否(&N)"));
+    if (buttons == YesNoCancel) {
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setDefaultButton(no);
+    }
+    const int pressed = box.exec();
+    return pressed == yes ? Yes : pressed == no ? No : Cancel;
 }
 
-void Msg::info(QWidget *parent, const QString &text) { show(parent, Information, text, false); }
-void Msg::warning(QWidget *parent, const QString &text) { show(parent, Warning, text, false); }
-void Msg::error(QWidget *parent, const QString &text) { show(parent, Error, text, false); }
-bool Msg::question(QWidget *parent, const QString &text) { return show(parent, Question, text, false); }
-bool Msg::confirm(QWidget *parent, const QString &text) { return show(parent, Question, text, true); }
+void Msg::info(QWidget *parent, const QString &text) { show(parent, Information, text, OkOnly); }
+void Msg::warning(QWidget *parent, const QString &text) { show(parent, Warning, text, OkOnly); }
+void Msg::error(QWidget *parent, const QString &text) { show(parent, Error, text, OkOnly); }
+bool Msg::question(QWidget *parent, const QString &text) { return show(parent, Question, text, YesNo) == Yes; }
+bool Msg::confirm(QWidget *parent, const QString &text) { return show(parent, Question, text, OkCancel) == Yes; }
+Msg::Answer Msg::ask(QWidget *parent, const QString &text) { return show(parent, Question, text, YesNoCancel); }
 
 bool Msg::input(QWidget *parent, const QString &title, const QString &prompt, QString *text)
 {
@@ -83,7 +92,9 @@ bool Msg::input(QWidget *parent, const QString &title, const QString &prompt, QS
 
 void Msg::startScript(const QList<bool> &answers)
 {
-    script() = Script{true, answers, {}, {}};
+    script() = Script{true, {}, {}, {}};
+    for (const bool answer : answers)
+        addAnswer(answer);
 }
 
 void Msg::addTextAnswer(const QString &text)
@@ -93,7 +104,12 @@ void Msg::addTextAnswer(const QString &text)
 
 void Msg::addAnswer(bool answer)
 {
-    script().answers.append(answer);
+    script().answers.append(answer ? Yes : No);
+}
+
+void Msg::addCancel()
+{
+    script().answers.append(Cancel);
 }
 
 void Msg::stopScript()

@@ -15,6 +15,7 @@ class Msg
 {
 public:
     enum Kind { Information, Warning, Error, Question };
+    enum Answer { Yes, No, Cancel };
     struct Shown
     {
         Kind kind;
@@ -28,12 +29,16 @@ public:
     static bool question(QWidget *parent, const QString &text);
     // OK/Cancel with the question icon; true for OK.
     static bool confirm(QWidget *parent, const QString &text);
+    // Yes/No/Cancel, Cancel being the default (Esc, or no answer left when scripted).
+    static Answer ask(QWidget *parent, const QString &text);
     // An input box; false when cancelled. Scripted: takes the next scripted text (a cancel
     // when none is left) and records the prompt as a question.
     static bool input(QWidget *parent, const QString &title, const QString &prompt, QString *text);
 
     static void startScript(const QList<bool> &answers = {});
     static void addAnswer(bool answer);
+    // A scripted Cancel: No to a Yes/No question.
+    static void addCancel();
     static void addTextAnswer(const QString &text);
     static void stopScript();
     static bool isScripted();
@@ -42,7 +47,8 @@ public:
     static QList<Shown> takeShown();
 
 private:
-    static bool show(QWidget *parent, Kind kind, const QString &text, bool okCancel);
+    enum Buttons { OkOnly, YesNo, OkCancel, YesNoCancel };
+    static Answer show(QWidget *parent, Kind kind, const QString &text, Buttons buttons);
 };
 
 // The test of a guarded command: true when the current user has the permission, else the

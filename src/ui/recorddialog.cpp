@@ -1,16 +1,16 @@
 #include "recorddialog.h"
 
+#include "dialogkeys.h"
 #include "msg.h"
 #include "recordform.h"
 
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
+#include <QPushButton>
 
 RecordDialog::RecordDialog(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     m_form = new RecordForm(this);
+    m_keys = new DialogKeys(this);
 }
 
 void RecordDialog::run(const std::function<void()> &command)
@@ -25,37 +25,16 @@ void RecordDialog::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     run([this] { FormShow(); });
+    // The fields as FormShow filled them are the unchanged state; 确定 is the default button.
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+    for (QPushButton *b : buttons)
+        if (b->text() == QStringLiteral("确定"))
+            m_keys->setDefaultButton(b);
+    m_keys->watchFields();
 }
 
-namespace {
-
-bool isEnter(const QKeyEvent *key)
+void RecordDialog::reject()
 {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-} // namespace
-
-void RecordDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (isEnter(event)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool RecordDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // The fields' lists and notes are watched (RecordForm installs the filter).
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))
-        && (qobject_cast<QComboBox *>(watched) || qobject_cast<QPlainTextEdit *>(watched))) {
-        auto *note = qobject_cast<QPlainTextEdit *>(watched);
-        if (note && static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier)
-            note->insertPlainText(QStringLiteral("\n"));
-        else
-            focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    if (m_keys->mayCancel())
+        QDialog::reject();
 }

@@ -32,13 +32,11 @@ void RecordForm::addFields(QGridLayout *grid, const QList<Field> &fields, int pe
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
             combo->lineEdit()->setMaxLength(TextLimits::maxLength(QString::fromLatin1(f.column)));
-            combo->installEventFilter(m_owner);
             edit = combo;
             break;
         }
         case Note:
             edit = new QPlainTextEdit(parent);
-            edit->installEventFilter(m_owner);
             break;
         }
         edit->setObjectName(QString::fromLatin1(f.name));

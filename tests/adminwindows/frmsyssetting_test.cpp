@@ -212,3 +212,50 @@ TEST_P(SysSettingTest, EditingABillTypeReloadsTheList)
     child<QToolButton>("sbbilledit")->click();
     EXPECT_EQ(table->cell(row, "FCaptionName"), "送货单");
 }
+
+// Enter walks the fields of the page shown, as a clerk filling in the company data does, and on
+// the last field saves.
+TEST_P(SysSettingTest, EnterMovesThroughTheFieldsAndTheLastOneSaves)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(child<QPushButton>("btnsave")->isDefault());
+    child<QTabWidget>("pages")->setCurrentIndex(4);
+    edit("edFCName")->setFocus();
+    edit("edFCName")->clear();
+    const auto keyToFocus = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    QTest::keyClicks(QApplication::focusWidget(), "Lanzhou Hardware");
+    keyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(edit("edFCSimpleName")->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "LZ");
+    EXPECT_EQ(edit("edFCName")->text(), "Lanzhou Hardware");
+    EXPECT_EQ(edit("edFCSimpleName")->text(), "LZ");
+    // On to the last field, then Enter saves.
+    QStringList walked;
+    for (int i = 0; i < 20 && !edit("edFShuihao")->hasFocus(); ++i) {
+        keyToFocus(Qt::Key_Return);
+        walked.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(walked.size(), 12) << walked.join(' ').toStdString();
+    SaveShot(dialog.get(), "syssetting-company-last-field");
+    EXPECT_FALSE(dialog->saved());
+    keyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(dialog->saved());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(SelectValue(db(), "cqcompanyinfo", "FCName", Where("FItemID=1")), "Lanzhou Hardware");
+    EXPECT_EQ(SelectValue(db(), "cqcompanyinfo", "FCSimpleName", Where("FItemID=1")), "LZ");
+}
+
+TEST_P(SysSettingTest, EnterOnTheFirstPageMovesOnInsteadOfSaving)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    edit("edDefRowCount")->setFocus();
+    edit("edDefRowCount")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(edit("edDefRowCount")->hasFocus());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->saved());
+    EXPECT_EQ(edit("edDefRowCount")->text(), "7");
+}

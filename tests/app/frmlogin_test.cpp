@@ -7,6 +7,7 @@
 #include "testkit/testkit.h"
 #include "ui/msg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,14 @@ protected:
     {
         auto dialog = std::make_unique<TfrmLogin>(session);
         dialog->show();
+        return dialog;
+    }
+    // The dialog as the active window, taking the keys.
+    std::unique_ptr<TfrmLogin> showActive()
+    {
+        auto dialog = show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
     }
     template<typename T>
@@ -95,19 +104,36 @@ TEST_F(LoginTest, WrongPasswordOrDisabledUserIsRefusedAndTheDialogStays)
     EXPECT_EQ(settingsFile(), "<none>");
 }
 
+// Keys go where the focus is, as a clerk's keys do.
+static void keyToFocus(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+static void typeToFocus(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
 TEST_F(LoginTest, EnterMovesOnAndATrimmedNameIsRemembered)
 {
-    auto dialog = show();
-    QApplication::setActiveWindow(dialog.get());
+    auto dialog = showActive();
+    ASSERT_TRUE(dialog->isActiveWindow());
     auto *user = child<QComboBox>(dialog.get(), "edUser");
     auto *password = child<QLineEdit>(dialog.get(), "edPassword");
     user->setFocus();
-    user->setEditText("  张三 ");
-    QTest::keyClick(user->lineEdit(), Qt::Key_Return);
-    EXPECT_TRUE(password->hasFocus());
+    user->lineEdit()->clear();
+    typeToFocus("  zhang ");
+    keyToFocus(Qt::Key_Return);
+    ASSERT_TRUE(password->hasFocus());
+    EXPECT_EQ(user->currentText(), "  zhang ");
     EXPECT_TRUE(dialog->isVisible());  // Enter in the name does not log in
-    QTest::keyClicks(password, "pw");
-    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_TRUE(Msg::shown().isEmpty());
+    typeToFocus("pw");
+    SaveShot(dialog.get(), "login-password-after-enter");
+    EXPECT_EQ(user->currentText(), "  zhang ");  // the password went to the masked field
+    EXPECT_EQ(password->text(), "pw");
+    user->setEditText("  张三 ");
+    keyToFocus(Qt::Key_Return);
 
     EXPECT_TRUE(dialog->loggedIn());
     EXPECT_EQ(db.currentUser().name, "张三");
@@ -116,6 +142,29 @@ TEST_F(LoginTest, EnterMovesOnAndATrimmedNameIsRemembered)
     // The next start offers the trimmed name.
     auto next = show();
     EXPECT_EQ(child<QComboBox>(next.get(), "edUser")->currentText(), "张三");
+}
+
+TEST_F(LoginTest, AfterAWrongPasswordTheRetypedOneReplacesItInTheMaskedField)
+{
+    auto dialog = showActive();
+    ASSERT_TRUE(dialog->isActiveWindow());
+    auto *user = child<QComboBox>(dialog.get(), "edUser");
+    auto *password = child<QLineEdit>(dialog.get(), "edPassword");
+    user->setEditText("张三");
+    user->setFocus();
+    keyToFocus(Qt::Key_Enter);  // the keypad's Enter as well
+    typeToFocus("wrong");
+    keyToFocus(Qt::Key_Return);
+    ASSERT_EQ(Msg::takeShown().size(), 1);
+    EXPECT_FALSE(dialog->loggedIn());
+    ASSERT_TRUE(password->hasFocus());
+    EXPECT_EQ(password->selectedText(), "wrong");
+    typeToFocus("pw");
+    EXPECT_EQ(user->currentText(), "张三");
+    EXPECT_EQ(password->text(), "pw");
+    keyToFocus(Qt::Key_Return);
+    EXPECT_TRUE(dialog->loggedIn());
+    EXPECT_EQ(db.currentUser().name, "张三");
 }
 
 TEST_F(LoginTest, CancelWritesNothing)

@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -144,7 +146,9 @@ TEST_P(UserWindowsTest, TheWindowsCannotLockTheShopOut)
         click("btnOK", editor);
         EXPECT_EQ(shownTexts(), QStringList{builtIn});
         EXPECT_TRUE(editor->isVisible());
+        Msg::addAnswer(false);  // 否: the changes are dropped
         click("btnCancel", editor);
+        EXPECT_EQ(shownTexts(), QStringList{"数据已修改，是否保存？"});
     });
     trigger("nmodiusername");
     selectUser("Boss");
@@ -236,3 +240,86 @@ TEST_P(UserWindowsTest, PermissionsAreGrantedCopiedAndGenerated)
 }
 
 } // namespace
+
+namespace {
+
+void keyToFocus(int key)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+}
+
+} // namespace
+
+// A new user typed with keys only: Return twice then Space leaves the dialog open, Esc with a
+// typed field asks first, Enter on the last field presses 确定.
+TEST_P(UserWindowsTest, TheUserEditorWorksFromTheKeyboard)
+{
+    open<TfrmUser>();
+    AnswerModal<TfrmUserEdit>([this](TfrmUserEdit *editor) {
+        QApplication::setActiveWindow(editor);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto *ok = child<QPushButton>("btnOK", editor);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_TRUE(child<QLineEdit>("edusercode", editor)->hasFocus());
+        keyToFocus(Qt::Key_Return);
+        keyToFocus(Qt::Key_Return);
+        EXPECT_TRUE(child<QComboBox>("cbtype", editor)->hasFocus());
+        keyToFocus(Qt::Key_Space);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(shownTexts(), QStringList());
+
+        child<QLineEdit>("edusername", editor)->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "li");
+        Msg::addCancel();
+        keyToFocus(Qt::Key_Escape);
+        EXPECT_EQ(shownTexts(), QStringList{"数据已修改，是否保存？"});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(child<QLineEdit>("edusername", editor)->text(), "li");
+
+        const char *walk[] = {"cbtype", "cbvalid", "eddescription", "edpw1"};
+        for (const char *next : walk) {
+            keyToFocus(Qt::Key_Return);
+            EXPECT_TRUE(child<QWidget>(next, editor)->hasFocus()) << next;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "pw");
+        keyToFocus(Qt::Key_Return);
+        EXPECT_TRUE(child<QLineEdit>("edpw2", editor)->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "pw");
+        keyToFocus(Qt::Key_Return);  // the last field: 确定
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+    });
+    click("snnew");
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(gridColumn("FUserName"), (QStringList{"系统管理员", "li"}));
+    EXPECT_TRUE(CheckLogin(db(), "li", "pw"));
+
+    // 否 drops the typing; 是 saves as 确定 does, and a refusal keeps the dialog open.
+    for (const bool save : {false, true}) {
+        AnswerModal<TfrmUserEdit>([this, save](TfrmUserEdit *editor) {
+            QApplication::setActiveWindow(editor);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            child<QLineEdit>("edusername", editor)->setText(save ? "li" : "wang");
+            Msg::addAnswer(save);
+            keyToFocus(Qt::Key_Escape);
+            EXPECT_EQ(shownTexts().value(0), "数据已修改，是否保存？");
+            EXPECT_EQ(editor->isVisible(), save);  // li is taken
+            if (save) {
+                child<QLineEdit>("edusername", editor)->setText("wang");
+                child<QLineEdit>("edpw2", editor)->setFocus();
+                keyToFocus(Qt::Key_Tab);
+                keyToFocus(Qt::Key_Tab);
+                EXPECT_TRUE(child<QPushButton>("btnCancel", editor)->hasFocus());
+                SaveShot(editor, "useredit-focus-on-cancel");
+                Msg::addAnswer(true);
+                keyToFocus(Qt::Key_Return);  // Enter presses the focused 取消: 是 saves
+                EXPECT_EQ(shownTexts().value(0), "数据已修改，是否保存？");
+                EXPECT_FALSE(editor->isVisible());
+            }
+        });
+        click("snnew");
+        EXPECT_EQ(gridColumn("FUserName").contains("wang"), save);
+    }
+}

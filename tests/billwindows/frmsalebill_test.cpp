@@ -191,11 +191,11 @@ TEST_P(SaleBillWindowTest, StoredBillsAreEditedSignedBackVoidedNavigatedAndCopie
     EXPECT_EQ(stored("FBillStatus", 2), "已打印");
     Msg::addAnswer(true);
     trigger("nfanshen");
-    EXPECT_EQ(shownTexts(), QStringList{"确实要要将本单反审到【未打印】状态吗？"});
+    EXPECT_EQ(shownTexts(), QStringList{"确实要将本单反审到【未打印】状态吗？"});
     EXPECT_EQ(stored("FBillStatus", 2), "未打印");
     Msg::addAnswer(false);
     trigger("nzuofei");
-    EXPECT_EQ(shownTexts(), QStringList{"确实要要将本单设置为【已作废】状态吗？"});
+    EXPECT_EQ(shownTexts(), QStringList{"确实要将本单设置为【已作废】状态吗？"});
     EXPECT_EQ(stored("FBillStatus", 2), "未打印");  // answered No
     Msg::addAnswer(true);
     trigger("nzuofei");
@@ -623,4 +623,118 @@ TEST_P(SaleBillWindowTest, AFailedProductReadChangesNoLineAndSaysSo)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, Msg::Error);
     EXPECT_TRUE(shown[0].text.startsWith("读取产品资料失败，本行没有改动。")) << shown[0].text.toStdString();
+}
+
+// Leaving a note with typed lines asks whether to save it: 是 saves as F3 does, 否 drops the
+// changes, 取消 keeps the note as it is.
+TEST_P(SaleBillWindowTest, LeavingATypedNoteAsksWhetherToSaveIt)
+{
+    const QString first = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "100", "0.5"}});
+    const struct
+    {
+        const char *how;
+        Msg::Answer answer;
+    } cases[] = {
+        {"spclose", Msg::Cancel}, {"spclose", Msg::No}, {"spclose", Msg::Yes},
+        {"F2", Msg::Cancel},      {"F2", Msg::No},      {"F2", Msg::Yes},
+        {"sbprevious", Msg::Cancel}, {"sbprevious", Msg::No}, {"sbprevious", Msg::Yes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.answer));
+        db().exec(QStringLiteral("delete from cqsalebill where FInterID<>") + first);
+        open();
+        child<QLineEdit>("edcs")->setText("广州明珠贸易");
+        enterCell(0, "FXINGHAO", "角钢");
+        enterCell(0, "FQTY", "4");
+        Msg::takeShown();
+        if (c.answer == Msg::Cancel)
+            Msg::addCancel();
+        else
+            Msg::addAnswer(c.answer == Msg::Yes);
+        if (QString(c.how) == "F2")
+            key(Qt::Key_F2);
+        else
+            click(c.how);
+        const QStringList shown = shownTexts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[0], "单据已修改，是否保存？");
+        const bool saved = CountRows(db(), "cqsalebill", "FInterID", Where("fcs=?", {"广州明珠贸易"})) == 1;
+        EXPECT_EQ(saved, c.answer == Msg::Yes);
+        if (c.answer == Msg::Yes)
+            EXPECT_EQ(shown.value(1), "销售(送货)单保存成功。");
+        if (c.answer == Msg::Cancel) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->l_InterID, "0");
+            EXPECT_EQ(cell(0, "FXINGHAO"), "角钢");
+            EXPECT_EQ(text("aptitle"), " 销售(送货)单 - 新增");
+        } else if (QString(c.how) == "spclose") {
+            EXPECT_FALSE(window->isVisible());
+        } else if (QString(c.how) == "F2") {
+            EXPECT_EQ(window->l_InterID, "0");
+            EXPECT_EQ(cell(0, "FXINGHAO"), "");
+        } else {
+            EXPECT_EQ(window->l_InterID, first);
+            EXPECT_EQ(cell(0, "FXINGHAO"), "不锈钢螺丝");
+        }
+        window.reset();
+    }
+}
+
+TEST_P(SaleBillWindowTest, ANoteNobodyChangedLeavesWithoutAQuestion)
+{
+    const QString first = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "100", "0.5"}});
+    // A new note, walked through with Enter but not typed into; a stored one in edit mode.
+    open();
+    child("edzbbillno")->setFocus();
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_F2);
+    click("sbnext");
+    EXPECT_EQ(window->l_InterID, first);
+    click("speditbill");
+    child("edcs")->setFocus();
+    child("edzbbillno")->setFocus();  // leaving the customer fills the contact from the record again
+    click("spclose");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+TEST_P(SaleBillWindowTest, AFailedSaveOnLeavingKeepsTheNote)
+{
+    open();
+    child<QLineEdit>("edcs")->clear();
+    enterCell(0, "FXINGHAO", "角钢");
+    Msg::takeShown();
+    Msg::addAnswer(true);
+    click("spclose");
+    EXPECT_EQ(shownTexts(), (QStringList{"单据已修改，是否保存？", "必须输入【客户名称】！"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(cell(0, "FXINGHAO"), "角钢");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+}
+
+// A copy of a stored note with unsaved changes: 是 stores them in the original first, 否 copies
+// the note as stored.
+TEST_P(SaleBillWindowTest, CopyingAChangedStoredNoteAsksFirst)
+{
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save);
+        db().exec("delete from cqsalebill");
+        const QString id = saveBill("深圳宏达五金", {{"不锈钢螺丝", "M6", "", "100", "0.5"}});
+        open(id);
+        click("speditbill");
+        enterCell(0, "FQTY", "7");
+        Msg::takeShown();
+        Msg::addAnswer(save);
+        trigger("ncopy");
+        EXPECT_EQ(shownTexts().value(0), "单据已修改，是否保存？");
+        EXPECT_EQ(window->l_InterID, "0");
+        EXPECT_DOUBLE_EQ(stored("fqty", id.toInt()).toDouble(), save ? 7 : 100);
+        EXPECT_DOUBLE_EQ(cell(0, "FQTY").toDouble(), save ? 7 : 100);
+        // The copy itself is unchanged until typed into.
+        click("spclose");
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+    }
 }

@@ -1,5 +1,6 @@
 #include "billlistwindows.h"
 #include "billmgmt/frmsalebillmanagement.h"
+#include "bills/frmsalebill.h"
 #include "spreadsheet/spreadsheetreader.h"
 #include "ui/datequickmenu.h"
 #include "ui/textgridmodel.h"
@@ -179,7 +180,7 @@ TEST_P(SaleBillManagementTest, StatusCommandsFollowTheRulesAndRewriteOnlyTheSele
 
     // Reversing asks; No keeps it, Yes sets 未打印.
     command("nfanshen");
-    EXPECT_EQ(Msg::takeShown()[0].text, "确实要要将本单反审到【未打印】状态吗？");
+    EXPECT_EQ(Msg::takeShown()[0].text, "确实要将本单反审到【未打印】状态吗？");
     EXPECT_EQ(status(1), "已签回");
     Msg::addAnswer(true);
     command("nfanshen");
@@ -270,4 +271,30 @@ TEST_P(SaleBillManagementTest, PrintOpensThePreviewOfTheChosenBillAndShowsItsNew
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(NumberedLines(pages[0]), QStringList({"1 螺丝 M6 个 10 1.50 15.00", "2 螺母", "3 垫片 M6 2 3.00 6.00"}));
     EXPECT_EQ(SelectValue(db(), "piOperation", "FMemo", Where("FFunction=?", {"打印"})), "XS-A");
+}
+
+// A note opened from the list (its parent) looks as one opened on its own: the list's title
+// bar style stays with the list.
+TEST_P(SaleBillManagementTest, ANoteOpenedFromTheListKeepsItsOwnLook)
+{
+    open();
+    const auto header = [](TfrmSaleBill *editor) {
+        editor->resize(1000, 600);
+        editor->show();
+        auto *ptitle = editor->findChild<QWidget *>("ptitle");
+        EXPECT_TRUE(ptitle);
+        return ptitle ? ptitle->grab().toImage() : QImage();
+    };
+    TfrmSaleBill alone(*session);
+    const QImage own = header(&alone);
+    TfrmSaleBill fromList(*session, window.get());
+    const QImage opened = header(&fromList);
+    SaveShot(&fromList, "salebill-opened-from-list");
+    ASSERT_FALSE(own.isNull());
+    ASSERT_EQ(opened.size(), own.size());
+    for (const QPoint at : {QPoint(2, 2), QPoint(own.width() / 2, 2), QPoint(own.width() - 3, own.height() - 3)})
+        EXPECT_EQ(QColor(opened.pixel(at)).name(), QColor(own.pixel(at)).name()) << at.x() << "," << at.y();
+    // The list's own bar keeps its dark blue.
+    const QImage listBar = window->findChild<QWidget *>("ptitle")->grab().toImage();
+    EXPECT_LT(QColor(listBar.pixel(2, 2)).lightness(), 120);
 }
