@@ -13,6 +13,7 @@ struct CellOutcome
     bool totalsChanged = false;  // the calculation ran to its end: refresh the totals strip
     QString warning;             // a message to show with the warning icon
     QString nextField;           // the column the cursor moves to, when the fill asks for one
+    bool refused = false;        // the value or its results lay beyond NumberLimits: the line is as before
 };
 
 // The line calculation of the bill editor: what a confirmed cell does to its line (amounts with

@@ -2,6 +2,7 @@
 
 #include "billmgmt/billsearch.h"
 #include "core/database.h"
+#include "core/storednumbers.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
@@ -116,7 +117,7 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
     auto format = [&](Shown how, const QVariant &v) {
         if (how == Shown::Text)
             return text(v);
-        const double d = v.toDouble();
+        const double d = StoredNumbers::value(v);
         if (d == 0)
             return QString();
         switch (how) {
@@ -200,7 +201,7 @@ StatementResult CustomerStatement::search(const StatementRequest &request)
         result.kinds.append(kind);
         const double sign = kind == StatementKind::Return ? -1 : 1;
         for (int i = 0; i < summed.size(); ++i)
-            sums[i] += sign * q.value(summed[i].first).toDouble();
+            sums[i] += sign * StoredNumbers::value(q.value(summed[i].first));
     }
 
     result.footer = QStringList(result.table.columnCount(), QString());
@@ -236,7 +237,7 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
         }
         const StatementKind kind = kindOf(q.value(typeField));
         const double sign = kind == StatementKind::Return ? -1 : 1;
-        row << kindText(kind) << sign * q.value(qtyField).toDouble() << sign * q.value(amountField).toDouble();
+        row << kindText(kind) << sign * StoredNumbers::value(q.value(qtyField)) << sign * StoredNumbers::value(q.value(amountField));
         rows.addRow(row);
     }
     return rows;

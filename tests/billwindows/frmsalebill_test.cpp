@@ -579,3 +579,29 @@ TEST_P(SaleBillWindowTest, TheGridIsExportedToAWorkbook)
     EXPECT_EQ(after.readAll(), before);
     EXPECT_EQ(SelectValue(db(), "piOperation", "count(*)", Where("FFunction=?", {"导出"})), "2");  // logged all the same
 }
+
+TEST_P(SaleBillWindowTest, ANumberBeyondItsBoundIsRefusedInItsCellAndTheLineStaysAsItWas)
+{
+    open();
+    enterCell(0, "FXINGHAO", "角钢");
+    enterCell(0, "FQTY", "3");
+    ASSERT_EQ(cell(0, "FAMOUNT"), "36.00");
+    Msg::takeShown();
+
+    const struct
+    {
+        const char *field;
+        const char *typed;
+        const char *warning;
+    } cases[] = {
+        {"FQTY", "1000000000", "【数量】“1000000000”超出范围：数值必须小于 1,000,000,000（正负均可）！"},
+        {"FPRICE", "1000000000", "【单价】“1000000000”超出范围：数值必须小于 1,000,000,000（正负均可）！"},
+    };
+    for (const auto &c : cases) {
+        enterCell(0, c.field, c.typed);
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.warning)}) << c.field;
+        EXPECT_EQ(cell(0, "FQTY"), "3.00") << c.field;
+        EXPECT_EQ(cell(0, "FPRICE"), "12") << c.field;
+        EXPECT_EQ(cell(0, "FAMOUNT"), "36.00") << c.field;
+    }
+}
