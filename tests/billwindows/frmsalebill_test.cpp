@@ -605,3 +605,15 @@ TEST_P(SaleBillWindowTest, ANumberBeyondItsBoundIsRefusedInItsCellAndTheLineStay
         EXPECT_EQ(cell(0, "FAMOUNT"), "36.00") << c.field;
     }
 }
+
+TEST_P(SaleBillWindowTest, ANoteWithTextInANumberColumnSaysSoWhenOpened)
+{
+    const QString id = saveBill("深圳宏达五金", {{"角钢", "", "", "2", "12"}});
+    if (db().dialect().isPostgres())
+        GTEST_SKIP() << "PostgreSQL's number columns take numbers only";
+    // As a hand edit leaves it.
+    db().exec("update cqsalebill set famount=? where FInterID=?", {"abc", id.toInt()});
+    open(id);
+    EXPECT_EQ(shownTexts(), QStringList{"本单有数据库中不能读作数字的内容，请更正后再保存：\n第1行【金额】：abc"});
+    EXPECT_EQ(cell(0, "FAMOUNT"), "abc");
+}
