@@ -45,13 +45,17 @@ QString formatted(const QString &pattern, double value)
     return NumberFormat(pattern, value);
 }
 
-// The first number cell of the row beyond its bounds, as the refusal naming its column; empty
-// when every one fits.
-QString outOfBounds(const BillDocument &bill, int row)
+// The first number cell of the row that a calculation changed from before and left beyond its
+// bounds, as the refusal naming its column; empty when every one fits. Cells it did not touch are
+// the save's to check, so a note loaded with one such cell can still be corrected cell by cell.
+QString outOfBounds(const BillDocument &bill, int row, const QStringList &before)
 {
-    for (const TCols &column : bill.columns()) {
+    for (int i = 0; i < bill.columnCount(); ++i) {
+        const TCols &column = bill.columns()[i];
         const NumberLimits::Kind kind = NumberLimits::kindOf(column.ffieldname);
-        const QString text = bill.cell(row, column.ffieldname);
+        const QString text = bill.cellAt(row, i);
+        if (text == before.value(i))
+            continue;
         bool ok = false;
         const double value = ReadNumber(text, &ok);
         if (kind == NumberLimits::Kind::None || !ok)
@@ -140,7 +144,7 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
         // A failed look-up ends the calculation like a bad number does.
     }
     bill.setCell(row, field, c.outcome.value);
-    if (const QString refusal = outOfBounds(bill, row); !refusal.isEmpty())
+    if (const QString refusal = outOfBounds(bill, row, before); !refusal.isEmpty())
         return refuse(refusal);
     return c.outcome;
 }

@@ -330,4 +330,11 @@ TEST_P(LineCalculatorTest, NumbersBeyondTheirBoundsLeaveTheLineAsItWas)
         EXPECT_EQ(out.value, bill.cell(0, c.field)) << c.name;
         EXPECT_EQ(bill.rowCells(0), before) << c.name;
     }
+    // A cell beyond its bound that the confirmation leaves alone (a loaded note's) is the save's
+    // to refuse: the line can still be corrected cell by cell.
+    bill.clearRows();
+    bill.setCell(0, "FWEIGHT", "1e13");
+    bill.setCell(0, "FQTY", "2");
+    EXPECT_FALSE(type(0, "FPRICE", "4").refused);
+    EXPECT_EQ(cell(0, "FAMOUNT"), "8.00");
 }
