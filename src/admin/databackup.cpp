@@ -5,6 +5,7 @@
 #include "core/datetext.h"
 #include "core/filesave.h"
 #include "core/schema.h"
+#include "core/storednumbers.h"
 #include "core/schemamigrator.h"
 #include "core/systemparameters.h"
 
@@ -116,8 +117,9 @@ QVariant normalised(const QVariant &value, ColumnKind kind, const SqlDialect &ta
         return ok ? QVariant(qlonglong(number)) : QVariant();
     }
     case ColumnKind::Number: {
-        const double number = value.toDouble(&ok);
-        return ok ? QVariant(number) : QVariant();
+        // Text an older program left ("1,000.50") reads as everywhere; copyTables refuses the rest.
+        const std::optional<double> number = StoredNumbers::read(value);
+        return number ? QVariant(*number) : QVariant();
     }
     case ColumnKind::Bytes:
         return value.toByteArray();
@@ -154,8 +156,13 @@ void copyTables(Database &from, Database &to)
         if (!insert.prepare(sql))
             throw DatabaseError::fromDriver(insert.lastError(), sql);
         while (rows.next()) {
-            for (int i = 0; i < table.columns.size(); ++i)
+            for (int i = 0; i < table.columns.size(); ++i) {
+                // A number column holding text that is no number would be lost: refuse it by name.
+                if (table.columns[i].kind == ColumnKind::Number && !StoredNumbers::read(rows.value(i)))
+                    throw DatabaseError(QStringLiteral("备份中 %1 表 %2 列的“%3”不是数字，恢复会丢失它，没有恢复。请在备份所在的账套中更正（vordex-cli check 列出这样的单元格）。")
+                                            .arg(table.name, table.columns[i].name, rows.value(i).toString()));
                 insert.bindValue(i, normalised(rows.value(i), table.columns[i].kind, to.dialect()));
+            }
             if (!insert.exec())
                 throw DatabaseError::fromDriver(insert.lastError(), sql);
         }

@@ -17,8 +17,9 @@ BillBatch::BillBatch(Database &db, const SystemParameters &params)
 QList<BatchBill> BillBatch::list(const QString &filter, QVariantList values, const QString &order)
 {
     QSqlQuery q = m_db.exec(
-        QStringLiteral("select FInterID,FDate,FBillNo,FBillStatus,FCS,sum(FQty) as FQty,sum(FAmount) as FAmount,FMemo from cqsalebill"
+        QStringLiteral("select FInterID,FDate,FBillNo,FBillStatus,FCS,sum(%1) as FQty,sum(%2) as FAmount,FMemo from cqsalebill"
                        " where FBillStatus<>'已作废' and FType=1 and FDate>=? and FDate<=?")
+                .arg(m_db.dialect().storedNumber(QStringLiteral("FQty")), m_db.dialect().storedNumber(QStringLiteral("FAmount")))
             + filter + QStringLiteral(" group by FInterID,FDate,FBillNo,FBillStatus,FCS,FMemo order by FInterID ") + order,
         values);
     QList<BatchBill> bills;

@@ -4,6 +4,7 @@
 #include "core/textlimits.h"
 #include "core/colourtext.h"
 #include "core/database.h"
+#include "core/storednumbers.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/gridsettings.h"
@@ -253,7 +254,7 @@ void BillSearch::read(const BillSearchRequest &request, BillListResult &result)
         for (const char *sum : {"fqty", "fweight", "FGRCB", "famount", "FOrderQty", "FOrderOutQty", "FTDQty1", "FTDQty2",
                                 "FTDQty3", "FTDQty4", "FJIANQTY"})
             if (wanted(QString::fromLatin1(sum)))
-                select.append(QStringLiteral("sum(%1) as %1").arg(QString::fromLatin1(sum)));
+                select.append(QStringLiteral("sum(%1) as %2").arg(m_db.dialect().storedNumber(QString::fromLatin1(sum)), QString::fromLatin1(sum)));
         for (const QString &c : expand("fzhidantime fcsbianma fcsaddress fcsphone fcsfax fcslinker fzhidan fjingshou fyewuyuan "
                                        "faddress fsiji fchepai forderno fmemo fmemo{2..9}"))
             if (wanted(c))
@@ -399,7 +400,7 @@ struct RowWriter
     {
         if (how == Shown::Text)
             return v.toString();
-        const double d = v.toDouble();
+        const double d = StoredNumbers::value(v);
         if (d == 0)
             return {};
         if (how == Shown::TextNonZero)
@@ -536,7 +537,8 @@ void fillLines(BillListPart &part, QSqlQuery &q, bool subtotals, const SystemPar
             closeBill();
         writer.write(cells, q);
         if (profit) {
-            const double value = LineProfit(q.value(qtyAt).toDouble(), q.value(priceAt).toDouble(), q.value(costAt).toDouble());
+            const double value = LineProfit(StoredNumbers::value(q.value(qtyAt)), StoredNumbers::value(q.value(priceAt)),
+                                            StoredNumbers::value(q.value(costAt)));
             const QString text = value == 0 ? QString() : writer.amount.format(value);
             auto at = std::lower_bound(cells.begin(), cells.end(), profitColumn, [](const auto &c, int column) { return c.first < column; });
             if (at != cells.end() && at->first == profitColumn)

@@ -179,8 +179,11 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
             // Cells are confirmed in the grid's column order, as a clerk types them.
             for (const TCols &c : bill.columns()) {
                 const auto cell = line.constFind(c.ffieldname.toLower());
-                if (cell != line.constEnd())
-                    calc.advgridCellValidate(bill, r, c.ffieldname, cellText(*cell, QStringLiteral("%1, field %2").arg(where, cell.key())));
+                if (cell == line.constEnd())
+                    continue;
+                const CellOutcome outcome = calc.advgridCellValidate(bill, r, c.ffieldname, cellText(*cell, QStringLiteral("%1, field %2").arg(where, cell.key())));
+                if (outcome.refused)
+                    throw Refused{QStringLiteral("%1: %2").arg(where, outcome.warning)};
             }
         }
         return {};

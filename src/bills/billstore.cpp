@@ -9,10 +9,12 @@
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
+#include "core/numberlimits.h"
 #include "core/permissions.h"
 #include "core/pinyin.h"
 #include "core/queryhelpers.h"
 #include "core/schema.h"
+#include "core/storednumbers.h"
 #include "core/systemparameters.h"
 #include "core/textlimits.h"
 
@@ -291,6 +293,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
             const bool saveCost = m_params[QStringLiteral("自动保存送货单成本价")] == QLatin1String("1");
             const qint64 interId = bill.interId().toLongLong();
             QSqlQuery insert = m_db.prepare(insertSql);
+            double noteAmount = 0;
             for (int r = 0; r < bill.rowCount(); ++r) {
                 QString cost = numericText(bill.cell(r, QStringLiteral("FGRCB")));
                 bool costRead = false;
@@ -313,7 +316,12 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                         if (!ok)
                             throw refuse(QStringLiteral("【%1】列第%2行的“%3”不是数字，请检查！").arg(bill.column(f)->fshowname).arg(r + 1).arg(text.trimmed()),
                                          QString(), MessageIcon::Warning);
+                        const QString caption = QStringLiteral("%1（第%2行）").arg(bill.column(f)->fshowname).arg(r + 1);
+                        if (const QString limit = NumberLimits::refusal(NumberLimits::kindOf(key), caption, number, text); !limit.isEmpty())
+                            throw refuse(limit, QString(), MessageIcon::Warning);
                         values.append(v);
+                        if (key == QLatin1String("FAMOUNT"))
+                            noteAmount += number;
                     } else if (key == QLatin1String("FXINGHAOPYM")) {
                         values.append(PinyinInitials(bill.cell(r, QStringLiteral("FXINGHAO")).trimmed()));
                     } else {
@@ -337,6 +345,9 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                     m_db.exec(QStringLiteral("update cqproduct set FCBPrice=? where upper(FXinghao)=? and upper(FGuige)=?"),
                               {costValue, name.toUpper(), guige.toUpper()});
             }
+            // Each line within bounds can still add up to a total no capitals can print.
+            if (const QString limit = NumberLimits::refusal(NumberLimits::Kind::Amount, QStringLiteral("金额合计"), noteAmount); !limit.isEmpty())
+                throw refuse(limit, QString(), MessageIcon::Warning);
             if (bill.isSaved() && !keptPrintTime.isEmpty() && bill.interId() == before.interId())
                 m_db.exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {keptPrinter, keptPrintTime, interId});
 
@@ -365,7 +376,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
     }
 }
 
-bool BillStore::LoadBill(BillDocument &bill, const QString &interId)
+bool BillStore::LoadBill(BillDocument &bill, const QString &interId, QStringList *unreadable)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("select * from cqsalebill where FInterID=? order by fentryid asc"), {interId.toLongLong()});
     if (!q.next())
@@ -415,10 +426,16 @@ bool BillStore::LoadBill(BillDocument &bill, const QString &interId)
                 bill.setCell(r, field, text(field));
                 continue;
             }
-            const double v = q.value(i).toDouble();
-            if (v == 0)
+            const std::optional<double> v = StoredNumbers::read(q.value(i));
+            if (!v) {
+                bill.setCell(r, field, q.value(i).toString());
+                if (unreadable)
+                    unreadable->append(QStringLiteral("第%1行【%2】：%3").arg(r + 1).arg(c.fshowname, q.value(i).toString()));
                 continue;
-            bill.setCell(r, field, n->pattern ? NumberFormat(m_params[QString::fromUtf8(n->pattern)], v) : q.value(i).toString());
+            }
+            if (*v == 0)
+                continue;
+            bill.setCell(r, field, n->pattern ? NumberFormat(m_params[QString::fromUtf8(n->pattern)], *v) : NumberFormat(QStringLiteral("#0.##########"), *v));
         }
         ++r;
     } while (q.next());

@@ -39,7 +39,9 @@ public:
 
     SaveResult SaveBill(BillDocument &bill);
     // Loads a stored bill into the document (header, formatted lines); false when there is none.
-    bool LoadBill(BillDocument &bill, const QString &interId);
+    // A number cell whose stored text is no number keeps that text, so a save refuses it rather
+    // than storing 0; *unreadable, when given, gets one line per such cell ("第2行【金额】：abc").
+    bool LoadBill(BillDocument &bill, const QString &interId, QStringList *unreadable = nullptr);
 
     // The stored status of a bill, trimmed; empty when the bill does not exist.
     QString status(const QString &interId);

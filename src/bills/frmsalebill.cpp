@@ -917,8 +917,15 @@ void TfrmSaleBill::GetBillStatus()
 void TfrmSaleBill::LoadBill()
 {
     m_bill = BillDocument(m_bill.columns());
-    if (!BillStore(m_session.db, m_session.params).LoadBill(m_bill, l_InterID))
+    QStringList unreadable;
+    if (!BillStore(m_session.db, m_session.params).LoadBill(m_bill, l_InterID, &unreadable))
         m_bill.setRowCount(1);  // a bill deleted meanwhile shows empty
+    if (!unreadable.isEmpty()) {
+        // Shown once the note is on screen, the cells in question visible behind the box.
+        QTimer::singleShot(0, this, [this, unreadable] {
+            Msg::warning(this, QStringLiteral("本单有数据库中不能读作数字的内容，请更正后再保存：\n") + unreadable.join(QLatin1Char('\n')));
+        });
+    }
     m_bill.setInterId(l_InterID);
     billToHeader();
     showLines();

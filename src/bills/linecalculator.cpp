@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
+#include "core/numberlimits.h"
 #include "core/queryhelpers.h"
 #include "core/systemparameters.h"
 
@@ -45,6 +46,27 @@ QString formatted(const QString &pattern, double value)
     return NumberFormat(pattern, value);
 }
 
+// The first number cell of the row that a calculation changed from before and left beyond its
+// bounds, as the refusal naming its column; empty when every one fits. Cells it did not touch are
+// the save's to check, so a note loaded with one such cell can still be corrected cell by cell.
+QString outOfBounds(const BillDocument &bill, int row, const QStringList &before)
+{
+    for (int i = 0; i < bill.columnCount(); ++i) {
+        const TCols &column = bill.columns()[i];
+        const NumberLimits::Kind kind = NumberLimits::kindOf(column.ffieldname);
+        const QString text = bill.cellAt(row, i);
+        if (text == before.value(i))
+            continue;
+        bool ok = false;
+        const double value = ReadNumber(text, &ok);
+        if (kind == NumberLimits::Kind::None || !ok)
+            continue;
+        if (const QString refusal = NumberLimits::refusal(kind, column.fshowname, value, text); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
 const char *const kLinkProperties[] = {"FLINKPROPERTY1", "FLINKPROPERTY2", "FLINKPROPERTY3", "FLINKPROPERTY4", "FLINKPROPERTY5"};
 
 } // namespace
@@ -70,7 +92,24 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
 {
     Context c{bill, row, field.toUpper(), value, {}};
     c.outcome.value = value;
+    // A typed number, or a result, beyond what a shop ever enters leaves the line as it was.
     const QStringList before = bill.rowCells(row);
+    const auto refuse = [&](const QString &refusal) {
+        for (int i = 0; i < before.size(); ++i)
+            bill.setCellAt(row, i, before[i]);
+        CellOutcome refused;
+        refused.value = bill.cell(row, field);
+        refused.warning = refusal;
+        refused.refused = true;
+        return refused;
+    };
+    bool typedOk = false;
+    const double typed = ReadNumber(value, &typedOk);
+    const TCols *column = bill.column(field);
+    if (const QString refusal = typedOk ? NumberLimits::refusal(NumberLimits::kindOf(field), column ? column->fshowname : field, typed, value)
+                                        : QString();
+        !refusal.isEmpty())
+        return refuse(refusal);
     // The edited column reads the confirmed text while the line is calculated.
     bill.setCell(row, field, value);
     try {
@@ -110,6 +149,8 @@ CellOutcome LineCalculator::advgridCellValidate(BillDocument &bill, int row, con
         c.outcome.error = QStringLiteral("读取产品资料失败，本行没有改动。\n") + e.text();
     }
     bill.setCell(row, field, c.outcome.value);
+    if (const QString refusal = outOfBounds(bill, row, before); !refusal.isEmpty())
+        return refuse(refusal);
     return c.outcome;
 }
 

@@ -14,6 +14,7 @@ struct CellOutcome
     QString warning;             // a message to show with the warning icon
     QString error;               // the database failed: the line is as it was, this says why
     QString nextField;           // the column the cursor moves to, when the fill asks for one
+    bool refused = false;        // the value or its results lay beyond NumberLimits: the line is as before
 };
 
 // The line calculation of the bill editor: what a confirmed cell does to its line (amounts with

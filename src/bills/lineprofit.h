@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sqldialect.h"
+
 #include <QString>
 
 // What a bill line earns: quantity × (price − cost). A line without a cost price (none was
@@ -11,7 +13,9 @@ inline double LineProfit(double qty, double price, double cost)
 }
 
 // The same over the columns of cqsalebill, for sums in a statement.
-inline QString LineProfitSql()
+inline QString LineProfitSql(const SqlDialect &d)
 {
-    return QStringLiteral("(case when FGRCB<>0 then fqty*(fprice-FGRCB) else 0 end)");
+    const QString cost = d.storedNumber(QStringLiteral("FGRCB"));
+    return QStringLiteral("(case when %1<>0 then %2*(%3-%1) else 0 end)")
+        .arg(cost, d.storedNumber(QStringLiteral("fqty")), d.storedNumber(QStringLiteral("fprice")));
 }

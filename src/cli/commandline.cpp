@@ -104,6 +104,8 @@ int CommandLine::usage(int code)
          "  restore FILE            replace the data by a backup's, keeping the old data as\n"
          "                          data/before-restore-yyyyMMdd-HHmmss.vordex (administrators)\n"
          "  clear GROUP             empty products, customers, employees, bills, templates or log (administrators)\n"
+         "  check [--fix]           number cells holding text, by note and line; --fix turns those that read\n"
+         "                          as numbers (\"1,000.50\") into numbers (administrators)\n"
          "  pinyin TEXT             the pinyin initials of TEXT\n"
          "  pinyin --full TEXT      the full pinyin of TEXT, as customers' FQUANPIN\n"
          "  format PATTERN NUMBER   NUMBER rendered with a number pattern such as #,##0.00\n"
@@ -217,6 +219,8 @@ int CommandLine::run(const QStringList &arguments)
             return user(args);
         if (command == QLatin1String("perm"))
             return perm(args);
+        if (command == QLatin1String("check"))
+            return check(args);
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
         if (command == QLatin1String("export") && !args.isEmpty() && args.first() == QLatin1String("bills")) {
@@ -646,8 +650,11 @@ int CommandLine::billShow(Database &db, const QString &interId)
     requirePermission(db, 110210);
     SystemParameters params = parameters(db);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
-    if (!BillStore(db, params).LoadBill(bill, interId))
+    QStringList unreadable;
+    if (!BillStore(db, params).LoadBill(bill, interId, &unreadable))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    for (const QString &cell : unreadable)
+        m_err << QStringLiteral("不能读作数字：") << cell << '\n';
     QJsonObject header;
     for (const QString &k : BillJson::headerKeys())
         header.insert(k, bill.header(k));

@@ -49,6 +49,7 @@ private:
     int import(const QStringList &args);
     int user(const QStringList &args);
     int perm(const QStringList &args);
+    int check(const QStringList &args);
 
     // Opens the data folder's database (creating or migrating it) and logs the user in. For a
     // restore a database that cannot be migrated is still opened.

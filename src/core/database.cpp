@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "inifile.h"
+#include "numberformat.h"
 #include "settings.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,31 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+
+namespace {
+
+// stored_number(x): a number column's value as the program reads it (SqlDialect::storedNumber).
+// Numbers and NULL stay as they are; a text ("1,000.50" from an older program) is read by the
+// rule of a typed number, and one that is no number counts 0, as in the notes' own totals.
+void storedNumber(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+    case SQLITE_NULL:
+        sqlite3_result_value(context, argv[0]);
+        return;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const int size = sqlite3_value_bytes(argv[0]);
+        sqlite3_result_double(context, text ? ReadNumber(QString::fromUtf8(text, size)) : 0.0);
+    }
+    }
+}
+
+} // namespace
 
 DatabaseConfig DatabaseConfig::fromSettings(const QString &appFolder)
 {
@@ -102,6 +127,12 @@ void Database::open(const DatabaseConfig &config)
             exec(QStringLiteral("SET search_path TO %1").arg(config.schema));
         }
     } else {
+        const QVariant handle = db.driver()->handle();
+        sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+        if (!connection
+            || sqlite3_create_function_v2(connection, "stored_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, storedNumber, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(QStringLiteral("cannot add the function stored_number to SQLite"));
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));

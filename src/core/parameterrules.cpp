@@ -2,6 +2,7 @@
 
 #include "colourtext.h"
 #include "numberformat.h"
+#include "numberlimits.h"
 #include "systemparameters.h"
 #include "textlimits.h"
 
@@ -16,8 +17,8 @@ enum class Kind {
     YesNo,        // "1" or "0"
     Choice,       // one of the listed texts
     WholeRange,   // a whole number within [low, high]
-    Number,       // a number, or empty
-    NonZero,      // a number other than 0
+    Number,       // a number within the bounds of its kind, or empty
+    NonZero,      // a number other than 0, within the bounds of its kind
     Colour,       // colour text ColourFromText reads
     Separator,    // one character that cannot be part of a number
     Folder,       // empty or an existing folder
@@ -36,6 +37,7 @@ struct Rule
     // "起始单号": too large), shared so the dialog and the command line say the same.
     const char *badInput = nullptr;
     const char *outOfRange = nullptr;
+    NumberLimits::Kind limit = NumberLimits::Kind::None;  // the bounds of a Number or NonZero
 };
 
 const QList<Rule> &rules()
@@ -73,7 +75,7 @@ const QList<Rule> &rules()
         {"使用指定打印模板打印送货单", Kind::FreeText},
         {"根据规格推导计算数量", Kind::YesNo},
         {"规格推导计算数量分隔符", Kind::Separator, {}, 0, 0, "根据规格推导计算数量时，必须输入数字间的分隔符号!"},
-        {"规格推导计算数量后分母参数", Kind::NonZero, {}, 0, 0, "分母参数设置错误，必须输入数字!"},
+        {"规格推导计算数量后分母参数", Kind::NonZero, {}, 0, 0, "分母参数设置错误，必须输入数字!", nullptr, NumberLimits::Kind::Divisor},
         {"显示主界面LOGO", Kind::YesNo},
         {"记忆送货单中的备注", Kind::YesNo},
         {"查单界面数据展示方式", Kind::Choice, {"0", "1"}},
@@ -82,8 +84,8 @@ const QList<Rule> &rules()
         {"推导性数量的算法", Kind::Choice, {"0"}},
         {"起始单号", Kind::StartNumber, {}, 0, 0, "起始单号设置错误，必须输入数字!", "起始单号设置过大，请重新设置!"},
         {"默认打印机", Kind::FreeText},
-        {"默认税率", Kind::Number, {}, 0, 0, "默认税率输入错误，请更正!"},
-        {"条码自动输入数量", Kind::Number, {}, 0, 0, "“条码开单自动输入数量”输入错误，请更正!"},
+        {"默认税率", Kind::Number, {}, 0, 0, "默认税率输入错误，请更正!", nullptr, NumberLimits::Kind::TaxRate},
+        {"条码自动输入数量", Kind::Number, {}, 0, 0, "“条码开单自动输入数量”输入错误，请更正!", nullptr, NumberLimits::Kind::Quantity},
         {"软件使用次数", Kind::WholeRange, {}, 0, 999999999},
         {"未打印的颜色", Kind::Colour},
         {"已打印的颜色", Kind::Colour},
@@ -172,14 +174,18 @@ QString ParameterRules::refusal(const QString &name, const QString &input, const
                 return head + QStringLiteral("必须容得下起始单号 %1，至少 %2 位").arg(start).arg(QString::number(start).size());
         }
         return {};
-    case Kind::Number:
-        if (!value.isEmpty())
-            ReadNumber(value, &ok);
-        return value.isEmpty() || ok ? QString() : QString::fromUtf8(rule->badInput);
-    case Kind::NonZero:
-        if (ReadNumber(value, &ok) != 0 && ok)
+    case Kind::Number: {
+        if (value.isEmpty())
             return {};
-        return ok ? head + QStringLiteral("不能为 0（如 1 或 1000）") : QString::fromUtf8(rule->badInput);
+        const double number = ReadNumber(value, &ok);
+        return ok ? NumberLimits::refusal(rule->limit, name, number, value) : QString::fromUtf8(rule->badInput);
+    }
+    case Kind::NonZero: {
+        const double number = ReadNumber(value, &ok);
+        if (!ok)
+            return QString::fromUtf8(rule->badInput);
+        return number == 0 ? head + QStringLiteral("不能为 0（如 1 或 1000）") : NumberLimits::refusal(rule->limit, name, number, value);
+    }
     case Kind::Colour:
         // Empty and "$FFFFFFFF" mean "no colour of its own", as the loader fills an empty one.
         return value.isEmpty() || value == QLatin1String("$FFFFFFFF") || ColourFromText(value).isValid()

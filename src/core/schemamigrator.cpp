@@ -4,6 +4,7 @@
 #include "databaseerror.h"
 #include "schema.h"
 #include "seeddata.h"
+#include "storednumbers.h"
 
 #include <QHash>
 #include <QList>
@@ -39,6 +40,9 @@ const QList<Migration> &migrations()
         {7, [](Database &db) { run(db, Schema::createIndexStatements(db.dialect(), 7)); }},
         // Data folders made before the overlay templates get them too (only names not yet taken).
         {8, [](Database &db) { SeedPrintTemplates(db); }},
+        // Numbers an older program or a hand edit left as text ("1,000.50") become numbers, so
+        // the database's sums read them as the notes do; texts that are no number stay.
+        {9, [](Database &db) { StoredNumbers(db).normalise(); }},
     };
     return all;
 }

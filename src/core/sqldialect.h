@@ -39,6 +39,13 @@ public:
     {
         return (isPostgres() ? QStringLiteral("strpos(") : QStringLiteral("instr(")) + column + QStringLiteral(",?)>0");
     }
+    // A number column's value in SQL as the program reads it everywhere else: SQLite may hold
+    // text an older program left ("1,000.50"), read by the rule of a typed number (a function
+    // the connection adds); PostgreSQL's number columns hold numbers only.
+    QString storedNumber(const QString &column) const
+    {
+        return isPostgres() ? column : QStringLiteral("stored_number(") + column + QLatin1Char(')');
+    }
     // Default expression for a "yyyy-MM-dd HH:mm:ss" text filled with the current local time.
     QString nowText() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/numberformat.h"
+#include "core/numberlimits.h"
 #include "core/pinyin.h"
 #include "core/productidentity.h"
 #include "core/queryhelpers.h"
@@ -93,10 +94,11 @@ SaveCheck ProductEditing::check(MasterRecord &record, qint64 modelId, const QStr
         const QString column = QString::fromLatin1(n.column);
         const QString text = recordText(record, column);
         bool ok = true;
-        if (!text.isEmpty())
-            ReadNumber(text, &ok);
+        const double number = text.isEmpty() ? 0.0 : ReadNumber(text, &ok);
         if (!ok)
             return SaveCheck::refuse(column, QStringLiteral("【%1】输入错误！").arg(QString::fromUtf8(n.word)));
+        if (const QString refusal = NumberLimits::refusal(NumberLimits::kindOf(column), QString::fromUtf8(n.word), number, text); !refusal.isEmpty())
+            return SaveCheck::refuse(column, refusal);
     }
     const QString rule = duplicateRule.trimmed();
     if (rule == QLatin1String("1") || (rule == QLatin1String("2") && !repeatAccepted)) {

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/numberformat.h"
+#include "core/numberlimits.h"
 #include "core/schema.h"
 #include "core/textlimits.h"
 #include "spreadsheet/spreadsheetreader.h"
@@ -148,12 +149,17 @@ SheetImport::Check SheetImport::check(Database &db, const QList<QStringList> &ro
             }
             bool ok = true;
             // Stock and package counts take a default for text; other numbers must be numbers.
-            if (m_columns.at(c).kind == ImportColumn::Number && !text.isEmpty())
-                ReadNumber(text, &ok);
-            if (ok)
-                continue;
+            const double number = text.isEmpty() ? 0.0 : ReadNumber(text, &ok);
+            if (ok || m_columns.at(c).kind != ImportColumn::Number) {
+                const QString refusal = ok ? NumberLimits::refusal(NumberLimits::kindOf(m_columns.at(c).field), m_columns.at(c).caption, number, text)
+                                           : QString();
+                if (refusal.isEmpty())
+                    continue;
+                details.append(rowName(r) + refusal);
+            } else {
+                details.append(QStringLiteral("%1【%2】不是数字：%3").arg(rowName(r), m_columns.at(c).caption, text));
+            }
             result.problems.append({r, c, ImportProblem::NotANumber});
-            details.append(QStringLiteral("%1【%2】不是数字：%3").arg(rowName(r), m_columns.at(c).caption, text));
             numberFailed = true;
         }
     }

@@ -8,6 +8,7 @@
 #include "reporttemplate.h"
 #include "templatestore.h"
 #include "core/database.h"
+#include "core/storednumbers.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
@@ -26,17 +27,6 @@ namespace {
 
 const QString kThisTotal = QStringLiteral("本单总金额");
 const QString kPreviousTotal = QStringLiteral("上单总金额");
-
-double totalValue(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = ReadNumber(text, &ok);
-    if (!ok)
-        throw DatabaseError(QStringLiteral("“%1”不是数字").arg(text));
-    return v;
-}
 
 bool hasLogoControl(const ReportTemplate &report)
 {
@@ -131,13 +121,17 @@ BillPrinter::HeaderTotals BillPrinter::headerTotals(const QString &interId)
     const QString table = QStringLiteral("cqSaleBill");
     const qint64 id = interId.trimmed().toLongLong();
     HeaderTotals t;
-    t.thisBill = totalValue(SelectValue(m_db, table, QStringLiteral("sum(FAmount)"), Where(QStringLiteral("FInterID=?"), {id})));
+    // Amounts read as everywhere else, a text left by an older program included.
+    const auto billTotal = [&](qint64 bill) {
+        QSqlQuery q = m_db.exec(QStringLiteral("select sum(%1) from cqSaleBill where FInterID=?").arg(m_db.dialect().storedNumber(QStringLiteral("FAmount"))), {bill});
+        return q.next() ? StoredNumbers::value(q.value(0)) : 0.0;
+    };
+    t.thisBill = billTotal(id);
     const QString customer = SelectValue(m_db, table, QStringLiteral("FCS"), Where(QStringLiteral("FInterID=? order by FEntryID"), {id}));
     const QString previous = SelectValue(m_db, table, QStringLiteral("max(FInterID)"),
                                          Where(QStringLiteral("ftype=1 and FInterID<? and FCS=?"), {id, customer}));
     if (!previous.isEmpty())
-        t.previousBill = totalValue(SelectValue(m_db, table, QStringLiteral("sum(FAmount)"),
-                                                Where(QStringLiteral("FInterID=?"), {previous.toLongLong()})));
+        t.previousBill = billTotal(previous.toLongLong());
     return t;
 }
 

@@ -3,6 +3,7 @@
 
 #include "billmgmt/billsearch.h"
 #include "core/database.h"
+#include "core/storednumbers.h"
 #include "core/databaseerror.h"
 #include "core/datetext.h"
 #include "core/numberformat.h"
@@ -66,7 +67,7 @@ bool isSummed(const QString &field)
 // A stored value as the statement shows it: a return's summed values turned negative.
 QVariant withSign(const QVariant &value, bool negative)
 {
-    return negative && !value.isNull() ? QVariant(-value.toDouble()) : value;
+    return negative && !value.isNull() ? QVariant(-StoredNumbers::value(value)) : value;
 }
 
 StatementKind kindOf(const QVariant &ftype)
@@ -144,7 +145,7 @@ QStringList CustomerStatement::eachLine(const StatementRequest &request, const Q
     auto format = [&](Shown how, const QVariant &v) {
         if (how == Shown::Text)
             return text(v);
-        const double d = v.toDouble();
+        const double d = StoredNumbers::value(v);
         if (d == 0)
             return QString();
         switch (how) {
@@ -228,7 +229,7 @@ QStringList CustomerStatement::eachLine(const StatementRequest &request, const Q
         }
         line(cells, kind);
         for (int i = 0; i < summed.size(); ++i)
-            sums[i] += withSign(q.value(summed[i].first), isReturn).toDouble();
+            sums[i] += StoredNumbers::value(withSign(q.value(summed[i].first), isReturn));
     }
 
     QStringList footer(layout.columnCount(), QString());
@@ -270,7 +271,8 @@ ReportData CustomerStatement::printRows(const StatementRequest &request)
             row.append(v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? QVariant(text(v)) : v);
         }
         // FNetQty and FNetAmount hold the same as FQty and famount, for templates that bind them.
-        row << kindText(kind) << withSign(q.value(qtyField), isReturn).toDouble() << withSign(q.value(amountField), isReturn).toDouble();
+        row << kindText(kind) << StoredNumbers::value(withSign(q.value(qtyField), isReturn))
+            << StoredNumbers::value(withSign(q.value(amountField), isReturn));
     };
     ReportData rows = ReportData::streamed(std::make_shared<QueryRowSource>(m_db, sql, values, printColumns(), make));
     rows.setSectionColumn(QStringLiteral("fcs"));

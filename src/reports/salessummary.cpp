@@ -3,6 +3,7 @@
 #include "billmgmt/billsearch.h"
 #include "bills/lineprofit.h"
 #include "core/database.h"
+#include "core/storednumbers.h"
 #include "core/databaseerror.h"
 #include "core/numberformat.h"
 #include "core/queryhelpers.h"
@@ -38,7 +39,7 @@ const QString kSign = QStringLiteral("(case when ftype=2 then -1 else 1 end)");
 // of its summary row.
 QString text(const QString &field) { return QStringLiteral("coalesce(trim(") + field + QStringLiteral("),'')"); }
 
-double number(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
+double number(const QVariant &v) { return StoredNumbers::value(v); }
 
 struct DetailColumn
 {
@@ -136,8 +137,10 @@ SalesReportTable SalesSummary::summary(SalesReport report, const SalesSummaryReq
         select.append(text(k));
     const QString groups = select.join(QLatin1Char(','));
     QVariantList values;
-    QString sql = QStringLiteral("select ") + groups + QStringLiteral(",sum(") + kSign + QStringLiteral("*fqty),sum(") + kSign
-        + QStringLiteral("*famount),sum(") + kSign + QLatin1Char('*') + LineProfitSql() + QStringLiteral(") from cqsalebill") + periodCondition();
+    const SqlDialect &d = m_db.dialect();
+    QString sql = QStringLiteral("select ") + groups + QStringLiteral(",sum(") + kSign + QLatin1Char('*') + d.storedNumber(QStringLiteral("fqty"))
+        + QStringLiteral("),sum(") + kSign + QLatin1Char('*') + d.storedNumber(QStringLiteral("famount")) + QStringLiteral("),sum(") + kSign
+        + QLatin1Char('*') + LineProfitSql(d) + QStringLiteral(") from cqsalebill") + periodCondition();
     values << request.from << request.to;
     const QString like = QLatin1Char(' ') + m_db.dialect().caseInsensitiveLike() + QStringLiteral(" ? escape '\\'");
     auto filterOn = [&](const QString &field, const QString &typed) {
@@ -228,7 +231,7 @@ SalesReportTable SalesSummary::detail(SalesReport report, const SalesDetailReque
         if (c.stored && qstrcmp(c.field, "flirun") != 0)
             select.append(QString::fromLatin1(c.field));
     QVariantList values;
-    QString sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QLatin1Char(',') + LineProfitSql() + QStringLiteral(",ftype from cqsalebill")
+    QString sql = QStringLiteral("select ") + select.join(QLatin1Char(',')) + QLatin1Char(',') + LineProfitSql(m_db.dialect()) + QStringLiteral(",ftype from cqsalebill")
         + periodCondition();
     values << request.from << request.to;
     if (byProduct) {

@@ -356,6 +356,34 @@ TEST(DataBackupAcrossBackends, PostgreSqlBackupRestoresIntoSqliteWithIdenticalRo
     EXPECT_EQ(SelectValue(pg2->db(), "piOperation", "FModule", Where("FItemID=?", {NextNumber(pg2->db(), "piOperation", "FItemID").toInt() - 1})), "服务器");
 }
 
+TEST(DataBackupAcrossBackends, NumbersAFileKeepsAsTextReachTheServerAsNumbersOrTheRestoreIsRefused)
+{
+    if (!HavePostgres())
+        GTEST_SKIP() << "no PostgreSQL server configured (scripts/test starts one)";
+    auto lite = TestDataFolder::create(SqlDialect::SQLite);
+    auto pg = TestDataFolder::create(SqlDialect::PostgreSQL);
+    SystemParameters params;
+    QTemporaryDir out;
+    // As an older program left it.
+    InsertRow(lite->db(), "cqsalebill", {{"FInterID", 1}, {"FEntryID", 1}, {"ftype", 1}, {"fbillno", "XS001"}, {"famount", "1,000.50"}});
+    const QString readable = out.filePath("readable.vordex");
+    DataBackup(lite->db(), params, lite->appFolder()).backupToFile(readable);
+    DataBackup(pg->db(), params, pg->appFolder()).restoreFromFile(readable);
+    EXPECT_EQ(SelectValue(pg->db(), "cqsalebill", "famount", Where("FInterID=?", {1})).toDouble(), 1000.5);
+
+    lite->db().exec("update cqsalebill set famount=? where FInterID=?", {"abc", 1});
+    const QString unreadable = out.filePath("unreadable.vordex");
+    DataBackup(lite->db(), params, lite->appFolder()).backupToFile(unreadable);
+    try {
+        DataBackup(pg->db(), params, pg->appFolder()).restoreFromFile(unreadable);
+        ADD_FAILURE() << "a text that is no number was restored";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.text(), "备份中 cqsalebill 表 famount 列的“abc”不是数字，恢复会丢失它，没有恢复。"
+                            "请在备份所在的账套中更正（vordex-cli check 列出这样的单元格）。");
+    }
+    EXPECT_EQ(SelectValue(pg->db(), "cqsalebill", "famount", Where("FInterID=?", {1})).toDouble(), 1000.5) << "the data stays as it was";
+}
+
 TEST_P(DataBackupTest, EveryRestoreKeepsACopyOfItsOwn)
 {
     const QString file = out.filePath("a.vordex");

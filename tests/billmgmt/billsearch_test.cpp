@@ -200,3 +200,19 @@ TEST_P(BillSearchTest, ASearchInsideATransactionSeesTheRowsItWrote)
         EXPECT_EQ(column(search("1"), "fbillno"), QStringList({"XS-F", "XS-C", "XS-B", "XS-A"}));
     });
 }
+
+TEST_P(BillSearchTest, NumbersKeptAsTextCountTheSameInTheLineViewTheBillViewAndTheirFooters)
+{
+    if (db().dialect().isPostgres())
+        GTEST_SKIP() << "PostgreSQL's number columns take numbers only";
+    params.setValue("金额精度", "#0.00");
+    // A hand edit: an amount with a thousands separator, and one that is no number (counts 0).
+    db().exec("update cqsalebill set famount=? where fxinghao=?", {"1,000.50", "钢管"});
+    db().exec("update cqsalebill set famount=? where fbillno=? and fguige=?", {"abc", "XS-A", "M6"});
+    const BillListResult lines = search("0");
+    const BillListResult bills = search("1");
+    EXPECT_EQ(column(lines, "famount"), QStringList({"5.00", "8.00", "1000.50", "", "", "6.00"}));
+    EXPECT_EQ(column(bills, "famount"), QStringList({"5.00", "1008.50", "6.00"}));
+    EXPECT_EQ(lines.footer[lines.table.columnOf("famount")], "1019.500");
+    EXPECT_EQ(bills.footer[bills.table.columnOf("famount")], "1019.500");
+}

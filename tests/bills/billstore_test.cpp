@@ -1,5 +1,6 @@
 #include "bills/billstore.h"
 #include "bills/linecalculator.h"
+#include "core/databaseerror.h"
 #include "billfixture.h"
 
 class BillStoreTest : public BillFixture
@@ -428,4 +429,72 @@ TEST_P(BillStoreTest, PreviousAndNextBill)
         EXPECT_EQ(store.previousBill(c.from), c.previous) << c.from;
         EXPECT_EQ(store.nextBill(c.from), c.next) << c.from;
     }
+}
+
+TEST_P(BillStoreTest, NumbersBeyondTheirBoundsAreRefusedAndNothingIsWritten)
+{
+    const QString bound = "超出范围：数值必须小于 1,000,000,000（正负均可）！";
+    const struct
+    {
+        const char *field;
+        const char *text;
+        QString message;
+    } cases[] = {
+        {"FQTY", "1e15", "【数量（第1行）】“1e15”" + bound},
+        {"FPRICE", "-2,000,000,000", "【单价（第1行）】“-2,000,000,000”" + bound},
+        {"FGRCB", "1e9", "【成本价（第1行）】“1e9”" + bound},
+        {"FAMOUNT", "1e30", "【金额（第1行）】“1e30”超出范围：数值必须小于 1,000,000,000,000（正负均可）！"},
+        {"FZHEKOU", "1000", "【折扣（第1行）】“1000”超出范围：折扣必须在 0 到 10 之间（10 为不打折，8.5 为八五折）！"},
+        {"FSHUILV", "130", "【税率（第1行）】“130”超出范围：税率必须在 0 到 100 之间！"},
+    };
+    for (const auto &c : cases) {
+        bill.clearRows();
+        line(0, "螺丝", "M6", "3", "2.5");
+        bill.setCell(0, c.field, c.text);
+        const SaveResult r = save();
+        EXPECT_FALSE(r.saved) << c.field;
+        EXPECT_EQ(r.message, c.message) << c.field;
+        EXPECT_EQ(r.icon, MessageIcon::Warning) << c.field;
+        EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0) << c.field;
+    }
+    // Lines each within bounds whose total is not (the refused saves dropped the empty rows).
+    bill.clearRows();
+    bill.setRowCount(2);
+    line(0, "螺丝", "M6", "1", "600000000");
+    line(1, "螺母", "M6", "1000", "600000000");
+    bill.setCell(0, "FAMOUNT", "600000000000");
+    bill.setCell(1, "FAMOUNT", "600000000000");
+    const SaveResult r = save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, "【金额合计】“1200000000000”超出范围：数值必须小于 1,000,000,000,000（正负均可）！");
+    EXPECT_EQ(CountRows(db(), "cqsalebill", "FInterID"), 0);
+}
+
+TEST_P(BillStoreTest, TextInANumberColumnReadsByTheTypedRuleAndIsNeverSavedAsZero)
+{
+    line(0, "螺丝", "M6", "3", "2.5");
+    line(1, "螺母", "M8", "2", "4");
+    bill.setCell(1, "FAMOUNT", "8");
+    ASSERT_TRUE(save().saved);
+    const QString id = bill.interId();
+    if (db().dialect().isPostgres()) {
+        // Its number columns take numbers only.
+        EXPECT_THROW(db().exec("update cqsalebill set famount=? where FInterID=?", {"abc", id.toInt()}), DatabaseError);
+        return;
+    }
+    // As an older program or a hand edit leaves them.
+    db().exec("update cqsalebill set fqty=?, famount=? where FInterID=? and FEntryID=1", {"1,000.50", "abc", id.toInt()});
+
+    BillDocument loaded(bill.columns());
+    QStringList unreadable;
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(loaded, id, &unreadable));
+    EXPECT_EQ(loaded.cell(0, "FQTY"), "1000.50");
+    EXPECT_EQ(loaded.cell(0, "FAMOUNT"), "abc");
+    EXPECT_EQ(loaded.cell(1, "FAMOUNT"), "8.00");
+    EXPECT_EQ(unreadable, QStringList{"第1行【金额】：abc"});
+
+    const SaveResult r = BillStore(db(), params).SaveBill(loaded);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, "【金额】列第1行的“abc”不是数字，请检查！");
+    EXPECT_EQ(SelectValue(db(), "cqsalebill", "famount", Where("FInterID=? and FEntryID=?", {id.toInt(), 1})), "abc");
 }

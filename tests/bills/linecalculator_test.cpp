@@ -384,3 +384,60 @@ TEST_P(LineCalculatorTest, AFailedReadLeavesTheLineAsItWasAndSaysSo)
     EXPECT_THROW(QuickEntryFill(db(), params).fillRow(bill, 0, {"1", "", "", "", "", ""}), DatabaseError);
     EXPECT_EQ(rows(bill), rows(before));
 }
+
+TEST_P(LineCalculatorTest, NumbersBeyondTheirBoundsLeaveTheLineAsItWas)
+{
+    const QString quantityBound = "超出范围：数值必须小于 1,000,000,000（正负均可）！";
+    const QString amountBound = "超出范围：数值必须小于 1,000,000,000,000（正负均可）！";
+    const struct
+    {
+        const char *name;
+        const char *divisor;  // as a database written before the bound may hold it
+        const char *qty, *price;  // the line before
+        const char *field, *typed;
+        QString warning;  // empty: taken; otherwise the start and end of the refusal
+        QString warningEnd;
+    } cases[] = {
+        {"largest price", "1", "1", "", "FPRICE", "999999999", "", ""},
+        {"discount 8.5", "1", "2", "3", "FZHEKOU", "8.5", "", ""},
+        {"quantity typed", "1", "2", "3", "FQTY", "1e15", "【数量】“1e15”" + quantityBound, ""},
+        {"negative price", "1", "2", "3", "FPRICE", "-1,000,000,000", "【单价】“-1,000,000,000”" + quantityBound, ""},
+        {"factor typed", "1", "2", "3", "FTDQTY1", "1e10", "【因子1】“1e10”" + quantityBound, ""},
+        {"amount of quantity times price", "1", "999999", "", "FPRICE", "999999999", "【金额】“999998999000001.00”" + amountBound, ""},
+        {"discount multiplying the amount", "1", "2", "3", "FZHEKOU", "1000",
+         "【折扣】“1000”超出范围：折扣必须在 0 到 10 之间（10 为不打折，8.5 为八五折）！", ""},
+        {"negative discount", "1", "2", "3", "FZHEKOU", "-1", "【折扣】“-1”超出范围：折扣必须在 0 到 10 之间（10 为不打折，8.5 为八五折）！", ""},
+        {"guige over a tiny divisor", "1e-300", "2", "3", "FGUIGE", "2*3", "【数量】“6000000", ".00”" + quantityBound},
+        {"factors over a tiny divisor", "1e-300", "2", "3", "FTDQTY1", "2", "【数量】“2000000", ".00”" + quantityBound},
+    };
+    params.setValue("根据规格推导计算数量", "1");
+    params.setValue("自动填充单据单价", "0");
+    params.setValue("推导性数量的算法", "0");
+    for (const auto &c : cases) {
+        bill.clearRows();
+        params.setValue("规格推导计算数量后分母参数", c.divisor);
+        bill.setCell(0, "FQTY", c.qty);
+        bill.setCell(0, "FPRICE", c.price);
+        const QStringList before = bill.rowCells(0);
+        const CellOutcome out = type(0, c.field, c.typed);
+        if (c.warning.isEmpty()) {
+            EXPECT_FALSE(out.refused) << c.name << ": " << out.warning.toStdString();
+            EXPECT_TRUE(out.totalsChanged) << c.name;
+            EXPECT_NE(bill.rowCells(0), before) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(out.refused) << c.name;
+        EXPECT_FALSE(out.totalsChanged) << c.name;
+        EXPECT_TRUE(out.warning.startsWith(c.warning)) << c.name << ": " << out.warning.toStdString();
+        EXPECT_TRUE(out.warning.endsWith(c.warningEnd)) << c.name << ": " << out.warning.toStdString();
+        EXPECT_EQ(out.value, bill.cell(0, c.field)) << c.name;
+        EXPECT_EQ(bill.rowCells(0), before) << c.name;
+    }
+    // A cell beyond its bound that the confirmation leaves alone (a loaded note's) is the save's
+    // to refuse: the line can still be corrected cell by cell.
+    bill.clearRows();
+    bill.setCell(0, "FWEIGHT", "1e13");
+    bill.setCell(0, "FQTY", "2");
+    EXPECT_FALSE(type(0, "FPRICE", "4").refused);
+    EXPECT_EQ(cell(0, "FAMOUNT"), "8.00");
+}

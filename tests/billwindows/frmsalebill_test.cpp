@@ -738,3 +738,41 @@ TEST_P(SaleBillWindowTest, CopyingAChangedStoredNoteAsksFirst)
         window.reset();
     }
 }
+
+TEST_P(SaleBillWindowTest, ANumberBeyondItsBoundIsRefusedInItsCellAndTheLineStaysAsItWas)
+{
+    open();
+    enterCell(0, "FXINGHAO", "角钢");
+    enterCell(0, "FQTY", "3");
+    ASSERT_EQ(cell(0, "FAMOUNT"), "36.00");
+    Msg::takeShown();
+
+    const struct
+    {
+        const char *field;
+        const char *typed;
+        const char *warning;
+    } cases[] = {
+        {"FQTY", "1000000000", "【数量】“1000000000”超出范围：数值必须小于 1,000,000,000（正负均可）！"},
+        {"FPRICE", "1000000000", "【单价】“1000000000”超出范围：数值必须小于 1,000,000,000（正负均可）！"},
+    };
+    for (const auto &c : cases) {
+        enterCell(0, c.field, c.typed);
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.warning)}) << c.field;
+        EXPECT_EQ(cell(0, "FQTY"), "3.00") << c.field;
+        EXPECT_EQ(cell(0, "FPRICE"), "12") << c.field;
+        EXPECT_EQ(cell(0, "FAMOUNT"), "36.00") << c.field;
+    }
+}
+
+TEST_P(SaleBillWindowTest, ANoteWithTextInANumberColumnSaysSoWhenOpened)
+{
+    const QString id = saveBill("深圳宏达五金", {{"角钢", "", "", "2", "12"}});
+    if (db().dialect().isPostgres())
+        GTEST_SKIP() << "PostgreSQL's number columns take numbers only";
+    // As a hand edit leaves it.
+    db().exec("update cqsalebill set famount=? where FInterID=?", {"abc", id.toInt()});
+    open(id);
+    EXPECT_EQ(shownTexts(), QStringList{"本单有数据库中不能读作数字的内容，请更正后再保存：\n第1行【金额】：abc"});
+    EXPECT_EQ(cell(0, "FAMOUNT"), "abc");
+}

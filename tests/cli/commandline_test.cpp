@@ -1133,3 +1133,88 @@ TEST_F(CommandLineTest, ADatabaseWithObjectsOfItsOwnIsRefusedAtOpenAndRestoresAs
     const CliRun users = cli(at({"user", "list"}));
     EXPECT_FALSE(users.out.contains("后门")) << users.out.toStdString();
 }
+
+TEST_F(CommandLineTest, CheckReportsTextInNumberColumnsByNoteAndLineAndFixesOnlyTheReadableOnes)
+{
+    const QByteArray bill = R"({"header": {"fcs": "甲公司", "fdate": "2026-12-01"},
+        "lines": [{"fxinghao": "螺丝", "fqty": 2, "fprice": 3}, {"fxinghao": "螺母", "fqty": 1, "fprice": 4}]})";
+    const CliRun saved = cli(at({"bill", "save", "-"}), QString(), bill);
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    const QString billNo = QJsonDocument::fromJson(saved.out.toUtf8()).object().value("billno").toString();
+    const CliRun clean = cli(at({"check"}));
+    EXPECT_EQ(clean.code, 0) << clean.err.toStdString();
+    EXPECT_EQ(clean.out, "数字列中没有文字。\n");
+
+    auto edit = [&](const char *sql, const QVariantList &values = {}) {
+        Database db;
+        db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+        db.exec(QString::fromUtf8(sql), values);
+    };
+    // A hand edit: two amounts as text, one of them no number.
+    edit("update cqsalebill set famount=? where FEntryID=?", {"1,000.50", 1});
+    edit("update cqsalebill set famount=? where FEntryID=?", {"abc", 2});
+    edit("insert into cq_user(FUserName, FPassword, FValid, FIfAdmin) values('张三', 'd41d8cd98f00b204e9800998ecf8427e', 1, 0)");
+    const QString readableLine = "cqsalebill\t单号 " + billNo + " 第1行\tfamount\t1,000.50\t可读作 1000.5（check --fix 改为数字）\n";
+    const QString unreadableLine = "cqsalebill\t单号 " + billNo + " 第2行\tfamount\tabc\t不是数字，请在单据或资料中更正\n";
+
+    const CliRun found = cli(at({"check"}));
+    EXPECT_EQ(found.code, 1);
+    EXPECT_EQ(found.out, readableLine + unreadableLine);
+    EXPECT_EQ(found.err, "数字列中有 1 处不是数字、1 处文字形式的数字。\n");
+    EXPECT_EQ(cli(at({"check"})).out, found.out) << "a check alone changes nothing";
+    EXPECT_EQ(cli(at({"--user", "张三", "check", "--fix"})).code, 4);
+    EXPECT_EQ(cli(at({"check", "--repair"})).code, 2);
+
+    // The note shows its readable amount and names the other; saving it unchanged is refused.
+    const CliRun shown = cli(at({"bill", "show", "1"}));
+    EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.err, "不能读作数字：第2行【金额】：abc\n");
+    const QJsonArray lines = QJsonDocument::fromJson(shown.out.toUtf8()).object().value("lines").toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject().value("famount").toString(), "1000.50");
+    const CliRun resaved = cli(at({"bill", "save", "-"}), QString(), R"({"interid": 1})");
+    EXPECT_EQ(resaved.code, 1);
+    EXPECT_EQ(resaved.err, "【金额】列第2行的“abc”不是数字，请检查！\n");
+
+    const CliRun fixed = cli(at({"check", "--fix"}));
+    EXPECT_EQ(fixed.code, 1);
+    EXPECT_EQ(fixed.out, "已将 1 处文字改为数字。\n" + unreadableLine);
+    EXPECT_EQ(fixed.err, "数字列中有 1 处不是数字、0 处文字形式的数字。\n");
+}
+
+TEST_F(CommandLineTest, NumbersBeyondTheirBoundsAreRefusedAtEveryDoor)
+{
+    ASSERT_EQ(cli(at({"init"})).code, 0);
+    const struct
+    {
+        QByteArray line;
+        const char *refusal;
+    } bills[] = {
+        {R"({"fxinghao": "螺丝", "fqty": 1e15, "fprice": 1e15})", "line 1: 【数量】“1e+15”超出范围：数值必须小于 1,000,000,000（正负均可）！\n"},
+        {R"({"fxinghao": "螺丝", "fqty": 2, "fprice": 3, "fzhekou": 1000})",
+         "line 1: 【折扣】“1000”超出范围：折扣必须在 0 到 10 之间（10 为不打折，8.5 为八五折）！\n"},
+        {R"({"fxinghao": "螺丝", "fqty": 999999, "fprice": "999,999,999"})",
+         "line 1: 【金额】“999998999000001.00”超出范围：数值必须小于 1,000,000,000,000（正负均可）！\n"},
+    };
+    for (const auto &b : bills) {
+        const CliRun r = cli(at({"bill", "save", "-"}), QString(), R"({"header": {"fcs": "甲公司"}, "lines": [)" + b.line + "]}");
+        EXPECT_EQ(r.code, 1) << b.line.constData();
+        EXPECT_EQ(r.err, QString::fromUtf8(b.refusal)) << b.line.constData();
+    }
+    const CliRun divisor = cli(at({"param", "set", "规格推导计算数量后分母参数", "1e-300"}));
+    EXPECT_NE(divisor.code, 0);
+    EXPECT_EQ(divisor.err, "【规格推导计算数量后分母参数】“1e-300”超出范围：分母参数必须在 0.0001 到 1,000,000 之间！\n");
+
+    const QString header = QStringLiteral("产品编码,条形码,产品描述,产品名称,规格,单位,单重,最大库存,最小库存,出厂价") + QString(",x").repeated(27) + "\n";
+    QFile sheet(home.filePath("prices.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write((header + "P1,,,螺丝,M6,个,,,,12.5\nP2,,,螺母,M6,个,,,,1e10\n").toUtf8());
+    sheet.close();
+    const CliRun imported = cli(at({"import", "products", sheet.fileName(), "--class", "默认分类"}));
+    EXPECT_EQ(imported.code, 1);
+    EXPECT_TRUE(imported.err.endsWith("第3行【出厂价】“1e10”超出范围：数值必须小于 1,000,000,000（正负均可）！\n")) << imported.err.toStdString();
+    Database db;
+    db.open(DatabaseConfig::fromSettings(home.path() + "/"));
+    EXPECT_EQ(CountRows(db, "cqproduct", "FModelID"), 0);
+    EXPECT_EQ(CountRows(db, "cqsalebill", "FInterID"), 0);
+}

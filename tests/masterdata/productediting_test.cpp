@@ -47,6 +47,8 @@ TEST_P(ProductEditingTest, ChecksInTheirOrder)
         {productRecord("新品", "", {{"FJIANQTY", "十"}}), "FJIANQTY", "【件数】输入错误！"},
         {productRecord("新品", "", {{"FSalePrice3", "3元"}}), "FSalePrice3", "【销售价3】输入错误！"},
         {productRecord("新品", "", {{"FMinStock", "很多"}}), "FMinStock", "【最小库存】输入错误！"},
+        {productRecord("新品", "", {{"FCBPrice", "1e9"}}), "FCBPrice", "【成本价】“1e9”超出范围：数值必须小于 1,000,000,000（正负均可）！"},
+        {productRecord("新品", "", {{"FWeight", "-1e12"}}), "FWeight", "【重量】“-1e12”超出范围：数值必须小于 1,000,000,000,000（正负均可）！"},
         {productRecord("新品", "", {{"FMaxStock", "1,2a"}}), "FMaxStock", "【最大库存】输入错误！"},
         {productRecord("新品", "", {{"FFactoryPrice", "1,5"}}), "FFactoryPrice", "【厂价】输入错误！"},
         {productRecord("新品", "", {{"FFactoryPrice", "inf"}}), "FFactoryPrice", "【厂价】输入错误！"},

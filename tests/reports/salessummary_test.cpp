@@ -318,3 +318,17 @@ TEST_P(SalesSummaryTest, ProfitTableLeavesZeroQuantityAndAmountEmpty)
     const Sums product = sums(SalesReport::Product, {}, {}, {2027, 1, 1}, {2027, 1, 31});
     EXPECT_EQ(product.value("/垫圈/M8"), "0.00 0.00 0.00");
 }
+
+TEST_P(SalesSummaryTest, NumbersKeptAsTextCountAsTheNotesShowThem)
+{
+    if (db().dialect().isPostgres())
+        GTEST_SKIP() << "PostgreSQL's number columns take numbers only";
+    // A hand edit: the pipe's quantity and amount with thousands separators, the nut's amount no
+    // number at all (counts 0, as in the note's own totals).
+    db().exec("update cqsalebill set fqty=?, famount=? where fxinghao=?", {"1,000", "1,000.50", "钢管"});
+    db().exec("update cqsalebill set famount=? where fbillno=? and fxinghao=?", {"abc", "XS-A", "螺母"});
+    const Sums s = sums(SalesReport::Customer);
+    EXPECT_EQ(s.value("乙公司"), "1004.00 1008.50 4.00");
+    EXPECT_EQ(s.value("甲公司"), "10.00 12.00 4.00");
+    EXPECT_EQ(s.value("="), "1016.00 1032.50 15.00");
+}
