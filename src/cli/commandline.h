@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cliarguments.h"
 #include "core/systemparameters.h"
 
 #include <QStringList>
@@ -42,8 +43,8 @@ private:
     int templates(const QStringList &args);
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
-    // report statement (pdf empty) and report statement-pdf.
-    int reportStatement(const QStringList &args, const QString &pdf);
+    // report statement and report statement-pdf OUT.pdf.
+    int reportStatement(const QStringList &args, bool pdf);
     // A grid's rows as JSON (columns by field name; more adds to a row's object).
     void writeJson(const GridTable &table, const QStringList &footer, const std::function<void(int, QJsonObject &)> &more);
     int salesReport(const QStringList &args);
@@ -58,6 +59,7 @@ private:
     void requirePermission(Database &db, int number);
     SystemParameters parameters(Database &db) const;
 
+    CliArguments m_args;
     QTextStream m_out;
     QTextStream m_err;
     QString m_home;
