@@ -160,6 +160,19 @@ int CommandLine::usage(int code)
 
 int CommandLine::run(const QStringList &arguments)
 {
+    const int code = runCommand(arguments);
+    // Everything printed goes through stdout's buffer: a full disk or a closed file shows at the
+    // latest in the final flush, and a cut output must not pass for a whole one.
+    m_out.flush();
+    const bool written = m_out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (written)
+        return code;
+    m_err << QStringLiteral("输出没有写完（磁盘已满，或输出的文件不能写入），结果不完整。") << '\n';
+    return code == 0 ? 1 : code;
+}
+
+int CommandLine::runCommand(const QStringList &arguments)
+{
     m_args = CliArguments(arguments);
     if (m_args.hasGlobal(QStringLiteral("--help")) || m_args.hasGlobal(QStringLiteral("-h")))
         return usage(0);

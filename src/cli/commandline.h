@@ -22,6 +22,7 @@ public:
     int run(const QStringList &arguments);
 
 private:
+    int runCommand(const QStringList &arguments);
     int usage(int code);
     int init();
     int info();
