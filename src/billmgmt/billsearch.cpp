@@ -1,5 +1,6 @@
 #include "billsearch.h"
 
+#include "bills/billstore.h"
 #include "bills/lineprofit.h"
 #include "core/textlimits.h"
 #include "core/colourtext.h"
@@ -221,9 +222,9 @@ void BillSearch::read(const BillSearchRequest &request, BillListResult &result)
     QVariantList before;
     QVariantList after;
     QString filter = QStringLiteral(" where ftype=1");
-    if (!HasPermission(m_db, 110218)) {
+    if (const QString onlyOf = OnlyBillsOf(m_db); !onlyOf.isEmpty()) {
         filter += QStringLiteral(" and fzhidan=?");
-        before.append(m_db.currentUser().name);
+        before.append(onlyOf);
     }
     filter += QStringLiteral(" and FDate>=? and FDate<=?");
     filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), after);

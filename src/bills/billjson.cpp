@@ -24,8 +24,8 @@ const char *const kHeaderKeys[] = {
     "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
 
 // Kept by the program: the number, the status and when and by whom the bill was made and printed.
-const QSet<QString> kProgramKeys = {QStringLiteral("fbillno"), QStringLiteral("fbillstatus"), QStringLiteral("fzhidantime"),
-                                    QStringLiteral("fdayin"), QStringLiteral("fdayintime")};
+const QSet<QString> kProgramKeys = {QStringLiteral("fbillno"), QStringLiteral("fbillstatus"), QStringLiteral("fzhidan"),
+                                    QStringLiteral("fzhidantime"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")};
 
 struct Refused
 {
@@ -111,8 +111,9 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
             throw Refused{QStringLiteral("not a bill: a bill is one JSON object with header and lines")};
         const QHash<QString, QJsonValue> root = members(doc.object(), QStringLiteral("the bill"));
         for (auto it = root.begin(); it != root.end(); ++it)
-            if (it.key() != QLatin1String("interid") && it.key() != QLatin1String("header") && it.key() != QLatin1String("lines"))
-                throw Refused{QStringLiteral("unknown field of the bill: %1 (a bill has interid, header and lines)").arg(it.key())};
+            if (it.key() != QLatin1String("interid") && it.key() != QLatin1String("header") && it.key() != QLatin1String("lines")
+                && it.key() != QLatin1String("version"))
+                throw Refused{QStringLiteral("unknown field of the bill: %1 (a bill has interid, version, header and lines)").arg(it.key())};
 
         BillStore store(m_db, m_params);
         const qint64 interId = root.contains(QStringLiteral("interid")) ? interIdOf(root.value(QStringLiteral("interid"))) : 0;
@@ -120,11 +121,23 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
             const QString id = QString::number(interId);
             if (!store.LoadBill(bill, id))
                 throw Refused{QStringLiteral("no bill with the internal ID %1").arg(id)};
+            if (const QString refusal = store.viewRefusal(id); !refusal.isEmpty())
+                throw Refused{refusal};
+            // The version the script read the bill at (bill show): a save since then is not overwritten.
+            if (root.contains(QStringLiteral("version"))) {
+                const QJsonValue version = root.value(QStringLiteral("version"));
+                if (!version.isString())
+                    throw Refused{QStringLiteral("version must be the text bill show gave, not %1").arg(kindOf(version))};
+                if (version.toString() != bill.version())
+                    throw Refused{QStringLiteral("单据已被修改：本单在读出之后又被保存过，请重新读出后再修改。")};
+            }
             // The rules of opening a stored bill for changes in the editor.
             const QString refusal = store.editRefusal(id);
             if (!refusal.isEmpty())
                 throw Refused{refusal};
         } else {
+            if (root.contains(QStringLiteral("version")))
+                throw Refused{QStringLiteral("version belongs to a stored bill (with its interid)")};
             bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
             bill.setHeader(QStringLiteral("fzhidan"), m_db.currentUser().name);
         }

@@ -608,8 +608,11 @@ int CommandLine::billShow(Database &db, const QString &interId)
     requirePermission(db, 110210);
     SystemParameters params = parameters(db);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
-    if (!BillStore(db, params).LoadBill(bill, interId))
+    BillStore store(db, params);
+    if (!store.LoadBill(bill, interId))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     QJsonObject header;
     for (const QString &k : BillJson::headerKeys())
         header.insert(k, bill.header(k));
@@ -625,6 +628,7 @@ int CommandLine::billShow(Database &db, const QString &interId)
     QJsonObject out{{QStringLiteral("interid"), interId.toLongLong()},
                     {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))},
                     {QStringLiteral("status"), bill.header(QStringLiteral("fbillstatus"))},
+                    {QStringLiteral("version"), bill.version()},
                     {QStringLiteral("header"), header},
                     {QStringLiteral("lines"), lines},
                     {QStringLiteral("totals"), QJsonObject{{QStringLiteral("qty"), totals.qty},
@@ -648,6 +652,8 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
     const BillCommand command = commands.value(word);
     if (store.status(interId).isEmpty())
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     const StatusCheck check = store.checkCommand(command, interId);
     if (!check.refusal.isEmpty())
         throw Refusal{check.refusal};
@@ -676,8 +682,11 @@ int CommandLine::billPdf(Database &db, const QStringList &args)
     requirePermission(db, 110213);
     SystemParameters params = parameters(db);
     BillPrinter printer(db, params, m_appFolder);
-    if (BillStore(db, params).status(interId).isEmpty())
+    BillStore store(db, params);
+    if (store.status(interId).isEmpty())
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     PrintJob job;
     job.interIds = {interId};
     job.templateName = templateName.isEmpty() ? printer.defaultTemplate() : templateName;
