@@ -152,9 +152,10 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
 
 QString SearchTextRefusal(const QString &text)
 {
-    if (text.size() <= TextLimits::kNote)
+    const qsizetype count = TextLimits::characters(text);
+    if (count <= TextLimits::kNote)
         return {};
-    return QStringLiteral("检索词最多只能有 %1 个字符，现在有 %2 个，请缩短后再查找。").arg(TextLimits::kNote).arg(text.size());
+    return QStringLiteral("检索词最多只能有 %1 个字符，现在有 %2 个，请缩短后再查找。").arg(TextLimits::kNote).arg(count);
 }
 
 QString SearchWordsRefusal(const QString &words)

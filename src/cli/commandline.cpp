@@ -49,6 +49,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 CommandLine::CommandLine()
@@ -458,6 +459,13 @@ int CommandLine::param(const QStringList &args)
     const QString refusal = ParameterRules::refusal(name, value, params);
     if (!refusal.isEmpty())
         throw Refusal{refusal};
+    // The settings window offers the delivery-note templates only; a name of none would leave
+    // every print without a template.
+    if (name == QStringLiteral("使用指定打印模板打印送货单") && !value.isEmpty()) {
+        const QList<TemplateRow> templates = TemplateStore(db, m_appFolder).list(PrintSelection::kDeliveryNotes);
+        if (std::none_of(templates.cbegin(), templates.cend(), [&](const TemplateRow &t) { return t.name == value; }))
+            throw Refusal{QStringLiteral("送货单打印模板【%1】不存在，请先加载或改用已有的模板。").arg(value)};
+    }
     db.transaction([&] {
         params.update(db, name, value);
         LogOperation(db, QStringLiteral("系统参数"), QStringLiteral("修改"), name + QLatin1Char('=') + value);

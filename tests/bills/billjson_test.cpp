@@ -2,6 +2,8 @@
 #include "bills/billstore.h"
 #include "billfixture.h"
 
+#include <QStringEncoder>
+
 class BillJsonTest : public BillFixture
 {
 protected:
@@ -63,9 +65,14 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
         {R"({"lines": [{"fqty": {"n": 1}}]})", "line 1, field fqty must be a text or a number, not an object"},
         {R"({"lines": [{"fqty": null}]})", "line 1, field fqty must be a text or a number, not null"},
         {R"({"lines": [{"nosuchfield": 1}]})", "unknown line field: nosuchfield"},
+        // The same key twice, which a JSON reader would take as its last value alone.
+        {R"({"interid": 5, "interid": 6})", "not a bill: one object names the field interid twice"},
+        {R"({"header": {"fcs": "宏达五金", "fmemo": "a", "fmemo": "b"}})", "not a bill: one object names the field fmemo twice"},
+        {R"({"lines": [{"fxinghao": "螺丝"}, {"fqty": 1, "f\u0071ty": 2}]})", "not a bill: one object names the field fqty twice"},
+        {"{\"header\": {\"fcs\": \"宏达五金\", \"fmemo\": \"\\\"fmemo\\\": \"}}", "<saves>"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(read(c.json), QString::fromUtf8(c.refusal)) << c.json;
+        EXPECT_EQ(read(c.json), c.refusal == std::string("<saves>") ? QString() : QString::fromUtf8(c.refusal)) << c.json;
     // A bill of 8 MB still reads; one byte more is refused before it is parsed.
     const QByteArray bill = R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})";
     EXPECT_EQ(read(bill + QByteArray(8 * 1024 * 1024 - bill.size(), ' ')), "");
@@ -183,4 +190,33 @@ TEST_P(BillJsonTest, AVersionReadBeforeAnotherSaveIsRefused)
     EXPECT_TRUE(read(change).startsWith("单据已被修改")) << read(change).toStdString();
     EXPECT_EQ(read(QStringLiteral(R"({"interid": %1, "version": "%2", "lines": [{"fxinghao": "垫片"}]})").arg(id, doc.version()).toUtf8()), "");
     EXPECT_EQ(read(R"({"version": "x", "header": {"fcs": "宏达五金"}})"), "version belongs to a stored bill (with its interid)");
+}
+
+TEST_P(BillJsonTest, UTF16BillsAreReadWithAByteOrderMarkAndRefusedWithout)
+{
+    const QString bill = QStringLiteral(R"({"header": {"fcs": "宏达五金", "fmemo": "𠮷"}, "lines": [{"fxinghao": "螺丝"}]})");
+    auto utf16 = [&](QStringEncoder::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(bill));
+    };
+    const struct
+    {
+        QByteArray bytes;
+        const char *refusal;
+    } cases[] = {
+        {utf16(QStringEncoder::Utf16LE, true), ""},
+        {utf16(QStringEncoder::Utf16BE, true), ""},
+        {"\xEF\xBB\xBF" + bill.toUtf8(), ""},
+        {utf16(QStringEncoder::Utf16LE, false), "not a bill in JSON: the file looks like UTF-16 text without a byte order mark; save it as UTF-8"},
+        {utf16(QStringEncoder::Utf16BE, false), "not a bill in JSON: the file looks like UTF-16 text without a byte order mark; save it as UTF-8"},
+        {QByteArray("\xFF\xFE{\0\0\xD8", 6), "not a bill in JSON: the file is UTF-16 text with bytes that are no UTF-16; save it as UTF-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.left(8).toHex().toStdString());
+        ASSERT_EQ(read(c.bytes), QString::fromUtf8(c.refusal));
+        if (*c.refusal == 0) {
+            EXPECT_EQ(doc.header("fcs"), "宏达五金");
+            EXPECT_EQ(doc.header("fmemo"), "𠮷");
+        }
+    }
 }
