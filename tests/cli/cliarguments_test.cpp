@@ -1,12 +1,10 @@
 #include "core/database.h"
 #include "core/queryhelpers.h"
-#include "clirun.h"
+#include "clihome.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,22 +24,17 @@ QStringList joined(const QStringList &args, const QStringList &valued)
 
 } // namespace
 
-class CliArgumentsTest : public ::testing::Test
+class CliArgumentsTest : public CliHomeTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(cli(at({"init"})).code, 0);
-        const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
-                                 R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 2}]})");
-        ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+        CliHomeTest::SetUp();
         ASSERT_EQ(cli(at({"param", "set", "数量精度", "#0.000"})).code, 0);
         Database db;
         db.open(DatabaseConfig::fromSettings(home.path() + "/"));
         InsertRow(db, "cq_user", {{"FUserName", "张三"}, {"FPassword", "d41d8cd98f00b204e9800998ecf8427e"}, {"FValid", 1}, {"FIfAdmin", 0}});
     }
-    QStringList at(const QStringList &args) const { return QStringList{"--home", home.path()} + args; }
-    QTemporaryDir home;
 };
 
 TEST_F(CliArgumentsTest, EveryOptionReadsTheSameWithAndWithoutEquals)

@@ -1,30 +1,19 @@
 #include "core/database.h"
 #include "core/queryhelpers.h"
-#include "clirun.h"
+#include "clihome.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 // What vordex-cli writes: to standard output, or to the file a command names.
-class CommandOutputTest : public ::testing::Test
+class CommandOutputTest : public CliHomeTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(cli(at({"init"})).code, 0);
-        const CliRun saved = cli(at({"bill", "save", "-"}), QString(),
-                                 R"({"header": {"fcs": "恒达建筑", "fdate": "2026-12-01"}, "lines": [{"fxinghao": "铜球阀", "fqty": 3, "fprice": 2}]})");
-        ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
-    }
-    QStringList at(const QStringList &args) const { return QStringList{"--home", home.path()} + args; }
     int logRows() const
     {
         Database db;
         db.open(DatabaseConfig::fromSettings(home.path() + "/"));
         return CountRows(db, "piOperation", "FItemID");
     }
-    QTemporaryDir home;
 };
 
 TEST_F(CommandOutputTest, AFullStandardOutputFailsTheCommand)
