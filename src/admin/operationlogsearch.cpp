@@ -22,8 +22,14 @@ QString OperationLogSearch::refusal(const OperationLogQuery &query)
 QList<OperationLogRow> OperationLogSearch::search(const OperationLogQuery &query, QString *statement) const
 {
     // FTime is text "yyyy-MM-dd HH:mm:ss": the period is a range of it, so the index serves.
-    QVariantList values{DateText(query.from), DateText(query.to.addDays(1))};
-    QString sql = QStringLiteral("select FItemID, FTime, FUserName, FModule, FFunction, FMemo from piOperation where FTime >= ? and FTime < ?");
+    QVariantList values{DateText(query.from)};
+    QString sql = QStringLiteral("select FItemID, FTime, FUserName, FModule, FFunction, FMemo from piOperation where FTime >= ?");
+    // After 9999-12-31 comes a five-digit year, which sorts as text before the others: the last
+    // day has no end to compare with.
+    if (const QDate after = query.to.addDays(1); after.year() <= 9999) {
+        sql += QStringLiteral(" and FTime < ?");
+        values.append(DateText(after));
+    }
     if (!query.user.trimmed().isEmpty()) {
         sql += QStringLiteral(" and upper(FUserName) = upper(?)");
         values.append(query.user.trimmed());

@@ -1,5 +1,6 @@
 #include "billsearch.h"
 
+#include "bills/billstore.h"
 #include "bills/lineprofit.h"
 #include "core/textlimits.h"
 #include "core/colourtext.h"
@@ -152,9 +153,10 @@ QString BillKeywordCondition(const Database &db, const QString &words, const QSt
 
 QString SearchTextRefusal(const QString &text)
 {
-    if (text.size() <= TextLimits::kNote)
+    const qsizetype count = TextLimits::characters(text);
+    if (count <= TextLimits::kNote)
         return {};
-    return QStringLiteral("检索词最多只能有 %1 个字符，现在有 %2 个，请缩短后再查找。").arg(TextLimits::kNote).arg(text.size());
+    return QStringLiteral("检索词最多只能有 %1 个字符，现在有 %2 个，请缩短后再查找。").arg(TextLimits::kNote).arg(count);
 }
 
 QString SearchWordsRefusal(const QString &words)
@@ -221,9 +223,9 @@ void BillSearch::read(const BillSearchRequest &request, BillListResult &result)
     QVariantList before;
     QVariantList after;
     QString filter = QStringLiteral(" where ftype=1");
-    if (!HasPermission(m_db, 110218)) {
+    if (const QString onlyOf = OnlyBillsOf(m_db); !onlyOf.isEmpty()) {
         filter += QStringLiteral(" and fzhidan=?");
-        before.append(m_db.currentUser().name);
+        before.append(onlyOf);
     }
     filter += QStringLiteral(" and FDate>=? and FDate<=?");
     filter += BillKeywordCondition(m_db, request.words.trimmed(), keywordColumns(result.view), after);

@@ -22,6 +22,9 @@ public:
     QString interId() const { return m_interId; }
     void setInterId(const QString &id) { m_interId = id; }
     bool isSaved() const { return m_interId != QLatin1String("0") && !m_interId.isEmpty(); }
+    // The stored bill's version when it was loaded or saved: a save over a changed one is refused.
+    QString version() const { return m_version; }
+    void setVersion(const QString &version) { m_version = version; }
 
     // The fields the save writes: every column whose FIsSave is 0, in column order.
     QStringList SavedColumns() const;
@@ -34,4 +37,5 @@ public:
 private:
     QHash<QString, QString> m_header;
     QString m_interId = QStringLiteral("0");
+    QString m_version;
 };

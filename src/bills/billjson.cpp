@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <cmath>
 
 namespace {
@@ -24,8 +26,8 @@ const char *const kHeaderKeys[] = {
     "fmemo3", "fmemo4", "fmemo5", "fzhidan", "fzhidantime", "fdayin", "fdayintime", "fbillstatus"};
 
 // Kept by the program: the number, the status and when and by whom the bill was made and printed.
-const QSet<QString> kProgramKeys = {QStringLiteral("fbillno"), QStringLiteral("fbillstatus"), QStringLiteral("fzhidantime"),
-                                    QStringLiteral("fdayin"), QStringLiteral("fdayintime")};
+const QSet<QString> kProgramKeys = {QStringLiteral("fbillno"), QStringLiteral("fbillstatus"), QStringLiteral("fzhidan"),
+                                    QStringLiteral("fzhidantime"), QStringLiteral("fdayin"), QStringLiteral("fdayintime")};
 
 struct Refused
 {
@@ -68,6 +70,72 @@ QHash<QString, QJsonValue> members(const QJsonObject &object, const QString &whe
     return byKey;
 }
 
+// The bill's text as UTF-8: a byte order mark of UTF-8 is dropped and UTF-16 with one is
+// converted (as editors on Windows save); UTF-16 without one is refused saying so.
+QByteArray utf8Text(const QByteArray &json)
+{
+    if (json.startsWith("\xEF\xBB\xBF"))
+        return json.mid(3);
+    const bool little = json.startsWith("\xFF\xFE"), big = json.startsWith("\xFE\xFF");
+    if (little || big) {
+        const auto encoding = little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(json).sliced(2));
+        // A lone surrogate stays in the text, an odd last byte is dropped: either was no UTF-16.
+        QStringEncoder encoder(encoding);
+        if (decoder.hasError() || !QStringView(text).isValidUtf16() || QByteArray(encoder.encode(text)) != QByteArrayView(json).sliced(2))
+            throw Refused{QStringLiteral("not a bill in JSON: the file is UTF-16 text with bytes that are no UTF-16; save it as UTF-8")};
+        return text.toUtf8();
+    }
+    if (json.size() >= 2 && (json[0] == '\0' || json[1] == '\0'))
+        throw Refused{QStringLiteral("not a bill in JSON: the file looks like UTF-16 text without a byte order mark; save it as UTF-8")};
+    return json;
+}
+
+// A key written twice in one object, which QJsonDocument reads as its last value alone; empty
+// when there is none. The text is valid JSON (parsed before).
+QString repeatedKey(const QByteArray &json)
+{
+    struct Level
+    {
+        bool object;
+        bool expectsKey;
+        QSet<QString> keys;
+    };
+    QList<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            levels.append({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            if (!levels.isEmpty())
+                levels.removeLast();
+        } else if (c == ',') {
+            if (!levels.isEmpty() && levels.last().object)
+                levels.last().expectsKey = true;
+        } else if (c == '"') {
+            const qsizetype start = i;
+            bool escaped = false;
+            for (++i; i < json.size() && json[i] != '"'; ++i) {
+                if (json[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (levels.isEmpty() || !levels.last().expectsKey)
+                continue;
+            levels.last().expectsKey = false;
+            const QByteArray quoted = json.mid(start, i - start + 1);
+            const QString key = escaped ? QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString()
+                                        : QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+            if (levels.last().keys.contains(key))
+                return key;
+            levels.last().keys.insert(key);
+        }
+    }
+    return {};
+}
+
 qint64 interIdOf(const QJsonValue &v)
 {
     bool ok = false;
@@ -103,16 +171,20 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
     try {
         if (json.size() > MaxBytes)
             throw Refused{QStringLiteral("not a bill: a bill in JSON is at most %1 MB").arg(MaxBytes / (1024 * 1024))};
+        const QByteArray text = utf8Text(json);
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
         if (error.error != QJsonParseError::NoError)
             throw Refused{QStringLiteral("not a bill in JSON: %1 at character %2").arg(error.errorString()).arg(error.offset)};
+        if (const QString key = repeatedKey(text); !key.isNull())
+            throw Refused{QStringLiteral("not a bill: one object names the field %1 twice").arg(key)};
         if (!doc.isObject())
             throw Refused{QStringLiteral("not a bill: a bill is one JSON object with header and lines")};
         const QHash<QString, QJsonValue> root = members(doc.object(), QStringLiteral("the bill"));
         for (auto it = root.begin(); it != root.end(); ++it)
-            if (it.key() != QLatin1String("interid") && it.key() != QLatin1String("header") && it.key() != QLatin1String("lines"))
-                throw Refused{QStringLiteral("unknown field of the bill: %1 (a bill has interid, header and lines)").arg(it.key())};
+            if (it.key() != QLatin1String("interid") && it.key() != QLatin1String("header") && it.key() != QLatin1String("lines")
+                && it.key() != QLatin1String("version"))
+                throw Refused{QStringLiteral("unknown field of the bill: %1 (a bill has interid, version, header and lines)").arg(it.key())};
 
         BillStore store(m_db, m_params);
         const qint64 interId = root.contains(QStringLiteral("interid")) ? interIdOf(root.value(QStringLiteral("interid"))) : 0;
@@ -120,11 +192,23 @@ QString BillJson::read(const QByteArray &json, BillDocument &bill)
             const QString id = QString::number(interId);
             if (!store.LoadBill(bill, id))
                 throw Refused{QStringLiteral("no bill with the internal ID %1").arg(id)};
+            if (const QString refusal = store.viewRefusal(id); !refusal.isEmpty())
+                throw Refused{refusal};
+            // The version the script read the bill at (bill show): a save since then is not overwritten.
+            if (root.contains(QStringLiteral("version"))) {
+                const QJsonValue version = root.value(QStringLiteral("version"));
+                if (!version.isString())
+                    throw Refused{QStringLiteral("version must be the text bill show gave, not %1").arg(kindOf(version))};
+                if (version.toString() != bill.version())
+                    throw Refused{QStringLiteral("单据已被修改：本单在读出之后又被保存过，请重新读出后再修改。")};
+            }
             // The rules of opening a stored bill for changes in the editor.
             const QString refusal = store.editRefusal(id);
             if (!refusal.isEmpty())
                 throw Refused{refusal};
         } else {
+            if (root.contains(QStringLiteral("version")))
+                throw Refused{QStringLiteral("version belongs to a stored bill (with its interid)")};
             bill.setHeader(QStringLiteral("fdate"), DateText(QDate::currentDate()));
             bill.setHeader(QStringLiteral("fzhidan"), m_db.currentUser().name);
         }

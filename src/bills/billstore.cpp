@@ -18,6 +18,7 @@
 #include "core/systemparameters.h"
 #include "core/textlimits.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <cmath>
 #include <QSqlRecord>
@@ -206,12 +207,18 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                 bill.setHeader(QStringLiteral("fzhidantime"), DateTimeText(QDateTime::currentDateTime()));
                 bill.setHeader(QStringLiteral("fbillstatus"), kNotPrinted);
             } else {
-                QSqlQuery stored = m_db.exec(QStringLiteral("select fzhidantime, fdayin, fdayintime from cqsalebill where FInterID=? "
-                                                            "order by FEntryID limit 1"), {bill.interId().toLongLong()});
+                // Someone else's save since this bill was loaded would be lost whole.
+                if (!bill.version().isEmpty() && version(bill.interId()) != bill.version())
+                    throw refuse(QStringLiteral("单据已被修改：本单在打开之后又被保存过，请重新打开后再修改。"));
+                // Maker, times and status are the program's: a re-save keeps the stored ones.
+                QSqlQuery stored = m_db.exec(QStringLiteral("select fzhidantime, fdayin, fdayintime, fzhidan, FBillStatus from cqsalebill "
+                                                            "where FInterID=? order by FEntryID limit 1"), {bill.interId().toLongLong()});
                 if (stored.next()) {
                     bill.setHeader(QStringLiteral("fzhidantime"), stored.value(0).toString());
                     keptPrinter = stored.value(1).toString();
                     keptPrintTime = stored.value(2).toString();
+                    bill.setHeader(QStringLiteral("fzhidan"), stored.value(3).toString());
+                    bill.setHeader(QStringLiteral("fbillstatus"), stored.value(4).toString().trimmed());
                 }
             }
             const QString billNo = bill.header(QStringLiteral("fbillno")).trimmed();
@@ -350,6 +357,7 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
                 throw refuse(limit, QString(), MessageIcon::Warning);
             if (bill.isSaved() && !keptPrintTime.isEmpty() && bill.interId() == before.interId())
                 m_db.exec(QStringLiteral("update cqsalebill set fdayin=?, fdayintime=? where FInterID=?"), {keptPrinter, keptPrintTime, interId});
+            bill.setVersion(version(bill.interId()));
 
             if (m_params[QStringLiteral("自动记录客户信息到客户资料库中")] == QLatin1String("1"))
                 RecordNewCustomer(m_db, customer, bill.header(QStringLiteral("fcsbianma")).trimmed(),
@@ -374,6 +382,41 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
         r.icon = MessageIcon::Error;
         return r;
     }
+}
+
+QString OnlyBillsOf(Database &db)
+{
+    return HasPermission(db, 110218) ? QString() : db.currentUser().name;
+}
+
+QString BillStore::version(const QString &interId)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID"), {interId.toLongLong()});
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) {
+            // Printing and status commands change these without touching what a save writes.
+            const QString name = record.fieldName(i).toUpper();
+            if (name == QLatin1String("FBILLSTATUS") || name == QLatin1String("FDAYIN") || name == QLatin1String("FDAYINTIME"))
+                continue;
+            hash.addData(q.isNull(i) ? QByteArray("\x01") : q.value(i).toString().toUtf8());
+            hash.addData(QByteArray("\x1f", 1));
+        }
+        hash.addData(QByteArray("\x1e", 1));
+    }
+    return any ? QString::fromLatin1(hash.result().toHex().left(16)) : QString();
+}
+
+QString BillStore::viewRefusal(const QString &interId)
+{
+    const QString onlyOf = OnlyBillsOf(m_db);
+    if (onlyOf.isEmpty())
+        return {};
+    const QString maker = SelectValue(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fzhidan"), Where(QStringLiteral("FInterID=?"), {interId.toLongLong()}));
+    return maker == onlyOf ? QString() : PermissionRefusal();
 }
 
 bool BillStore::LoadBill(BillDocument &bill, const QString &interId, QStringList *unreadable)
@@ -439,6 +482,8 @@ bool BillStore::LoadBill(BillDocument &bill, const QString &interId, QStringList
         }
         ++r;
     } while (q.next());
+    q.finish();
+    bill.setVersion(version(interId));
     return true;
 }
 

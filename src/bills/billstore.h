@@ -32,6 +32,10 @@ struct StatusCheck
 // Delivery notes in cqsalebill: save (checks, clean-up, one row per line, side effects on
 // products, costs and customers), load, status changes and delete. Every change runs in one
 // transaction under the writers' lock, so two PCs saving at once never share an ID or number.
+// The maker (fzhidan) whose bills alone the current user may see: his name without permission
+// 110218, empty when he sees the bills of all users.
+QString OnlyBillsOf(Database &db);
+
 class BillStore
 {
 public:
@@ -42,6 +46,13 @@ public:
     // A number cell whose stored text is no number keeps that text, so a save refuses it rather
     // than storing 0; *unreadable, when given, gets one line per such cell ("第2行【金额】：abc").
     bool LoadBill(BillDocument &bill, const QString &interId, QStringList *unreadable = nullptr);
+
+    // The version of a stored bill: it changes with every save of its content (not with printing
+    // or a status command). Empty when the bill does not exist.
+    QString version(const QString &interId);
+    // Whether the current user may see a stored bill: empty, or the refusal. Without 110218 only
+    // the bills he made, as the bill list shows them.
+    QString viewRefusal(const QString &interId);
 
     // The stored status of a bill, trimmed; empty when the bill does not exist.
     QString status(const QString &interId);

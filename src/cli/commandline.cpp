@@ -51,6 +51,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 CommandLine::CommandLine()
@@ -69,10 +70,9 @@ void requirePeriod(const QDate &from, const QDate &to)
         throw Refusal{QStringLiteral("--from and --to take dates as yyyy-MM-dd")};
 }
 
-// log search takes a --user of its own (whose rows to show); the login's comes before it.
-bool searchesLog(const QStringList &args)
+QDate dateOption(const CliArguments &args, const QString &name)
 {
-    return args.size() >= 2 && args[0] == QLatin1String("log") && args[1] == QLatin1String("search");
+    return QDate::fromString(args.value(name), QStringLiteral("yyyy-MM-dd"));
 }
 
 // A list whose rows did not all reach standard output.
@@ -81,10 +81,22 @@ Refusal outputCutShort()
     return Refusal{QStringLiteral("无法写入标准输出（磁盘已满或管道已关闭），输出不完整。")};
 }
 
-// The output formats of the list and report commands.
-bool knownFormat(const QString &format)
+// The output format of the list and report commands (json by default).
+QString formatOption(const CliArguments &args)
 {
-    return format == QLatin1String("json") || format == QLatin1String("csv");
+    const QString format = args.value(QStringLiteral("--format"), QStringLiteral("json"));
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        throw Refusal{QStringLiteral("--format takes json or csv, not '%1'").arg(format), 2};
+    return format;
+}
+
+// A file the command writes: a blank name (an unset variable in a script) is refused before
+// anything is done.
+QString outputFile(const QString &name, const QString &what)
+{
+    if (name.trimmed().isEmpty())
+        throw Refusal{QStringLiteral("%1 needs a file name; an empty one is refused").arg(what)};
+    return name;
 }
 
 } // namespace
@@ -94,7 +106,8 @@ int CommandLine::usage(int code)
     QTextStream &s = code == 0 ? m_out : m_err;
     s << "usage: vordex-cli [--home DIR] [--user NAME] COMMAND [ARGS]\n"
          "\n"
-         "The password of --user is read from VORDEX_PASSWORD (empty when unset).\n"
+         "The password of --user is read from VORDEX_PASSWORD (empty when unset). Options take their value\n"
+         "as --name VALUE or --name=VALUE; -- ends the options.\n"
          "A database failure is reported in Chinese; with VORDEX_DEBUG=1 the driver's text and statement follow.\n"
          "\n"
          "commands:\n"
@@ -124,8 +137,9 @@ int CommandLine::usage(int code)
          "  perm grant NAME NUMBER…  /  perm revoke NAME NUMBER…\n"
          "  perm copy FROM TO       the grants of TO become those of FROM\n"
          "                          (user and perm commands: administrators, but for user passwd)\n"
-         "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …}\n"
-         "  bill show ID            a stored bill as JSON\n"
+         "  bill save FILE|-        save a bill from JSON: {\"header\": {…}, \"lines\": [{…}], \"interid\": …, \"version\": …};\n"
+         "                          with the version bill show gave, a bill saved since is refused\n"
+         "  bill show ID            a stored bill as JSON, with its version\n"
          "  bill status ID signback|reverse|void\n"
          "  bill delete ID\n"
          "  bill next-number [CUSTOMER_CODE]\n"
@@ -160,31 +174,33 @@ int CommandLine::usage(int code)
 
 int CommandLine::run(const QStringList &arguments)
 {
-    QStringList args;
-    m_user = QStringLiteral("系统管理员");
-    bool homeGiven = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString a = arguments[i];
-        if (a == QLatin1String("--home")) {
-            homeGiven = true;
-            m_home = arguments.value(++i);
-        } else if (a == QLatin1String("--user") && i + 1 < arguments.size() && !searchesLog(args)) {
-            m_user = arguments[++i];
-        } else if (a.startsWith(QLatin1String("--home="))) {
-            homeGiven = true;
-            m_home = a.mid(7);
-        } else if (a.startsWith(QLatin1String("--user="))) {
-            m_user = a.mid(7);
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return usage(0);
-        } else {
-            args.append(a);
-        }
+    const int code = runCommand(arguments);
+    // Everything printed goes through stdout's buffer: a full disk or a closed file shows at the
+    // latest in the final flush, and a cut output must not pass for a whole one.
+    m_out.flush();
+    const bool written = m_out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (written)
+        return code;
+    m_err << QStringLiteral("输出没有写完（磁盘已满，或输出的文件不能写入），结果不完整。") << '\n';
+    return code == 0 ? 1 : code;
+}
+
+int CommandLine::runCommand(const QStringList &arguments)
+{
+    m_args = CliArguments(arguments);
+    if (m_args.hasGlobal(QStringLiteral("--help")) || m_args.hasGlobal(QStringLiteral("-h")))
+        return usage(0);
+    if (!m_args.error().isEmpty()) {
+        m_err << m_args.error() << '\n';
+        return usage(2);
     }
-    if (homeGiven && !HomeArgumentRefusal(m_home).isEmpty()) {
+    m_user = m_args.hasGlobal(QStringLiteral("--user")) ? m_args.globalValue(QStringLiteral("--user")) : QStringLiteral("系统管理员");
+    m_home = m_args.globalValue(QStringLiteral("--home"));
+    if (m_args.hasGlobal(QStringLiteral("--home")) && !HomeArgumentRefusal(m_home).isEmpty()) {
         m_err << HomeArgumentRefusal(m_home) << '\n';
         return 1;
     }
+    QStringList args = m_args.positional();
     if (args.isEmpty())
         return usage(2);
 
@@ -224,14 +240,14 @@ int CommandLine::run(const QStringList &arguments)
         if (command == QLatin1String("bills") && !args.isEmpty() && args.first() == QLatin1String("search"))
             return billsSearch(args.mid(1));
         if (command == QLatin1String("export") && !args.isEmpty() && args.first() == QLatin1String("bills")) {
-            if (!args.contains(QStringLiteral("--out")))
+            if (!m_args.has(QStringLiteral("--out")))
                 return usage(2);
             return billsSearch(args.mid(1));
         }
         if (command == QLatin1String("report") && !args.isEmpty() && args.first() == QLatin1String("statement"))
-            return reportStatement(args.mid(1), {});
-        if (command == QLatin1String("report") && args.size() > 1 && args.first() == QLatin1String("statement-pdf"))
-            return reportStatement(args.mid(2), args[1]);
+            return reportStatement(args.mid(1), false);
+        if (command == QLatin1String("report") && !args.isEmpty() && args.first() == QLatin1String("statement-pdf"))
+            return reportStatement(args.mid(1), true);
         if (command == QLatin1String("report") && !args.isEmpty()
             && (args.first() == QLatin1String("summary") || args.first() == QLatin1String("detail")))
             return salesReport(args);
@@ -322,11 +338,12 @@ int CommandLine::backup(const QStringList &args)
 {
     if (args.size() != 1)
         return usage(2);
+    outputFile(args[0], QStringLiteral("backup"));
     Database db;
     openDatabase(db, true);
     requirePermission(db, 0);
     SystemParameters params = parameters(db);
-    const QString file = args[0];
+    const QString file = outputFile(args[0], QStringLiteral("backup"));
     DataBackup(db, params, m_appFolder).backupToFile(file);
     logDone(db, QStringLiteral("备份已写入：") + file, QStringLiteral("数据备份"), QStringLiteral("进入功能"), QStringLiteral("vordex-cli ") + file);
     m_out << file << '\n';
@@ -389,12 +406,12 @@ int CommandLine::info()
 
 int CommandLine::pinyin(const QStringList &args)
 {
-    if (args.size() == 2 && args[0] == QLatin1String("--full")) {
-        m_out << FullPinyin(args[1], PinyinWholeSyllables, 255) << '\n';
-        return 0;
-    }
     if (args.size() != 1)
         return usage(2);
+    if (m_args.has(QStringLiteral("--full"))) {
+        m_out << FullPinyin(args[0], PinyinWholeSyllables, 255) << '\n';
+        return 0;
+    }
     m_out << PinyinInitials(args.first()) << '\n';
     return 0;
 }
@@ -407,17 +424,9 @@ int CommandLine::import(const QStringList &args)
     if (!products && args[0] != QLatin1String("customers"))
         return usage(2);
     const QString file = args[1];
-    QString className;
-    int sheet = 0;
-    for (int i = 2; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--class") && i + 1 < args.size())
-            className = args[++i];
-        else if (args[i] == QLatin1String("--sheet") && i + 1 < args.size())
-            sheet = args[++i].toInt() - 1;
-        else
-            return usage(2);
-    }
-    if (className.trimmed().isEmpty() || sheet < 0)
+    const QString className = m_args.value(QStringLiteral("--class"));
+    const int sheet = m_args.has(QStringLiteral("--sheet")) ? m_args.value(QStringLiteral("--sheet")).toInt() - 1 : 0;
+    if (args.size() != 2 || className.trimmed().isEmpty() || sheet < 0)
         return usage(2);
 
     Database db;
@@ -484,6 +493,13 @@ int CommandLine::param(const QStringList &args)
     const QString refusal = ParameterRules::refusal(name, value, params);
     if (!refusal.isEmpty())
         throw Refusal{refusal};
+    // The settings window offers the delivery-note templates only; a name of none would leave
+    // every print without a template.
+    if (name == QStringLiteral("使用指定打印模板打印送货单") && !value.isEmpty()) {
+        const QList<TemplateRow> templates = TemplateStore(db, m_appFolder).list(PrintSelection::kDeliveryNotes);
+        if (std::none_of(templates.cbegin(), templates.cend(), [&](const TemplateRow &t) { return t.name == value; }))
+            throw Refusal{QStringLiteral("送货单打印模板【%1】不存在，请先加载或改用已有的模板。").arg(value)};
+    }
     db.transaction([&] {
         params.update(db, name, value);
         LogOperation(db, QStringLiteral("系统参数"), QStringLiteral("修改"), name + QLatin1Char('=') + value);
@@ -506,30 +522,14 @@ void CommandLine::writeCsv(const SheetData &sheet)
 
 int CommandLine::logSearch(const QStringList &args)
 {
-    OperationLogQuery query;
-    QString format = QStringLiteral("json");
-    bool fromGiven = false, toGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--from") && hasValue) {
-            query.from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-            fromGiven = true;
-        } else if (a == QLatin1String("--to") && hasValue) {
-            query.to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-            toGiven = true;
-        } else if (a == QLatin1String("--user") && hasValue) {
-            query.user = args[++i];
-        } else if (a == QLatin1String("--words") && hasValue) {
-            query.words = args[++i];
-        } else if (a == QLatin1String("--format") && hasValue) {
-            format = args[++i];
-        } else {
-            return usage(2);
-        }
-    }
-    if (!fromGiven || !toGiven || !knownFormat(format))
+    if (!args.isEmpty() || !m_args.has(QStringLiteral("--from")) || !m_args.has(QStringLiteral("--to")))
         return usage(2);
+    OperationLogQuery query;
+    query.from = dateOption(m_args, QStringLiteral("--from"));
+    query.to = dateOption(m_args, QStringLiteral("--to"));
+    query.user = m_args.value(QStringLiteral("--user"));
+    query.words = m_args.value(QStringLiteral("--words"));
+    const QString format = formatOption(m_args);
     const QString refusal = OperationLogSearch::refusal(query);
     if (!refusal.isEmpty())
         throw Refusal{refusal};
@@ -650,9 +650,12 @@ int CommandLine::billShow(Database &db, const QString &interId)
     requirePermission(db, 110210);
     SystemParameters params = parameters(db);
     BillDocument bill(GridColumns(db, QStringLiteral("cqsalebill")));
+    BillStore store(db, params);
     QStringList unreadable;
-    if (!BillStore(db, params).LoadBill(bill, interId, &unreadable))
+    if (!store.LoadBill(bill, interId, &unreadable))
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     for (const QString &cell : unreadable)
         m_err << QStringLiteral("不能读作数字：") << cell << '\n';
     QJsonObject header;
@@ -670,6 +673,7 @@ int CommandLine::billShow(Database &db, const QString &interId)
     QJsonObject out{{QStringLiteral("interid"), interId.toLongLong()},
                     {QStringLiteral("billno"), bill.header(QStringLiteral("fbillno"))},
                     {QStringLiteral("status"), bill.header(QStringLiteral("fbillstatus"))},
+                    {QStringLiteral("version"), bill.version()},
                     {QStringLiteral("header"), header},
                     {QStringLiteral("lines"), lines},
                     {QStringLiteral("totals"), QJsonObject{{QStringLiteral("qty"), totals.qty},
@@ -693,6 +697,8 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
     const BillCommand command = commands.value(word);
     if (store.status(interId).isEmpty())
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     const StatusCheck check = store.checkCommand(command, interId);
     if (!check.refusal.isEmpty())
         throw Refusal{check.refusal};
@@ -705,35 +711,27 @@ int CommandLine::billCommand(Database &db, const QString &interId, const QString
 
 int CommandLine::billPdf(Database &db, const QStringList &args)
 {
+    if (args.size() != 2)
+        return usage(2);
     const QString interId = args[0];
-    const QString file = args[1];
-    QString templateName;
+    const QString file = outputFile(args[1], QStringLiteral("bill pdf"));
+    const QString templateName = m_args.value(QStringLiteral("--template"));
     int option = -1;
-    bool withBackground = false;
-    for (int i = 2; i < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--background")) {
-            withBackground = true;
-            --i;  // a switch without a value
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return usage(2);
-        if (args[i] == QLatin1String("--template")) {
-            templateName = args[i + 1];
-        } else if (args[i] == QLatin1String("--option")) {
-            bool ok = false;
-            option = args[i + 1].toInt(&ok);
-            if (!ok || option < 0 || option > 3)
-                throw Refusal{QStringLiteral("--option takes 0, 1, 2 or 3")};
-        } else {
-            return usage(2);
-        }
+    if (m_args.has(QStringLiteral("--option"))) {
+        bool ok = false;
+        option = m_args.value(QStringLiteral("--option")).toInt(&ok);
+        if (!ok || option < 0 || option > 3)
+            throw Refusal{QStringLiteral("--option takes 0, 1, 2 or 3")};
     }
+    const bool withBackground = m_args.has(QStringLiteral("--background"));
     requirePermission(db, 110213);
     SystemParameters params = parameters(db);
     BillPrinter printer(db, params, m_appFolder);
-    if (BillStore(db, params).status(interId).isEmpty())
+    BillStore store(db, params);
+    if (store.status(interId).isEmpty())
         throw Refusal{QStringLiteral("no bill with the internal ID %1").arg(interId)};
+    if (const QString refusal = store.viewRefusal(interId); !refusal.isEmpty())
+        throw Refusal{refusal, 4};
     PrintJob job;
     job.interIds = {interId};
     job.templateName = templateName.isEmpty() ? printer.defaultTemplate() : templateName;
@@ -760,7 +758,8 @@ int CommandLine::templates(const QStringList &args)
     const QString sub = args.value(0);
     const bool list = sub == QLatin1String("list") && args.size() == 1;
     const bool exporting = sub == QLatin1String("export") && args.size() == 3;
-    const bool importing = sub == QLatin1String("import") && (args.size() == 3 || (args.size() == 5 && args[3] == QLatin1String("--function")));
+    const bool importing = sub == QLatin1String("import") && args.size() == 3;
+    const bool functionGiven = m_args.has(QStringLiteral("--function"));
     if (!list && !exporting && !importing)
         return usage(2);
     Database db;
@@ -772,7 +771,7 @@ int CommandLine::templates(const QStringList &args)
         return 0;
     }
     const QString name = args[1].trimmed();
-    const QString file = args[2];
+    const QString file = exporting ? outputFile(args[2], QStringLiteral("template export")) : args[2];
     if (exporting) {
         const QString refusal = store.exportFile(name, file);
         if (!refusal.isEmpty())
@@ -785,14 +784,14 @@ int CommandLine::templates(const QStringList &args)
     const bool exists = !SelectValue(db, QStringLiteral("cq_doc_template"), QStringLiteral("FItemID"),
                                      Where(QStringLiteral("upper(FName)=?"), {name.toUpper()})).isEmpty();
     if (exists) {
-        if (args.size() == 5)
+        if (functionGiven)
             throw Refusal{QStringLiteral("--function is for a new template; 【%1】 already exists").arg(name)};
         refusal = store.importFile(name, file);
     } else {
         TemplateRecord record;
         record.name = name;
         bool ok = true;
-        record.function = args.size() == 5 ? args[4].toInt(&ok) : 103;
+        record.function = functionGiven ? m_args.value(QStringLiteral("--function")).toInt(&ok) : 103;
         if (!ok || (record.function != 103 && record.function != 1001))
             throw Refusal{QStringLiteral("--function takes 103 or 1001")};
         refusal = store.saveRecord(record, file);
@@ -805,18 +804,18 @@ int CommandLine::templates(const QStringList &args)
 
 int CommandLine::devGenerate(const QStringList &args)
 {
+    if (!args.isEmpty())
+        return usage(2);
     BenchDataSize size;
-    for (int i = 0; i < args.size(); i += 2) {
-        int *target = args[i] == QLatin1String("--products")    ? &size.products
-                      : args[i] == QLatin1String("--customers") ? &size.customers
-                      : args[i] == QLatin1String("--bills")     ? &size.bills
-                                                                : nullptr;
-        if (!target || i + 1 >= args.size())
-            return usage(2);
+    const std::pair<const char *, int *> counts[] = {{"--products", &size.products}, {"--customers", &size.customers}, {"--bills", &size.bills}};
+    for (const auto &[name, target] : counts) {
+        if (!m_args.has(QLatin1String(name)))
+            continue;
+        const QString given = m_args.value(QLatin1String(name));
         bool ok = false;
-        *target = args[i + 1].toInt(&ok);
+        *target = given.toInt(&ok);
         if (!ok || *target < 1)
-            throw Refusal{QStringLiteral("'%1' is not a positive whole number").arg(args[i + 1])};
+            throw Refusal{QStringLiteral("'%1' is not a positive whole number").arg(given)};
     }
     Database db;
     openDatabase(db, true);
@@ -838,34 +837,17 @@ int CommandLine::devGenerate(const QStringList &args)
 
 int CommandLine::billsSearch(const QStringList &args)
 {
-    QDate from, to;
-    QString words, view = QStringLiteral("line"), format = QStringLiteral("json"), out;
-    bool subtotals = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--subtotals"))
-            subtotals = true;
-        else if (a == QLatin1String("--from") && hasValue)
-            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String("--to") && hasValue)
-            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String("--words") && hasValue)
-            words = args[++i];
-        else if (a == QLatin1String("--view") && hasValue)
-            view = args[++i];
-        else if (a == QLatin1String("--format") && hasValue)
-            format = args[++i];
-        else if (a == QLatin1String("--out") && hasValue && !args[i + 1].trimmed().isEmpty())
-            out = args[++i];
-        else if (a == QLatin1String("--out"))
-            throw Refusal{QStringLiteral("--out needs a file name (.xls, .xlsx or .csv)")};
-        else
-            return usage(2);
-    }
-    requirePeriod(from, to);
-    if ((view != QLatin1String("line") && view != QLatin1String("bill")) || !knownFormat(format))
+    if (!args.isEmpty())
         return usage(2);
+    const QDate from = dateOption(m_args, QStringLiteral("--from")), to = dateOption(m_args, QStringLiteral("--to"));
+    const QString words = m_args.value(QStringLiteral("--words"));
+    const QString view = m_args.value(QStringLiteral("--view"), QStringLiteral("line"));
+    const QString format = formatOption(m_args);
+    const bool subtotals = m_args.has(QStringLiteral("--subtotals"));
+    const QString out = m_args.has(QStringLiteral("--out")) ? outputFile(m_args.value(QStringLiteral("--out")), QStringLiteral("--out")) : QString();
+    requirePeriod(from, to);
+    if (view != QLatin1String("line") && view != QLatin1String("bill"))
+        throw Refusal{QStringLiteral("--view takes line or bill, not '%1'").arg(view), 2};
 
     Database db;
     openDatabase(db, true);
@@ -904,29 +886,16 @@ int CommandLine::billsSearch(const QStringList &args)
     return 0;
 }
 
-int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
+int CommandLine::reportStatement(const QStringList &args, bool printing)
 {
-    QDate from, to;
-    QString words, format = QStringLiteral("json"), templateName;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--from") && hasValue)
-            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String("--to") && hasValue)
-            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String("--words") && hasValue)
-            words = args[++i];
-        else if (a == QLatin1String("--format") && hasValue && pdf.isEmpty())
-            format = args[++i];
-        else if (a == QLatin1String("--template") && hasValue && !pdf.isEmpty())
-            templateName = args[++i];
-        else
-            return usage(2);
-    }
-    requirePeriod(from, to);
-    if (!knownFormat(format))
+    if (args.size() != (printing ? 1 : 0))
         return usage(2);
+    const QString pdf = printing ? outputFile(args[0], QStringLiteral("report statement-pdf")) : QString();
+    const QDate from = dateOption(m_args, QStringLiteral("--from")), to = dateOption(m_args, QStringLiteral("--to"));
+    const QString words = m_args.value(QStringLiteral("--words"));
+    const QString format = formatOption(m_args);
+    QString templateName = m_args.value(QStringLiteral("--template"));
+    requirePeriod(from, to);
     if (const QString refusal = SearchWordsRefusal(words); !refusal.isEmpty())
         throw Refusal{refusal};
 
@@ -936,7 +905,7 @@ int CommandLine::reportStatement(const QStringList &args, const QString &pdf)
     const QString module = QStringLiteral("对账单");
     SystemParameters params = parameters(db);
     CustomerStatement statement(db, params);
-    if (pdf.isEmpty()) {
+    if (!printing) {
         // The lines go out as they are read: a year's statement is never held whole.
         const QList<TCols> columns = GridColumns(db, QStringLiteral("销售对账单"));
         m_out.flush();
@@ -980,29 +949,14 @@ int CommandLine::salesReport(const QStringList &args)
     const SalesReportInfo *info = SalesReportNamed(args.value(1));
     if (!info || (!summary && !info->hasDetail()))
         return usage(2);
-    QDate from, to;
-    QString filter, guige, format = QStringLiteral("json");
-    bool keyGiven = false;
-    for (int i = 2; i < args.size(); ++i) {
-        const QString a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--from") && hasValue)
-            from = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String("--to") && hasValue)
-            to = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-        else if (a == QLatin1String(summary ? "--filter" : "--key") && hasValue) {
-            filter = args[++i];
-            keyGiven = true;
-        } else if (a == QLatin1String("--spec") && hasValue && info->report == SalesReport::Product)
-            guige = args[++i];
-        else if (a == QLatin1String("--format") && hasValue)
-            format = args[++i];
-        else
-            return usage(2);
-    }
-    requirePeriod(from, to);
-    if (!knownFormat(format))
+    const QString keyOption = summary ? QStringLiteral("--filter") : QStringLiteral("--key");
+    if (args.size() != 2 || (m_args.has(QStringLiteral("--spec")) && info->report != SalesReport::Product))
         return usage(2);
+    const QDate from = dateOption(m_args, QStringLiteral("--from")), to = dateOption(m_args, QStringLiteral("--to"));
+    const QString filter = m_args.value(keyOption), guige = m_args.value(QStringLiteral("--spec"));
+    const bool keyGiven = m_args.has(keyOption);
+    const QString format = formatOption(m_args);
+    requirePeriod(from, to);
     if (!summary && !keyGiven && guige.isEmpty())
         return usage(2);
     for (const QString &text : {filter, guige})

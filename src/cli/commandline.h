@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cliarguments.h"
 #include "core/systemparameters.h"
 
 #include <QStringList>
@@ -21,6 +22,7 @@ public:
     int run(const QStringList &arguments);
 
 private:
+    int runCommand(const QStringList &arguments);
     int usage(int code);
     int init();
     int info();
@@ -42,8 +44,8 @@ private:
     int templates(const QStringList &args);
     int capitals(const QStringList &args);
     int billsSearch(const QStringList &args);
-    // report statement (pdf empty) and report statement-pdf.
-    int reportStatement(const QStringList &args, const QString &pdf);
+    // report statement and report statement-pdf OUT.pdf.
+    int reportStatement(const QStringList &args, bool printing);
     int salesReport(const QStringList &args);
     int devGenerate(const QStringList &args);
     int import(const QStringList &args);
@@ -60,6 +62,7 @@ private:
     void logDone(Database &db, const QString &done, const QString &module, const QString &function, const QString &memo = {});
     SystemParameters parameters(Database &db) const;
 
+    CliArguments m_args;
     QTextStream m_out;
     QTextStream m_err;
     QString m_home;

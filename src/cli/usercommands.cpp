@@ -89,25 +89,16 @@ int CommandLine::user(const QStringList &args)
         return usage(2);
     const QString name = args[1];
     UserDraft draft;
-    bool newName = false, code = false, type = false, description = false;
-    for (int i = 2; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--disabled") && verb == QLatin1String("add"))
-            draft.valid = false;
-        else if (a == QLatin1String("--new-name") && hasValue && verb == QLatin1String("edit"))
-            draft.name = args[++i], newName = true;
-        else if (a == QLatin1String("--code") && hasValue)
-            draft.code = args[++i], code = true;
-        else if (a == QLatin1String("--type") && hasValue)
-            draft.type = typeOf(args[++i]), type = true;
-        else if (a == QLatin1String("--description") && hasValue)
-            draft.description = args[++i], description = true;
-        else
-            return usage(2);
-    }
-    const bool takesOptions = verb == QLatin1String("add") || verb == QLatin1String("edit");
-    if (!takesOptions && args.size() != 2)
+    const bool newName = m_args.has(QStringLiteral("--new-name")), code = m_args.has(QStringLiteral("--code")),
+               type = m_args.has(QStringLiteral("--type")), description = m_args.has(QStringLiteral("--description"));
+    if (m_args.has(QStringLiteral("--disabled")))
+        draft.valid = false;
+    draft.name = m_args.value(QStringLiteral("--new-name"));
+    draft.code = m_args.value(QStringLiteral("--code"));
+    if (type)
+        draft.type = typeOf(m_args.value(QStringLiteral("--type")));
+    draft.description = m_args.value(QStringLiteral("--description"));
+    if (args.size() != 2)
         return usage(2);
 
     openDatabase(db, true);

@@ -146,7 +146,7 @@ QString ParameterRules::refusal(const QString &name, const QString &input, const
     case Kind::FreeText:
         if (const QString control = TextLimits::controlRefusal(name, value); !control.isEmpty())
             return control;
-        return value.size() <= TextLimits::kLine ? QString() : head + QStringLiteral("最多只能有 %1 个字符").arg(TextLimits::kLine);
+        return TextLimits::characters(value) <= TextLimits::kLine ? QString() : head + QStringLiteral("最多只能有 %1 个字符").arg(TextLimits::kLine);
     case Kind::Precision:
         return precisionPatterns().contains(value)
                    ? QString()

@@ -24,6 +24,11 @@ QString TextLimits::controlRefusal(const QString &caption, const QString &text)
     return QStringLiteral("【%1】含有控制字符 U+%2，不能保存，请删除！").arg(caption).arg(c, 4, 16, QLatin1Char('0'));
 }
 
+qsizetype TextLimits::characters(const QString &text)
+{
+    return QStringView(text).toUcs4().size();
+}
+
 QString TextLimits::refusal(const QString &caption, const QString &column, const QString &text)
 {
     if (const QString control = controlRefusal(caption, text); !control.isEmpty())
@@ -31,5 +36,8 @@ QString TextLimits::refusal(const QString &caption, const QString &column, const
     const int limit = maxLength(column);
     if (text.size() <= limit)
         return {};
-    return QStringLiteral("【%1】最多只能输入 %2 个字符，现在有 %3 个，请缩短！").arg(caption).arg(limit).arg(text.size());
+    const qsizetype count = characters(text);
+    if (count <= limit)
+        return {};
+    return QStringLiteral("【%1】最多只能输入 %2 个字符，现在有 %3 个，请缩短！").arg(caption).arg(limit).arg(count);
 }

@@ -12,6 +12,9 @@ public:
     static constexpr int kLine = 255;
     static constexpr int kNote = 2000;
 
+    // Characters as a reader counts them and a text column holds them: 𠮷 or 😀 is one
+    // character, two UTF-16 units.
+    static qsizetype characters(const QString &text);
     // The limit of a column of any table, by its name (without regard to case).
     static int maxLength(const QString &column);
     // Empty when text fits its column; otherwise the message naming the caption and the limit,

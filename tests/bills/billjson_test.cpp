@@ -2,6 +2,8 @@
 #include "bills/billstore.h"
 #include "billfixture.h"
 
+#include <QStringEncoder>
+
 class BillJsonTest : public BillFixture
 {
 protected:
@@ -43,8 +45,8 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
         {"[1, 2]", "not a bill: a bill is one JSON object with header and lines"},
         {"{\"header\": ", "not a bill in JSON: unterminated object at character 11"},
         {R"({"interId": 5, "header": {"fcs": "x"}, "InterID": 6})", "the bill names the field interid twice"},
-        {R"({"interid ": 5})", "unknown field of the bill: interid  (a bill has interid, header and lines)"},
-        {R"({"bill": {}})", "unknown field of the bill: bill (a bill has interid, header and lines)"},
+        {R"({"interid ": 5})", "unknown field of the bill: interid  (a bill has interid, version, header and lines)"},
+        {R"({"bill": {}})", "unknown field of the bill: bill (a bill has interid, version, header and lines)"},
         {R"({"interid": 1.5})", "interid must be a bill's internal ID (a whole number)"},
         {R"({"interid": -1})", "interid must be a bill's internal ID (a whole number)"},
         {R"({"interid": 3.3e53})", "interid must be a bill's internal ID (a whole number)"},
@@ -63,9 +65,14 @@ TEST_P(BillJsonTest, BadBillsAreRefusedNamingWhatIsWrong)
         {R"({"lines": [{"fqty": {"n": 1}}]})", "line 1, field fqty must be a text or a number, not an object"},
         {R"({"lines": [{"fqty": null}]})", "line 1, field fqty must be a text or a number, not null"},
         {R"({"lines": [{"nosuchfield": 1}]})", "unknown line field: nosuchfield"},
+        // The same key twice, which a JSON reader would take as its last value alone.
+        {R"({"interid": 5, "interid": 6})", "not a bill: one object names the field interid twice"},
+        {R"({"header": {"fcs": "宏达五金", "fmemo": "a", "fmemo": "b"}})", "not a bill: one object names the field fmemo twice"},
+        {R"({"lines": [{"fxinghao": "螺丝"}, {"fqty": 1, "f\u0071ty": 2}]})", "not a bill: one object names the field fqty twice"},
+        {"{\"header\": {\"fcs\": \"宏达五金\", \"fmemo\": \"\\\"fmemo\\\": \"}}", "<saves>"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(read(c.json), QString::fromUtf8(c.refusal)) << c.json;
+        EXPECT_EQ(read(c.json), c.refusal == std::string("<saves>") ? QString() : QString::fromUtf8(c.refusal)) << c.json;
     // A bill of 8 MB still reads; one byte more is refused before it is parsed.
     const QByteArray bill = R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})";
     EXPECT_EQ(read(bill + QByteArray(8 * 1024 * 1024 - bill.size(), ' ')), "");
@@ -121,7 +128,9 @@ TEST_P(BillJsonTest, AStoredBillChangesOnlyWhereTheEditorWouldOpenIt)
     const QString id = saveJson(R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})");
     InsertRow(db(), "cq_user", {{"FUserName", "张三"}, {"FValid", 1}, {"FIfAdmin", 0}});
     const QString clerk = SelectValue(db(), "cq_user", "FUserID", Where("FUserName=?", {"张三"}));
-    InsertRow(db(), "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", 110211}});
+    // 110218: the bill is another user's.
+    for (int grant : {110211, 110218})
+        InsertRow(db(), "cq_UserPermission", {{"FUserID", clerk.toInt()}, {"FPermissionID", grant}});
     folder().loginAs(clerk);
     const QByteArray change = QStringLiteral(R"({"interid": %1, "lines": [{"fxinghao": "螺母"}]})").arg(id).toUtf8();
     const struct
@@ -137,5 +146,86 @@ TEST_P(BillJsonTest, AStoredBillChangesOnlyWhereTheEditorWouldOpenIt)
     for (const auto &c : cases) {
         db().exec("update cqsalebill set FBillStatus=? where FInterID=?", {c.status, id.toInt()});
         EXPECT_EQ(read(change), QString::fromUtf8(c.refusal)) << c.status;
+    }
+}
+
+TEST_P(BillJsonTest, FieldsTheProgramFillsAreNeverTakenFromTheJson)
+{
+    const QString id = saveJson(R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})");
+    db().exec("update cqsalebill set fdayin='李四', fdayintime='2026-12-02 10:00:00', FBillStatus='已打印' where FInterID=?", {id.toInt()});
+    const QString maker = SelectValue(db(), "cqsalebill", "fzhidan", Where("FInterID=?", {id.toInt()}));
+    ASSERT_FALSE(maker.isEmpty());
+    const char *const fields[] = {"fzhidan", "fzhidantime", "fbillno", "fbillstatus", "fdayin", "fdayintime"};
+    for (const char *field : fields) {
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(field) + (stored ? " re-save" : " new"));
+            const QString interId = stored ? QStringLiteral(R"("interid": %1, )").arg(id) : QString();
+            const QByteArray json = QStringLiteral(R"({%1"header": {"fcs": "宏达五金", "%2": "别人"}, "lines": [{"fxinghao": "螺母"}]})")
+                                        .arg(interId, field).toUtf8();
+            EXPECT_EQ(read(json), QStringLiteral("header field %1 is kept by the program and cannot be changed here").arg(field));
+        }
+    }
+    // The maker's own name is no change.
+    EXPECT_EQ(read(QStringLiteral(R"({"interid": %1, "header": {"fzhidan": "%2"}})").arg(id, maker).toUtf8()), "");
+
+    // Whatever the document brings, a re-save keeps the stored maker, times and status.
+    const QString made = SelectValue(db(), "cqsalebill", "fzhidantime", Where("FInterID=?", {id.toInt()}));
+    ASSERT_EQ(read(QStringLiteral(R"({"interid": %1, "lines": [{"fxinghao": "螺母"}]})").arg(id).toUtf8()), "");
+    doc.setHeader("fzhidan", "别人");
+    doc.setHeader("fzhidantime", "2000-01-01 00:00:00");
+    doc.setHeader("fbillstatus", "未打印");
+    const SaveResult r = BillStore(db(), params).SaveBill(doc);
+    ASSERT_TRUE(r.saved) << r.message.toStdString();
+    QSqlQuery q = db().exec("select distinct fzhidan, fzhidantime, FBillStatus, fdayin, fdayintime, fxinghao from cqsalebill where FInterID=?", {id.toInt()});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), maker);
+    EXPECT_EQ(q.value(1).toString(), made);
+    EXPECT_EQ(q.value(2).toString().trimmed(), "已打印");
+    EXPECT_EQ(q.value(3).toString(), "李四");
+    EXPECT_EQ(q.value(4).toString(), "2026-12-02 10:00:00");
+    EXPECT_EQ(q.value(5).toString(), "螺母");
+    EXPECT_FALSE(q.next());
+}
+
+TEST_P(BillJsonTest, AVersionReadBeforeAnotherSaveIsRefused)
+{
+    const QString id = saveJson(R"({"header": {"fcs": "宏达五金"}, "lines": [{"fxinghao": "螺丝"}]})");
+    const QString version = doc.version();
+    ASSERT_FALSE(version.isEmpty());
+    const QByteArray change = QStringLiteral(R"({"interid": %1, "version": "%2", "lines": [{"fxinghao": "螺母"}]})").arg(id, version).toUtf8();
+    EXPECT_EQ(read(change), "");
+    ASSERT_TRUE(BillStore(db(), params).SaveBill(doc).saved);
+    // The same version again: the bill was saved since.
+    EXPECT_TRUE(read(change).startsWith("单据已被修改")) << read(change).toStdString();
+    EXPECT_EQ(read(QStringLiteral(R"({"interid": %1, "version": "%2", "lines": [{"fxinghao": "垫片"}]})").arg(id, doc.version()).toUtf8()), "");
+    EXPECT_EQ(read(R"({"version": "x", "header": {"fcs": "宏达五金"}})"), "version belongs to a stored bill (with its interid)");
+}
+
+TEST_P(BillJsonTest, UTF16BillsAreReadWithAByteOrderMarkAndRefusedWithout)
+{
+    const QString bill = QStringLiteral(R"({"header": {"fcs": "宏达五金", "fmemo": "𠮷"}, "lines": [{"fxinghao": "螺丝"}]})");
+    auto utf16 = [&](QStringEncoder::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(bill));
+    };
+    const struct
+    {
+        QByteArray bytes;
+        const char *refusal;
+    } cases[] = {
+        {utf16(QStringEncoder::Utf16LE, true), ""},
+        {utf16(QStringEncoder::Utf16BE, true), ""},
+        {"\xEF\xBB\xBF" + bill.toUtf8(), ""},
+        {utf16(QStringEncoder::Utf16LE, false), "not a bill in JSON: the file looks like UTF-16 text without a byte order mark; save it as UTF-8"},
+        {utf16(QStringEncoder::Utf16BE, false), "not a bill in JSON: the file looks like UTF-16 text without a byte order mark; save it as UTF-8"},
+        {QByteArray("\xFF\xFE{\0\0\xD8", 6), "not a bill in JSON: the file is UTF-16 text with bytes that are no UTF-16; save it as UTF-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.left(8).toHex().toStdString());
+        ASSERT_EQ(read(c.bytes), QString::fromUtf8(c.refusal));
+        if (*c.refusal == 0) {
+            EXPECT_EQ(doc.header("fcs"), "宏达五金");
+            EXPECT_EQ(doc.header("fmemo"), "𠮷");
+        }
     }
 }

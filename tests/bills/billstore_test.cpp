@@ -498,3 +498,30 @@ TEST_P(BillStoreTest, TextInANumberColumnReadsByTheTypedRuleAndIsNeverSavedAsZer
     EXPECT_EQ(r.message, "【金额】列第1行的“abc”不是数字，请检查！");
     EXPECT_EQ(SelectValue(db(), "cqsalebill", "famount", Where("FInterID=? and FEntryID=?", {id.toInt(), 1})), "abc");
 }
+
+TEST_P(BillStoreTest, ASaveOverABillChangedSinceItWasOpenedIsRefused)
+{
+    line(0, "螺丝", "M6", "3", "2.5");
+    ASSERT_TRUE(save().saved);
+    const QString id = bill.interId();
+    // Two editors open the same bill.
+    BillDocument first(bill.columns()), second(bill.columns());
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(first, id));
+    ASSERT_TRUE(BillStore(db(), params).LoadBill(second, id));
+    first.setCell(0, "FXINGHAO", "螺母");
+    second.setCell(0, "FXINGHAO", "垫片");
+    ASSERT_TRUE(BillStore(db(), params).SaveBill(first).saved);
+    const SaveResult late = BillStore(db(), params).SaveBill(second);
+    EXPECT_FALSE(late.saved);
+    EXPECT_TRUE(late.message.startsWith("单据已被修改")) << late.message.toStdString();
+    EXPECT_EQ(storedNames(id), QStringList{"螺母"});
+
+    // The first editor saves again; printing and status commands in between change no content.
+    first.setCell(0, "FQTY", "4");
+    ASSERT_TRUE(BillStore(db(), params).SaveBill(first).saved);
+    db().exec("update cqsalebill set fdayin='李四', fdayintime='2026-12-02 10:00:00', FBillStatus='已打印' where FInterID=?", {id.toInt()});
+    first.setCell(0, "FXINGHAO", "螺栓");
+    const SaveResult again = BillStore(db(), params).SaveBill(first);
+    EXPECT_TRUE(again.saved) << again.message.toStdString();
+    EXPECT_EQ(storedNames(id), QStringList{"螺栓"});
+}

@@ -131,6 +131,7 @@ TEST_F(CommandLineTest, BadNumbersAndParameterValuesAreRefusedAndChangeNothing)
         {{"param", "set", "默认单据行数", "100000000"}, "参数【默认单据行数】必须是 3 到 99 之间的整数"},
         {{"param", "set", "已打印的颜色", "bluish"}, "参数【已打印的颜色】必须是颜色"},
         {{"param", "set", "没有的参数", "1"}, "unknown parameter"},
+        {{"param", "set", "使用指定打印模板打印送货单", "没有的模板"}, "送货单打印模板【没有的模板】不存在"},
         {{"bills", "search", "--from", "2026-12-01", "--to", "2026-12-31", "--words", QStringList(1000, "螺丝").join(' ')},
          "检索内容最多可以输入 20 个词（以空格分隔），现在有 1000 个，请减少后再查找。"},
         {{"export", "bills", "--from", "2026-12-01", "--to", "2026-12-31", "--words", QStringList(21, "a").join(' '), "--out", home.path() + "/x.csv"},
@@ -145,6 +146,9 @@ TEST_F(CommandLineTest, BadNumbersAndParameterValuesAreRefusedAndChangeNothing)
     EXPECT_EQ(cli(at({"param", "get", "单价精度"})).out, "#0.00\n");
     EXPECT_EQ(cli(at({"param", "get", "默认税率"})).out, "\n");
     EXPECT_EQ(cli(at({"param", "get", "显示大写"})).out, "1\n");
+    EXPECT_EQ(cli(at({"param", "get", "使用指定打印模板打印送货单"})).out, "\n");
+    EXPECT_EQ(cli(at({"param", "set", "使用指定打印模板打印送货单", "送货单(A4)"})).code, 0);
+    EXPECT_EQ(cli(at({"param", "get", "使用指定打印模板打印送货单"})).out, "送货单(A4)\n");
     EXPECT_EQ(cli({"format", "#,##0.00", "12,345,678"}).out, "12,345,678.00\n");
 
     // An allowed tax rate goes onto the lines of a later bill, which saves.

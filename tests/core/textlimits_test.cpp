@@ -16,6 +16,12 @@ TEST(TextLimits, OneLimitPerKindOfField)
         EXPECT_EQ(TextLimits::maxLength(c.column), c.limit) << c.column;
     EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", QString(255, QChar(0x4E2D))), QString());
     EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", QString(256, QChar(0x4E2D))), "【客户名称】最多只能输入 255 个字符，现在有 256 个，请缩短！");
+    // Characters outside the basic plane count once, as the reader and the column count them.
+    const QString wide = QStringLiteral("𠮷");
+    ASSERT_EQ(wide.size(), 2);
+    EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", wide.repeated(255)), QString());
+    EXPECT_EQ(TextLimits::refusal("客户名称", "fcs", wide.repeated(200) + QString(56, QChar(0x4E2D))),
+              "【客户名称】最多只能输入 255 个字符，现在有 256 个，请缩短！");
 }
 
 TEST(TextLimits, ControlCharactersAreRefusedButTabsAndLineBreaksKept)
