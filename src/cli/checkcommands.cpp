@@ -9,9 +9,9 @@
 
 int CommandLine::check(const QStringList &args)
 {
-    const bool fix = args == QStringList{QStringLiteral("--fix")};
-    if (!args.isEmpty() && !fix)
+    if (!args.isEmpty())
         return usage(2);
+    const bool fix = m_args.has(QStringLiteral("--fix"));
     Database db;
     openDatabase(db, true);
     requirePermission(db, 0);

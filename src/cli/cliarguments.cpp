@@ -32,6 +32,7 @@ OptionSet commandOptions(const QStringList &words)
         {QStringLiteral("user edit"),
          {{QStringLiteral("--new-name"), QStringLiteral("--code"), QStringLiteral("--type"), QStringLiteral("--description")}, {}}},
         {QStringLiteral("pinyin"), {{}, {QStringLiteral("--full")}}},
+        {QStringLiteral("check"), {{}, {QStringLiteral("--fix")}}},
     };
     const QString two = words.mid(0, 2).join(QLatin1Char(' '));
     return table.value(table.contains(two) ? two : words.value(0));
