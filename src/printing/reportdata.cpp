@@ -243,7 +243,9 @@ QList<ReportData> ReportData::sections() const
             return {*this};
         ReportRowSource &source = *m_stream->source;
         source.restart();
-        *m_stream = Stream{m_stream->source};
+        Stream fresh;
+        fresh.source = m_stream->source;
+        *m_stream = fresh;
         QList<int> starts;
         QString last;
         int count = 0;

@@ -483,8 +483,9 @@ TEST_P(DataBackupTest, ARestoredBackupBringsItsRowsButNeverItsOwnObjects)
         {"extra-table", {"create table backdoor(x text)", "insert into backdoor values('x')"}, "backdoor", "数据表 backdoor"},
         {"extra-index", {"create index ix_evil on cqsalebill(fcs)"}, "ix_evil", "索引 ix_evil"},
     };
-    if (GetParam() == SqlDialect::SQLite)
+    if (GetParam() == SqlDialect::SQLite) {
         EXPECT_NO_THROW(SchemaMigrator::requireOwnObjects(db()));  // what this program makes passes
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = doctoredCopy(clean, out.filePath(QString::fromLatin1(c.name) + ".vordex"), c.statements);
@@ -502,11 +503,12 @@ TEST_P(DataBackupTest, ARestoredBackupBringsItsRowsButNeverItsOwnObjects)
         ASSERT_TRUE(printed.next());
         EXPECT_EQ(printed.value(0).toDouble(), 5.0);
         printed.finish();
-        if (!c.object.isEmpty())
+        if (!c.object.isEmpty()) {
             EXPECT_FALSE(hasObject(db(), c.object));
-        if (GetParam() == SqlDialect::SQLite)
+        }
+        if (GetParam() == SqlDialect::SQLite) {
             EXPECT_NO_THROW(SchemaMigrator::requireOwnObjects(db()));
-
+        }
         // The file put in place of the database by hand.
         DatabaseConfig config;
         config.sqlitePath = file;

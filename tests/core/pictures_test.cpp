@@ -108,8 +108,9 @@ TEST(PicturesTest, LargePicturesAreKeptAtTheSizeTheyPrint)
         EXPECT_EQ(back.size(), c.kept) << c.format;
         EXPECT_EQ(formatOf(kept), QByteArray(c.format).toLower()) << c.format;
         EXPECT_DOUBLE_EQ(scale, double(c.kept.width()) / c.pixels.width()) << c.format;
-        if (c.kept == c.pixels)
+        if (c.kept == c.pixels) {
             EXPECT_EQ(kept, bytes);
+        }
         // Drawing decodes no more than the box needs, whatever is stored.
         EXPECT_EQ(Pictures::decodeFor(bytes, QSize(237, 119)).size(), c.kept) << c.format;
     }
