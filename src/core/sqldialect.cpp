@@ -65,6 +65,15 @@ QStringList SqlDialect::beginWrite() const
     return {QStringLiteral("BEGIN IMMEDIATE")};
 }
 
+QStringList SqlDialect::beginSnapshotRead() const
+{
+    // SQLite in WAL mode keeps a reader's snapshot until its transaction ends; PostgreSQL needs
+    // REPEATABLE READ for that, as each statement takes a new one otherwise.
+    if (isPostgres())
+        return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")};
+    return {QStringLiteral("BEGIN")};
+}
+
 QString SqlDialect::castType(ColumnKind kind) const
 {
     switch (kind) {

@@ -27,6 +27,8 @@ public:
     QStringList prologue() const;
     // Starts a transaction that no other writer can enter until it ends.
     QStringList beginWrite() const;
+    // Starts a transaction whose reads all see the data as it was at its first read.
+    QStringList beginSnapshotRead() const;
     // Type name for CAST(NULL AS ...) of a kind.
     QString castType(ColumnKind kind) const;
     // Collation that orders text by code point, so that a prefix is one range of an index.

@@ -29,6 +29,9 @@ bool QueryRowSource::next(QVariantList &row)
             m_own = std::make_unique<Database>();
             try {
                 m_own->open(m_db.config());
+                // Every reading sees the same rows, whatever is saved between them.
+                for (const QString &statement : m_own->dialect().beginSnapshotRead())
+                    m_own->exec(statement);
             } catch (const DatabaseError &) {
                 m_own.reset();
             }

@@ -154,3 +154,19 @@ TEST_P(CustomerStatementTest, PrintRowsFallIntoOneSectionPerCustomer)
     EXPECT_EQ(customers, QStringList({"乙公司", "甲公司"}));
     EXPECT_EQ(lines, QList<int>({1, 4}));
 }
+
+// A printout reads its rows more than once (where each customer starts, the layout, the
+// painting): a note saved in between changes none of those readings.
+TEST_P(CustomerStatementTest, APrintoutReadsTheSameRowsWhateverIsSavedMeanwhile)
+{
+    const ReportData rows = CustomerStatement(db(), params).printRows({{2026, 12, 1}, {2026, 12, 31}, {}});
+    const QList<ReportData> sections = rows.sections();
+    ASSERT_EQ(sections.size(), 2);
+    bill("XS-7", "乙公司", {{"螺栓", "M10", "个", "3", "2"}}, "2026-12-02", "系统管理员");
+    bill("XS-8", "丁公司", {{"螺栓", "M10", "个", "3", "2"}}, "2026-12-02", "系统管理员");
+    QStringList read;
+    for (const ReportData &section : sections)
+        for (int r = 0; section.hasRow(r); ++r)
+            read.append(section.value(r, "fcs").toString() + ' ' + section.value(r, "fbillno").toString());
+    EXPECT_EQ(read, QStringList({"乙公司 XS-5", "甲公司 XS-3", "甲公司 XS-2", "甲公司 XS-2", "甲公司 TH-1"}));
+}
