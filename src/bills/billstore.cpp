@@ -384,6 +384,35 @@ SaveResult BillStore::SaveBill(BillDocument &bill)
     }
 }
 
+namespace {
+
+// A bill's version: a hash of its stored rows, read in line order. Printing and status commands
+// change the status and print columns without touching what a save writes, so those are left out.
+class BillVersion
+{
+public:
+    void addRow(const QSqlQuery &q)
+    {
+        m_any = true;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i).toUpper();
+            if (name == QLatin1String("FBILLSTATUS") || name == QLatin1String("FDAYIN") || name == QLatin1String("FDAYINTIME"))
+                continue;
+            m_hash.addData(q.isNull(i) ? QByteArray("\x01") : q.value(i).toString().toUtf8());
+            m_hash.addData(QByteArray("\x1f", 1));
+        }
+        m_hash.addData(QByteArray("\x1e", 1));
+    }
+    QString text() const { return m_any ? QString::fromLatin1(m_hash.result().toHex().left(16)) : QString(); }
+
+private:
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    bool m_any = false;
+};
+
+} // namespace
+
 QString OnlyBillsOf(Database &db)
 {
     return HasPermission(db, 110218) ? QString() : db.currentUser().name;
@@ -392,22 +421,10 @@ QString OnlyBillsOf(Database &db)
 QString BillStore::version(const QString &interId)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID"), {interId.toLongLong()});
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    bool any = false;
-    while (q.next()) {
-        any = true;
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i) {
-            // Printing and status commands change these without touching what a save writes.
-            const QString name = record.fieldName(i).toUpper();
-            if (name == QLatin1String("FBILLSTATUS") || name == QLatin1String("FDAYIN") || name == QLatin1String("FDAYINTIME"))
-                continue;
-            hash.addData(q.isNull(i) ? QByteArray("\x01") : q.value(i).toString().toUtf8());
-            hash.addData(QByteArray("\x1f", 1));
-        }
-        hash.addData(QByteArray("\x1e", 1));
-    }
-    return any ? QString::fromLatin1(hash.result().toHex().left(16)) : QString();
+    BillVersion version;
+    while (q.next())
+        version.addRow(q);
+    return version.text();
 }
 
 QString BillStore::viewRefusal(const QString &interId)
@@ -453,8 +470,10 @@ bool BillStore::LoadBill(BillDocument &bill, const QString &interId, QStringList
         {"FSHUILV", nullptr}};
 
     bill.setRowCount(0);
+    BillVersion version;
     int r = 0;
     do {
+        version.addRow(q);
         bill.setRowCount(r + 1);
         for (const TCols &c : bill.columns()) {
             const QString field = c.ffieldname.toUpper();
@@ -483,7 +502,7 @@ bool BillStore::LoadBill(BillDocument &bill, const QString &interId, QStringList
         ++r;
     } while (q.next());
     q.finish();
-    bill.setVersion(version(interId));
+    bill.setVersion(version.text());
     return true;
 }
 
